@@ -1,0 +1,46 @@
+// The convert command: proposes and confirms the output file, reads a range of
+// HAMLOG records, filters, converts and writes them, and reports in the status
+// line. Runs on the window's thread; yields after every record written.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "convert/conversion_settings.h"
+#include "convert/log_writer.h"
+#include "formats/hamlog_access.h"
+
+namespace vardin {
+
+// The window as the run sees it.
+class ConversionWindow : public WriterWindow {
+public:
+    enum class Control { GroupBox2, GroupBox3, Button4 };
+
+    // Every input control, read as the run starts.
+    virtual ConversionSettings ReadSettings() const = 0;
+    // The modal save dialog with the proposed name filled in; the confirmed
+    // full path, or nullopt when the user cancels.
+    virtual std::optional<SjisString> ShowSaveDialog(const SjisString& proposedName) = 0;
+    // Puts the confirmed path into Edit5.
+    virtual void SetOutputFilename(const SjisString& path) = 0;
+    // The status line; the run's texts are the system's own, in UTF-8.
+    virtual void SetStatusText(const Utf8String& utf8Text) = 0;
+    virtual void SetBusyCursor(bool busy) = 0;
+    virtual void SetEnabled(Control control, bool enabled) = 0;
+    virtual void FocusConvertButton() = 0;
+    // Handles every pending window event.
+    virtual void ProcessPendingEvents() = 0;
+    virtual std::chrono::system_clock::time_point Now() const = 0;
+};
+
+// The name the save dialog proposes.
+SjisString ProposedOutputName(const ConversionSettings& settings,
+                              std::chrono::system_clock::time_point now);
+
+// The whole run. A date or time error in a record is rethrown after the
+// database is closed and the window restored, so the caller shows it.
+void RunConversion(ConversionWindow& window, HamlogAccess& library);
+
+}  // namespace vardin

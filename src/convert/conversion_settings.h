@@ -1,0 +1,37 @@
+// The values one conversion run takes from the window, named after the keys
+// that store them. Texts are kept as the controls hold them (Shift-JIS, not
+// trimmed); numbers are read from them with ParseLeadingInt when used.
+#pragma once
+
+#include <cstdint>
+
+#include "text/bytes.h"
+
+namespace vardin {
+
+struct ConversionSettings {
+    SjisString RecordStart;
+    SjisString RecordEnd;
+    std::int32_t SearchSel = 2;  // 0 Rmks1, 1 Rmks2, 2 no filter
+    SjisString SearchWord;
+    std::int32_t RecvStrSel = 0;  // 0 Rmks1, 1 Rmks2, 2 Code
+    SjisString RecvTop;
+    SjisString RecvCols;
+    bool RecvNumOnly = false;
+    std::int32_t SendStrSel = 2;  // 0 Rmks1, 1 Rmks2, 2 SendFix
+    SjisString SendTop;
+    SjisString SendCols;
+    SjisString SendFix;
+    SjisString OutputFilename;
+    SjisString ContestName;
+    SjisString MyCall;
+    std::int32_t Power = -1;  // 0 P, 1 L, 2 M, 3 H, -1 none selected
+    SjisString TxNumber;
+    SjisString Memo;
+    bool AutoFilename = false;
+    SjisString DatabasePath;
+
+    bool operator==(const ConversionSettings&) const = default;
+};
+
+}  // namespace vardin

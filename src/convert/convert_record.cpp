@@ -1,0 +1,98 @@
+#include "convert/convert_record.h"
+
+namespace vardin {
+namespace {
+
+// Values are judged as their low 16 bits, unsigned, so a negative one is large.
+std::uint16_t Low16(std::int32_t value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
+
+double ConvertDateTime(const HamlogRecordFields& fields) {
+    SjisString date = fields.Date;
+    if (date.size() >= 3 && date[2] == '/') {
+        // Two-digit year: 50-99 are 1950-1999, 00-49 are 2000-2049.
+        date.insert(0, CompareBytes(SubString(date, 1, 2), "49") > 0 ? "19" : "20");
+    }
+    date = TrimRight(date);
+    const std::uint16_t year = Low16(ParseLeadingInt(SubString(date, 1, 4)));
+    const std::uint16_t month = Low16(ParseLeadingInt(SubString(date, 6, 2)));
+    const std::uint16_t day = Low16(ParseLeadingInt(SubString(date, 9, 2)));
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+        day > DaysInMonth(year, month)) {
+        throw DateError();
+    }
+
+    const SjisString time = TrimRight(fields.Time);
+    const std::uint16_t hour = Low16(ParseLeadingInt(SubString(time, 1, 2)));
+    const std::uint16_t minute = Low16(ParseLeadingInt(SubString(time, 4, 2)));
+    if (hour > 23 || minute > 59) {
+        throw TimeError();
+    }
+    return EncodeDateTime(year, month, day, hour, minute);
+}
+
+std::uint8_t ModeCode(std::string_view modeText) {
+    const SjisString mode = TrimRight(UpperCase(modeText));
+    static constexpr std::string_view kModes[] = {"CW", "SSB", "FM", "AM", "RTTY"};
+    for (std::uint8_t code = 0; code < std::size(kModes); ++code) {
+        if (mode == kModes[code]) {
+            return code;
+        }
+    }
+    return 5;
+}
+
+const SjisString& SourceText(std::int32_t selector, const HamlogRecordFields& fields,
+                             const SjisString& third) {
+    switch (selector) {
+        case 0:
+            return fields.Rmks1;
+        case 1:
+            return fields.Rmks2;
+        default:
+            return third;
+    }
+}
+
+}  // namespace
+
+SjisString ApplyNumberRule(const NumberRule& rule) {
+    const SjisString source = TrimRight(rule.sourceText);
+    SjisString number = TrimRight(
+        SubString(source, ParseLeadingInt(rule.topText), ParseLeadingInt(rule.colsText)));
+    if (rule.digitsOnly) {
+        std::size_t digits = 0;
+        while (digits < number.size() && number[digits] >= '0' && number[digits] <= '9') {
+            ++digits;
+        }
+        number.resize(digits);
+    }
+    return number;
+}
+
+ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettings& settings,
+                        std::int32_t serial, HamlogAccess& library) {
+    ZloRecord record{};
+    PutDouble(record, zlo::kDateTime, ConvertDateTime(fields));
+
+    PutText(record, zlo::kCallSign, zlo::kCallSignRoom, SubString(TrimRight(fields.Call), 1, 12));
+    PutUint16(record, zlo::kReportA, ParseLeadingInt(fields.ReportA));
+    PutUint16(record, zlo::kReportB, ParseLeadingInt(fields.ReportB));
+
+    const NumberRule received{SourceText(settings.RecvStrSel, fields, fields.Code),
+                              settings.RecvTop, settings.RecvCols, settings.RecvNumOnly};
+    PutText(record, zlo::kRcvdNumber, zlo::kNumberRoom, ApplyNumberRule(received));
+    const NumberRule sent{SourceText(settings.SendStrSel, fields, settings.SendFix),
+                          settings.SendTop, settings.SendCols, false};
+    PutText(record, zlo::kSentNumber, zlo::kNumberRoom, ApplyNumberRule(sent));
+
+    PutByte(record, zlo::kMode, ModeCode(fields.Mode));
+    const SjisString freq = TrimRight(fields.Freq);
+    PutByte(record, zlo::kBand, library.FreqPCheck(freq.c_str()));
+    PutByte(record, zlo::kPower, settings.Power);
+    PutByte(record, zlo::kTxNumber, ParseLeadingInt(settings.TxNumber));
+    PutUint16(record, zlo::kSerial, serial);
+    PutText(record, zlo::kMemo, zlo::kMemoRoom, TrimRight(settings.Memo));
+    return record;
+}
+
+}  // namespace vardin

@@ -1,0 +1,47 @@
+// Turns one HAMLOG record into one zLog QSO record.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "convert/conversion_settings.h"
+#include "formats/hamlog_access.h"
+#include "formats/hamlog_context.h"
+#include "formats/zlo_record.h"
+
+namespace vardin {
+
+// A record whose date or time names no real day or time. The message is the
+// text the user sees (UTF-8).
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class DateError : public ConversionError {
+public:
+    DateError() : ConversionError("日付に変換できない値が渡されました") {}
+};
+
+class TimeError : public ConversionError {
+public:
+    TimeError() : ConversionError("時刻に変換できない値が渡されました") {}
+};
+
+// One of the two number rules: where a contest number sits in its source text.
+struct NumberRule {
+    std::string_view sourceText;
+    std::string_view topText;
+    std::string_view colsText;
+    bool digitsOnly = false;
+};
+
+// The cut a number rule makes of its source (before it is fitted to its field).
+SjisString ApplyNumberRule(const NumberRule& rule);
+
+// Builds the QSO record. Throws DateError or TimeError (the date is judged
+// first); otherwise calls library.FreqPCheck exactly once.
+ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettings& settings,
+                        std::int32_t serial, HamlogAccess& library);
+
+}  // namespace vardin

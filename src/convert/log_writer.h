@@ -1,0 +1,40 @@
+// Appends one record to the .ZLO file named by the window's output path. The
+// count-0 call also prepares the file: asks before replacing an existing one,
+// keeps the old one as ".BAK" beside it, and creates the new file.
+#pragma once
+
+#include <cstdint>
+
+#include "text/bytes.h"
+
+namespace vardin {
+
+// What the writer needs from the window; every value is read afresh.
+class WriterWindow {
+public:
+    virtual ~WriterWindow() = default;
+
+    // The output path (Edit5).
+    virtual SjisString OutputFilename() const = 0;
+    // The window's left and top edge on the screen.
+    virtual std::int32_t WindowLeft() const = 0;
+    virtual std::int32_t WindowTop() const = 0;
+    // Button4's left and top within the window's client area.
+    virtual std::int32_t ConvertButtonLeft() const = 0;
+    virtual std::int32_t ConvertButtonTop() const = 0;
+    // Width and height of the primary screen's available area.
+    virtual std::int32_t ScreenWidth() const = 0;
+    virtual std::int32_t ScreenHeight() const = 0;
+    // The modal overwrite question with its top-left corner at (x, y);
+    // true only when the user answers OK.
+    virtual bool ConfirmOverwrite(std::int32_t x, std::int32_t y) = 0;
+};
+
+inline constexpr std::int32_t kWriteFailed = -1;
+inline constexpr std::int32_t kOverwriteDeclined = -99;
+
+// -99 when the overwrite was declined, -1 on failure, else the bytes written.
+std::int32_t WriteLogRecord(WriterWindow& window, const std::uint8_t* record, std::int32_t length,
+                            std::int32_t count);
+
+}  // namespace vardin

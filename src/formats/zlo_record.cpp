@@ -1,0 +1,66 @@
+#include "formats/zlo_record.h"
+
+#include <bit>
+
+#include "text/bytes.h"
+
+namespace vardin {
+
+void PutByte(ZloRecord& record, std::size_t offset, std::int64_t value) {
+    record[offset] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+void PutUint16(ZloRecord& record, std::size_t offset, std::int64_t value) {
+    record[offset] = static_cast<std::uint8_t>(value & 0xFF);
+    record[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+void PutDouble(ZloRecord& record, std::size_t offset, double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    for (std::size_t i = 0; i < 8; ++i) {
+        record[offset + i] = static_cast<std::uint8_t>((bits >> (8 * i)) & 0xFF);
+    }
+}
+
+void PutText(ZloRecord& record, std::size_t lengthOffset, std::size_t room,
+             std::string_view sjisText) {
+    const SjisString text = CutAtCharBoundary(sjisText, room);
+    record[lengthOffset] = static_cast<std::uint8_t>(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        record[lengthOffset + 1 + i] = static_cast<std::uint8_t>(text[i]);
+    }
+}
+
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && IsLeapYear(year)) {
+        return 29;
+    }
+    return kDays[month - 1];
+}
+
+std::int32_t DayCount(int year, int month, int day) {
+    int dayOfYear = day;
+    for (int m = 1; m < month; ++m) {
+        dayOfYear += DaysInMonth(year, m);
+    }
+    const int y = year - 1;
+    return y * 365 + y / 4 - y / 100 + y / 400 + dayOfYear - 693594;
+}
+
+double EncodeDateTime(int year, int month, int day, int hour, int minute) {
+    const double fraction = static_cast<double>(hour * 3600000 + minute * 60000) / 86400000.0;
+    return static_cast<double>(DayCount(year, month, day)) + fraction;
+}
+
+ZloRecord BuildHeaderRecord(std::string_view sjisMyCall, std::string_view sjisContestName) {
+    ZloRecord record{};
+    PutText(record, zlo::kCallSign, zlo::kCallSignRoom, sjisMyCall);
+    PutText(record, zlo::kMemo, zlo::kMemoRoom, sjisContestName);
+    PutByte(record, zlo::kSerial, 1);
+    return record;
+}
+
+}  // namespace vardin

@@ -1,0 +1,115 @@
+#include "text/codepage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace vardin {
+namespace {
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
+        if (handle_ == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error("iconv cannot convert between CP932 and UTF-8");
+        }
+    }
+    ~Converter() { iconv_close(handle_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts as much as it can. On a character it cannot convert, calls
+    // `onInvalid(remaining)` which appends a substitute and returns how many
+    // input bytes to skip, or 0 to give up.
+    template <typename OnInvalid>
+    bool Run(std::string_view input, std::string& output, OnInvalid onInvalid) {
+        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(input.data());
+        std::size_t inLeft = input.size();
+        char buffer[256];
+        while (inLeft > 0) {
+            char* out = buffer;
+            std::size_t outLeft = sizeof buffer;
+            const std::size_t rc = iconv(handle_, &in, &inLeft, &out, &outLeft);
+            output.append(buffer, static_cast<std::size_t>(out - buffer));
+            if (rc != static_cast<std::size_t>(-1)) {
+                continue;
+            }
+            if (errno == E2BIG) {
+                continue;
+            }
+            const std::size_t skip = onInvalid(std::string_view(in, inLeft), output);
+            if (skip == 0) {
+                return false;
+            }
+            in += skip;
+            inLeft -= skip;
+        }
+        return true;
+    }
+
+private:
+    iconv_t handle_;
+};
+
+std::size_t Utf8SequenceLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 1;
+    if (lead >= 0xF0) {
+        length = 4;
+    } else if (lead >= 0xE0) {
+        length = 3;
+    } else if (lead >= 0xC0) {
+        length = 2;
+    }
+    // A broken sequence is skipped one byte at a time.
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            return 1;
+        }
+    }
+    return length;
+}
+
+}  // namespace
+
+SjisString Utf8ToSjisLossy(std::string_view utf8) {
+    Converter converter("CP932", "UTF-8");
+    SjisString result;
+    converter.Run(utf8, result, [](std::string_view rest, std::string& out) {
+        out.push_back('?');
+        return Utf8SequenceLength(rest);
+    });
+    return result;
+}
+
+Utf8String SjisToUtf8Lossy(std::string_view sjis) {
+    Converter converter("UTF-8", "CP932");
+    Utf8String result;
+    converter.Run(sjis, result, [](std::string_view rest, std::string& out) {
+        out.push_back('?');
+        return SjisCharLength(rest, 0);
+    });
+    return result;
+}
+
+std::optional<SjisString> Utf8ToSjis(std::string_view utf8) {
+    Converter converter("CP932", "UTF-8");
+    SjisString result;
+    if (!converter.Run(utf8, result, [](std::string_view, std::string&) { return 0; })) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<Utf8String> SjisToUtf8(std::string_view sjis) {
+    Converter converter("UTF-8", "CP932");
+    Utf8String result;
+    if (!converter.Run(sjis, result, [](std::string_view, std::string&) { return 0; })) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+}  // namespace vardin
