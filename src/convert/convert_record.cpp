@@ -4,7 +4,9 @@ namespace vardin {
 namespace {
 
 // Values are judged as their low 16 bits, unsigned, so a negative one is large.
-std::uint16_t Low16(std::int32_t value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
+std::uint16_t Low16(std::int32_t value) {
+    return static_cast<std::uint16_t>(value & 0xFFFF);
+}
 
 double ConvertDateTime(const HamlogRecordFields& fields) {
     SjisString date = fields.Date;
@@ -57,8 +59,8 @@ const SjisString& SourceText(std::int32_t selector, const HamlogRecordFields& fi
 
 SjisString ApplyNumberRule(const NumberRule& rule) {
     const SjisString source = TrimRight(rule.sourceText);
-    SjisString number = TrimRight(
-        SubString(source, ParseLeadingInt(rule.topText), ParseLeadingInt(rule.colsText)));
+    SjisString number =
+        TrimRight(SubString(source, ParseLeadingInt(rule.topText), ParseLeadingInt(rule.colsText)));
     if (rule.digitsOnly) {
         std::size_t digits = 0;
         while (digits < number.size() && number[digits] >= '0' && number[digits] <= '9') {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "text/bytes.h"
 
@@ -32,6 +33,24 @@ public:
 
 inline constexpr std::int32_t kWriteFailed = -1;
 inline constexpr std::int32_t kOverwriteDeclined = -99;
+
+// Top-left corner of the overwrite question on the screen.
+struct QuestionPosition {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// One coordinate of the question: above `screenExtent` - 200 it becomes that
+// value; otherwise below 10 it becomes 20.
+std::int32_t ClampQuestionCoordinate(std::int64_t computed, std::int32_t screenExtent);
+
+// Button4's position plus the window's, less 260 across and 200 down, each
+// clamped against the screen.
+QuestionPosition OverwriteQuestionPosition(const WriterWindow& window);
+
+// Where the old file goes when it is replaced: its base name with ".BAK", in
+// the output file's own folder.
+SjisString BackupPath(std::string_view outputPath);
 
 // -99 when the overwrite was declined, -1 on failure, else the bytes written.
 std::int32_t WriteLogRecord(WriterWindow& window, const std::uint8_t* record, std::int32_t length,

@@ -1,0 +1,313 @@
+#include "convert/convert_record.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace vardin {
+namespace {
+
+// Records every FreqPCheck call; the other functions are never used here.
+class BandOnlyLibrary : public HamlogAccess {
+public:
+    std::vector<std::string> freqs;
+    std::int32_t band = 2;
+
+    std::int32_t HamlogOpen(std::int32_t, void*, const char*, std::int32_t) override { return 1; }
+    std::int32_t dbf_rcount(void*) override { return 0; }
+    std::int32_t THW_readv(void*, std::int32_t, void*) override { return 1; }
+    std::int32_t FreqPCheck(const char* freq) override {
+        freqs.emplace_back(freq);
+        return band;
+    }
+    std::int32_t HamlogClose(void*, std::int32_t) override { return 0; }
+};
+
+HamlogRecordFields Qso() {
+    return {"JA1ABC",  "07/01/02", "12:34J",
+            "13M",     "599",      "579",
+            "7",       "CW",       "1001 \xBA\xDD\xC3\xBD\xC4",
+            "rig 100W"};
+}
+
+// The window's design values.
+ConversionSettings Design() {
+    ConversionSettings s;
+    s.RecvStrSel = 0;
+    s.RecvTop = "1";
+    s.RecvCols = "4";
+    s.SendStrSel = 2;
+    s.SendTop = "1";
+    s.SendCols = "3";
+    s.SendFix = "31M";
+    s.Power = 2;
+    s.TxNumber = "0";
+    return s;
+}
+
+double DateTimeOf(const ZloRecord& record) {
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) {
+        bits = bits << 8 | record[static_cast<std::size_t>(i)];
+    }
+    return std::bit_cast<double>(bits);
+}
+
+SjisString TextAt(const ZloRecord& record, std::size_t lengthOffset) {
+    const auto* first = reinterpret_cast<const char*>(record.data() + lengthOffset + 1);
+    return SjisString(first, record[lengthOffset]);
+}
+
+std::int32_t Uint16At(const ZloRecord& record, std::size_t offset) {
+    return record[offset] | record[offset + 1] << 8;
+}
+
+TEST(ConvertRecord, DatesAndTimes) {
+    struct Case {
+        const char* date;
+        const char* time;
+        double expected;
+    };
+    const double kJan2 = 39084.0;
+    const Case cases[] = {
+        {"07/01/02", "12:34", kJan2 + 754.0 / 1440},
+        {"2007/01/02", "12:34", kJan2 + 754.0 / 1440},
+        {"07/01/02", "12:34J and more", kJan2 + 754.0 / 1440},
+        {"07/01/02  ", "12:34U", kJan2 + 754.0 / 1440},
+        {"49/12/31", "00:00", 54788},
+        {"50/01/01", "00:00", 18264},
+        {"00/03/01", "", 36586},
+        {"08/02/29", "23:59", 39507 + 1439.0 / 1440},
+        {"07/01/02", "9:30", kJan2 + 9.0 / 24},  // minute read from "0" alone
+    };
+    for (const Case& c : cases) {
+        BandOnlyLibrary library;
+        HamlogRecordFields fields = Qso();
+        fields.Date = c.date;
+        fields.Time = c.time;
+        const ZloRecord record = ConvertRecord(fields, Design(), 1, library);
+        EXPECT_DOUBLE_EQ(DateTimeOf(record), c.expected) << c.date << " " << c.time;
+    }
+}
+
+TEST(ConvertRecord, DateIsJudgedBeforeTimeAndNeitherReachesTheBandCheck) {
+    struct Case {
+        const char* date;
+        const char* time;
+        bool dateError;
+    };
+    const Case cases[] = {
+        {"", "12:34", true},           {"07/02/29", "12:34", true},  {"07/13/01", "12:34", true},
+        {"07/00/10", "12:34", true},   {"07/1/2", "12:34", true},    {"07/13/01", "25:99", true},
+        {"0000/01/01", "12:34", true}, {"07/01/02", "24:00", false}, {"07/01/02", "23:60", false},
+        {"07/01/02", "-1:00", false},
+    };
+    for (const Case& c : cases) {
+        BandOnlyLibrary library;
+        HamlogRecordFields fields = Qso();
+        fields.Date = c.date;
+        fields.Time = c.time;
+        if (c.dateError) {
+            EXPECT_THROW(ConvertRecord(fields, Design(), 1, library), DateError)
+                << c.date << " " << c.time;
+        } else {
+            EXPECT_THROW(ConvertRecord(fields, Design(), 1, library), TimeError)
+                << c.date << " " << c.time;
+        }
+        EXPECT_TRUE(library.freqs.empty());
+    }
+    EXPECT_STREQ(DateError().what(), "日付に変換できない値が渡されました");
+    EXPECT_STREQ(TimeError().what(), "時刻に変換できない値が渡されました");
+}
+
+TEST(ConvertRecord, FillsEveryFieldOfTheDesignSettings) {
+    BandOnlyLibrary library;
+    library.band = 0x102;  // only the low 8 bits are kept
+    HamlogRecordFields fields = Qso();
+    fields.Freq = "7  ";
+    ConversionSettings settings = Design();
+    settings.Memo = "  QRP\x83\x5C  ";
+    const ZloRecord record = ConvertRecord(fields, settings, 70000, library);
+
+    EXPECT_EQ(TextAt(record, 8), "JA1ABC");
+    EXPECT_EQ(Uint16At(record, 84), 599);
+    EXPECT_EQ(Uint16At(record, 86), 579);
+    EXPECT_EQ(TextAt(record, 52), "1001");
+    EXPECT_EQ(TextAt(record, 21), "31M");
+    EXPECT_EQ(record[92], 0);
+    ASSERT_EQ(library.freqs, std::vector<std::string>{"7"});
+    EXPECT_EQ(record[93], 2);
+    EXPECT_EQ(record[94], 2);
+    EXPECT_EQ(record[243], 0);
+    EXPECT_EQ(Uint16At(record, 88), 70000 & 0xFFFF);
+    EXPECT_EQ(record[90], 0);
+    EXPECT_EQ(record[91], 0);
+    EXPECT_EQ(TextAt(record, 175), "  QRP\x83\x5C");
+}
+
+TEST(ConvertRecord, CallReportsPowerTxAndMemo) {
+    struct Case {
+        const char* name;
+        void (*change)(HamlogRecordFields&, ConversionSettings&);
+        void (*check)(const ZloRecord&);
+    };
+    const Case cases[] = {
+        {"call trailing blanks", [](auto& f, auto&) { f.Call = "JA1  "; },
+         [](const ZloRecord& r) { EXPECT_EQ(TextAt(r, 8), "JA1"); }},
+        {"call of 18 bytes", [](auto& f, auto&) { f.Call = "JA1ABCDEFGHIJKLMNO"; },
+         [](const ZloRecord& r) {
+             EXPECT_EQ(TextAt(r, 8), "JA1ABCDEFGHI");
+             EXPECT_EQ(r[21], 3);  // the sent number's own length byte
+         }},
+        {"call leading blank, lower case", [](auto& f, auto&) { f.Call = " ja1abc"; },
+         [](const ZloRecord& r) { EXPECT_EQ(TextAt(r, 8), " ja1abc"); }},
+        {"empty call", [](auto& f, auto&) { f.Call = ""; },
+         [](const ZloRecord& r) { EXPECT_EQ(r[8], 0); }},
+        {"report with letters", [](auto& f, auto&) { f.ReportA = "5NN"; },
+         [](const ZloRecord& r) { EXPECT_EQ(Uint16At(r, 84), 5); }},
+        {"empty report", [](auto& f, auto&) { f.ReportB = ""; },
+         [](const ZloRecord& r) { EXPECT_EQ(Uint16At(r, 86), 0); }},
+        {"negative report", [](auto& f, auto&) { f.ReportA = "-1"; },
+         [](const ZloRecord& r) { EXPECT_EQ(Uint16At(r, 84), 0xFFFF); }},
+        {"no power selected", [](auto&, auto& s) { s.Power = -1; },
+         [](const ZloRecord& r) { EXPECT_EQ(r[94], 255); }},
+        {"tx -1", [](auto&, auto& s) { s.TxNumber = "-1"; },
+         [](const ZloRecord& r) { EXPECT_EQ(r[243], 255); }},
+        {"tx empty", [](auto&, auto& s) { s.TxNumber = ""; },
+         [](const ZloRecord& r) { EXPECT_EQ(r[243], 0); }},
+        {"tx 12", [](auto&, auto& s) { s.TxNumber = "12"; },
+         [](const ZloRecord& r) { EXPECT_EQ(r[243], 12); }},
+        {"memo of blanks", [](auto&, auto& s) { s.Memo = "   "; },
+         [](const ZloRecord& r) { EXPECT_EQ(r[175], 0); }},
+        {"memo of 70 bytes",
+         [](auto&, auto& s) { s.Memo = SjisString(63, 'M') + "\x83\x5C" + "12345"; },
+         [](const ZloRecord& r) {
+             EXPECT_EQ(TextAt(r, 175), SjisString(63, 'M'));  // "ソ" would split
+             for (std::size_t i = 239; i < 256; ++i)
+                 EXPECT_EQ(r[i], 0) << i;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BandOnlyLibrary library;
+        HamlogRecordFields fields = Qso();
+        ConversionSettings settings = Design();
+        c.change(fields, settings);
+        c.check(ConvertRecord(fields, settings, 1, library));
+    }
+}
+
+TEST(ConvertRecord, ModeTable) {
+    struct Case {
+        const char* text;
+        int code;
+    };
+    const Case cases[] = {{"CW", 0},   {"cw", 0},  {"ssb  ", 1}, {"FM", 2},  {"am", 3},
+                          {"rtty", 4}, {"USB", 5}, {"", 5},      {" CW", 5}, {"CW2", 5}};
+    for (const Case& c : cases) {
+        BandOnlyLibrary library;
+        HamlogRecordFields fields = Qso();
+        fields.Mode = c.text;
+        EXPECT_EQ(ConvertRecord(fields, Design(), 1, library)[92], c.code) << c.text;
+    }
+}
+
+TEST(NumberRule, CutsTrimsAndKeepsDigits) {
+    struct Case {
+        const char* source;
+        const char* top;
+        const char* cols;
+        bool digitsOnly;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"123 ABC", "1", "4", false, "123"},
+        {"12A4", "1", "4", false, "12A4"},
+        {"12A4", "1", "4", true, "12"},
+        {"A123", "1", "4", true, ""},
+        {"1001 xyz", "0", "4", false, "1001"},
+        {"1001 xyz", "-3", "4", false, "1001"},
+        {"1001", "5", "2", false, ""},
+        {"1001", "1", "0", false, ""},
+        {"1001", "1", "", false, ""},
+        {"1001", "1", "-2", false, ""},
+        {"1001", "2", "99", false, "001"},
+        {"  59  ", "1", "4", false, "  59"},
+        {"\x82\x50\x82\x51", "1", "4", true, ""},  // full-width digits are not digits
+        {"1001   ", "1", "12abc", false, "1001"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ApplyNumberRule({c.source, c.top, c.cols, c.digitsOnly}), c.expected)
+            << '"' << c.source << "\" top " << c.top << " cols " << c.cols;
+    }
+}
+
+TEST(NumberRule, SourcesForReceivedAndSentNumbers) {
+    BandOnlyLibrary library;
+    HamlogRecordFields fields = Qso();
+    fields.Rmks2 = "2002 X";
+    fields.Code = "13M";
+    ConversionSettings settings = Design();
+
+    settings.RecvStrSel = 1;
+    settings.SendStrSel = 0;
+    ZloRecord record = ConvertRecord(fields, settings, 1, library);
+    EXPECT_EQ(TextAt(record, 52), "2002");
+    EXPECT_EQ(TextAt(record, 21), "100");
+
+    settings.RecvStrSel = 2;
+    settings.SendStrSel = 2;
+    settings.SendCols = "2";
+    record = ConvertRecord(fields, settings, 1, library);
+    EXPECT_EQ(TextAt(record, 52), "13M");
+    EXPECT_EQ(TextAt(record, 21), "31");
+
+    // A cols above 30 stays inside the field, cut at a character boundary.
+    settings.RecvStrSel = 0;
+    settings.RecvCols = "40";
+    settings.SendStrSel = 1;
+    settings.SendCols = "40";
+    fields.Rmks1 = SjisString(29, '1') + "\x83\x5C" + "9";
+    fields.Rmks2 = SjisString(35, '2');
+    record = ConvertRecord(fields, settings, 1, library);
+    EXPECT_EQ(TextAt(record, 52), SjisString(29, '1'));
+    EXPECT_EQ(record[83], 0);
+    EXPECT_EQ(TextAt(record, 21), SjisString(30, '2'));
+    EXPECT_EQ(record[52], 29);
+}
+
+TEST(ConvertRecord, NothingSurvivesFromTheRecordBefore) {
+    BandOnlyLibrary library;
+    HamlogRecordFields longOne = Qso();
+    longOne.Call = "JA1ABCDEFGHIJKL";
+    longOne.Rmks1 = SjisString(40, '9');
+    ConversionSettings settings = Design();
+    settings.RecvCols = "40";
+    settings.SendFix = SjisString(30, '8');
+    settings.SendCols = "30";
+    settings.Memo = SjisString(64, 'm');
+    ConvertRecord(longOne, settings, 1, library);
+
+    HamlogRecordFields shortOne = Qso();
+    shortOne.Call = "J";
+    shortOne.Rmks1 = "7";
+    settings.SendFix = "1";
+    settings.Memo = "";
+    const ZloRecord record = ConvertRecord(shortOne, settings, 2, library);
+    EXPECT_EQ(TextAt(record, 8), "J");
+    EXPECT_EQ(TextAt(record, 52), "7");
+    EXPECT_EQ(TextAt(record, 21), "1");
+    for (std::size_t i = 10; i < 21; ++i)
+        EXPECT_EQ(record[i], 0) << i;
+    for (std::size_t i = 23; i < 52; ++i)
+        EXPECT_EQ(record[i], 0) << i;
+    for (std::size_t i = 54; i < 84; ++i)
+        EXPECT_EQ(record[i], 0) << i;
+    for (std::size_t i = 175; i < 243; ++i)
+        EXPECT_EQ(record[i], 0) << i;
+}
+
+}  // namespace
+}  // namespace vardin
