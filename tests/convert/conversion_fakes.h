@@ -1,0 +1,159 @@
+// A window and an access library that record what the run asks of them, in
+// one shared journal so the order of calls across both can be checked.
+#pragma once
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/conversion_run.h"
+#include "formats/hamlog_context.h"
+
+namespace vardin::testing {
+
+using Journal = std::vector<std::string>;
+
+class FakeConversionWindow : public ConversionWindow {
+public:
+    explicit FakeConversionWindow(Journal& journal) : journal_(journal) {}
+
+    ConversionSettings settings;
+    // The dialog's answer; nullopt cancels.
+    std::optional<SjisString> dialogAnswer;
+    std::optional<SjisString> proposedName;
+    SjisString edit5;
+    Utf8String status = "previous status";
+    bool busy = false;
+    bool overwriteOk = true;
+    std::chrono::system_clock::time_point now{};
+    // Called on every ProcessPendingEvents with how many came before it.
+    std::function<void(int)> onEvents;
+    int eventsProcessed = 0;
+
+    ConversionSettings ReadSettings() const override { return settings; }
+    std::optional<SjisString> ShowSaveDialog(const SjisString& proposed) override {
+        journal_.push_back("dialog");
+        proposedName = proposed;
+        return dialogAnswer;
+    }
+    void SetOutputFilename(const SjisString& path) override {
+        journal_.push_back("output " + path);
+        edit5 = path;
+    }
+    void SetStatusText(const Utf8String& text) override {
+        journal_.push_back("status " + text);
+        status = text;
+    }
+    void SetBusyCursor(bool on) override {
+        journal_.push_back(on ? "busy" : "normal");
+        busy = on;
+    }
+    void SetEnabled(Control control, bool enabled) override {
+        static const char* const kNames[] = {"GroupBox2", "GroupBox3", "Button4"};
+        journal_.push_back(std::string(enabled ? "enable " : "disable ") +
+                           kNames[static_cast<int>(control)]);
+    }
+    void FocusConvertButton() override { journal_.push_back("focus Button4"); }
+    void ProcessPendingEvents() override {
+        journal_.push_back("events");
+        if (onEvents) {
+            onEvents(eventsProcessed);
+        }
+        ++eventsProcessed;
+    }
+    std::chrono::system_clock::time_point Now() const override { return now; }
+
+    SjisString OutputFilename() const override { return edit5; }
+    std::int32_t WindowLeft() const override { return 100; }
+    std::int32_t WindowTop() const override { return 50; }
+    std::int32_t ConvertButtonLeft() const override { return 416; }
+    std::int32_t ConvertButtonTop() const override { return 319; }
+    std::int32_t ScreenWidth() const override { return 1920; }
+    std::int32_t ScreenHeight() const override { return 1050; }
+    bool ConfirmOverwrite(std::int32_t, std::int32_t) override {
+        journal_.push_back("question");
+        return overwriteOk;
+    }
+
+private:
+    Journal& journal_;
+};
+
+// Records 1 to n of an in-memory database; nullopt is a record that cannot be
+// read. Fills the block the way the real library does.
+class FakeHamlogLibrary : public HamlogAccess {
+public:
+    explicit FakeHamlogLibrary(Journal& journal) : journal_(journal) {}
+
+    std::vector<std::optional<HamlogRecordFields>> records;
+    std::int32_t openResult = 0;
+    // What dbf_rcount answers instead of the number of records.
+    std::optional<std::int32_t> declaredTotal;
+    // Called before each read, e.g. to look at the output file then.
+    std::function<void(std::int32_t)> beforeRead;
+    std::vector<std::int32_t> reads;
+    bool open = false;
+    bool argumentsAsExpected = true;
+
+    std::int32_t HamlogOpen(std::int32_t zero, void* context, const char* basePath,
+                            std::int32_t one) override {
+        journal_.push_back(std::string("open ") + basePath);
+        context_ = static_cast<std::uint8_t*>(context);
+        argumentsAsExpected &= zero == 0 && one == 1;
+        open = openResult == 0;
+        return openResult;
+    }
+    std::int32_t dbf_rcount(void* contextAt1741) override {
+        journal_.push_back("rcount");
+        argumentsAsExpected &= open && contextAt1741 == context_ + kLibraryStateOffset;
+        return declaredTotal.value_or(static_cast<std::int32_t>(records.size()));
+    }
+    std::int32_t THW_readv(void* context, std::int32_t number, void* contextAgain) override {
+        if (beforeRead) {
+            beforeRead(number);
+        }
+        reads.push_back(number);
+        argumentsAsExpected &= open && context == context_ && contextAgain == context_;
+        if (number < 1 || number > static_cast<std::int32_t>(records.size()) ||
+            !records[number - 1]) {
+            std::memset(context_, 0xEE, kLibraryStateOffset);  // junk the run must not use
+            return 1;
+        }
+        FillRecordFields(context_, *records[number - 1]);
+        return 0;
+    }
+    std::int32_t FreqPCheck(const char* freq) override {
+        return std::strcmp(freq, "14") == 0 ? 4 : 15;
+    }
+    std::int32_t HamlogClose(void* context, std::int32_t zero) override {
+        journal_.push_back("close");
+        argumentsAsExpected &= open && context == context_ && zero == 0;
+        open = false;
+        return 0;
+    }
+
+private:
+    Journal& journal_;
+    std::uint8_t* context_ = nullptr;
+};
+
+// A QSO that converts without error.
+inline HamlogRecordFields Qso(const std::string& call, const std::string& rmks1 = "",
+                              const std::string& rmks2 = "") {
+    HamlogRecordFields fields;
+    fields.Call = call;
+    fields.Date = "07/05/03";
+    fields.Time = "12:34J";
+    fields.Code = "100110";
+    fields.ReportA = "599";
+    fields.ReportB = "579";
+    fields.Freq = "14";
+    fields.Mode = "CW";
+    fields.Rmks1 = rmks1;
+    fields.Rmks2 = rmks2;
+    return fields;
+}
+
+}  // namespace vardin::testing

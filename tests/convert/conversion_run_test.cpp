@@ -1,0 +1,415 @@
+#include "convert/conversion_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "conversion_fakes.h"
+#include "convert/convert_record.h"
+#include "temp_folder.h"
+#include "text/codepage.h"
+
+namespace vardin {
+namespace {
+
+using testing::AsBytes;
+using testing::FakeConversionWindow;
+using testing::FakeHamlogLibrary;
+using testing::Journal;
+using testing::Qso;
+using testing::ReadBytes;
+using testing::ReadZloRecords;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+const Utf8String kNothingFound = "0件変換 ※該当するデータがありません";
+
+Utf8String Converted(int count) {
+    return std::to_string(count) + "件変換 ※zLogにて補完処理が必要です";
+}
+
+const Journal kRestore = {"normal", "enable GroupBox2", "enable GroupBox3", "enable Button4",
+                          "focus Button4"};
+
+std::uint16_t SerialOf(const std::string& record) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(record[zlo::kSerial]) |
+                                      static_cast<unsigned char>(record[zlo::kSerial + 1]) << 8);
+}
+
+std::string CallOf(const std::string& record) {
+    return record.substr(zlo::kCallSign + 1, static_cast<unsigned char>(record[zlo::kCallSign]));
+}
+
+HamlogRecordFields WithDate(HamlogRecordFields fields, const std::string& date) {
+    fields.Date = date;
+    return fields;
+}
+
+HamlogRecordFields WithTime(HamlogRecordFields fields, const std::string& time) {
+    fields.Time = time;
+    return fields;
+}
+
+class ConversionRunTest : public ::testing::Test {
+protected:
+    ConversionRunTest() {
+        ConversionSettings& s = window.settings;
+        s.RecordStart = "1";
+        s.RecordEnd = "100";
+        s.SearchSel = 2;
+        s.RecvStrSel = 2;
+        s.RecvTop = "1";
+        s.RecvCols = "6";
+        s.SendStrSel = 2;
+        s.SendFix = "10M";
+        s.OutputFilename = "/home/u/old.ZLO";
+        s.ContestName = "ALLJA";
+        s.MyCall = "JA1XYZ";
+        s.Power = 3;
+        s.Memo = "memo";
+        s.DatabasePath = "/opt/vardin/Hamlog.hdb";
+        window.edit5 = s.OutputFilename;
+        window.dialogAnswer = output;
+    }
+
+    void Run() { RunConversion(window, library); }
+
+    // The journal from the first entry equal to `from` on.
+    Journal JournalFrom(const std::string& from) const {
+        const auto at = std::find(journal.begin(), journal.end(), from);
+        return Journal(at, journal.end());
+    }
+
+    bool Journaled(const std::string& entry) const {
+        return std::find(journal.begin(), journal.end(), entry) != journal.end();
+    }
+
+    void ExpectNoFileTouched() const {
+        EXPECT_EQ(folder.Names(), std::set<std::string>{"out.ZLO"});
+        EXPECT_EQ(ReadBytes(output), "old log");
+        EXPECT_FALSE(Journaled("question"));
+    }
+
+    TempFolder folder;
+    std::string output = folder / "out.ZLO";
+    Journal journal;
+    FakeConversionWindow window{journal};
+    FakeHamlogLibrary library{journal};
+};
+
+TEST_F(ConversionRunTest, CompletedRunWritesHeaderAndRecordsInOrder) {
+    library.records = {Qso("JA1AAA"), Qso("JA1BBB/1"), Qso("7K1CCC")};
+    Run();
+
+    const Journal expected = {"dialog",
+                              "status ",
+                              "output " + output,
+                              "busy",
+                              "disable GroupBox2",
+                              "disable GroupBox3",
+                              "disable Button4",
+                              "open /opt/vardin/HAMLOG",
+                              "rcount",
+                              "events",
+                              "events",
+                              "events",
+                              "close",
+                              "status " + Converted(3),
+                              "normal",
+                              "enable GroupBox2",
+                              "enable GroupBox3",
+                              "enable Button4",
+                              "focus Button4"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_TRUE(library.argumentsAsExpected);
+    EXPECT_EQ(library.reads, (std::vector<std::int32_t>{1, 2, 3}));
+
+    const std::vector<std::string> records = ReadZloRecords(output);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0], AsBytes(BuildHeaderRecord("JA1XYZ", "ALLJA")));
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i],
+                  AsBytes(ConvertRecord(*library.records[i - 1], window.settings, i, library)));
+        EXPECT_EQ(SerialOf(records[i]), i);
+    }
+    EXPECT_EQ(CallOf(records[2]), "JA1BBB/1");
+}
+
+TEST_F(ConversionRunTest, CancelledDialogChangesNothing) {
+    window.settings.AutoFilename = true;
+    window.now = std::chrono::sys_days{std::chrono::year{2007} / 6 / 1};
+    window.dialogAnswer = std::nullopt;
+    WriteBytes(output, "old log");
+    library.records = {Qso("JA1AAA")};
+    Run();
+
+    EXPECT_EQ(window.proposedName, "/home/u/2007_ALLJA.ZLO");
+    EXPECT_EQ(journal, Journal{"dialog"});
+    EXPECT_EQ(window.edit5, "/home/u/old.ZLO");
+    EXPECT_EQ(window.status, "previous status");
+    EXPECT_TRUE(library.reads.empty());
+    ExpectNoFileTouched();
+}
+
+TEST_F(ConversionRunTest, DatabaseThatCannotBeOpenedIsReportedAndTouchesNothing) {
+    library.openResult = 3;
+    library.records = {Qso("JA1AAA")};
+    WriteBytes(output, "old log");
+    Run();
+
+    Journal expected = {"open /opt/vardin/HAMLOG", "status HAMLOGデータベースを開けません"};
+    expected.insert(expected.end(), kRestore.begin(), kRestore.end());
+    EXPECT_EQ(JournalFrom("open /opt/vardin/HAMLOG"), expected);
+    EXPECT_TRUE(library.reads.empty());
+    ExpectNoFileTouched();
+}
+
+TEST_F(ConversionRunTest, BasePathIsTheDatabaseFolderAndHamlog) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/opt/vardin/Hamlog.hdb", "open /opt/vardin/HAMLOG"},
+        {"D:\\HAMLOG\\Hamlog.hdb", "open D:\\HAMLOG/HAMLOG"},
+        {"/Hamlog.hdb", "open //HAMLOG"},
+    };
+    for (const auto& [databasePath, opened] : cases) {
+        journal.clear();
+        window.settings.DatabasePath = databasePath;
+        library.openResult = 1;
+        Run();
+        EXPECT_TRUE(Journaled(opened)) << databasePath;
+    }
+}
+
+TEST_F(ConversionRunTest, NoRecordKeptLeavesTheFileAlone) {
+    window.settings.SearchSel = 0;
+    window.settings.SearchWord = "abc";
+    library.records = {std::nullopt, Qso("JA1AAA", "xyz"), std::nullopt};
+    WriteBytes(output, "old log");
+    Run();
+
+    Journal expected = {"close", "status " + kNothingFound};
+    expected.insert(expected.end(), kRestore.begin(), kRestore.end());
+    EXPECT_EQ(JournalFrom("close"), expected);
+    EXPECT_EQ(library.reads, (std::vector<std::int32_t>{1, 2, 3}));
+    ExpectNoFileTouched();
+}
+
+TEST_F(ConversionRunTest, DeclinedOverwriteStopsTheRun) {
+    library.records = {Qso("JA1AAA"), Qso("JA1BBB")};
+    WriteBytes(output, "old log");
+    window.overwriteOk = false;
+    Run();
+
+    Journal expected = {"question", "status 変換を中止しました", "close"};
+    expected.insert(expected.end(), kRestore.begin(), kRestore.end());
+    EXPECT_EQ(JournalFrom("question"), expected);
+    EXPECT_EQ(library.reads, std::vector<std::int32_t>{1});
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"out.ZLO"});
+    EXPECT_EQ(ReadBytes(output), "old log");
+}
+
+TEST_F(ConversionRunTest, FileThatCannotBeCreatedStopsTheRun) {
+    window.dialogAnswer = folder / "missing/out.ZLO";
+    library.records = {Qso("JA1AAA"), Qso("JA1BBB")};
+    Run();
+
+    Journal expected = {"rcount", "status ファイル作成エラー(1)", "close"};
+    expected.insert(expected.end(), kRestore.begin(), kRestore.end());
+    EXPECT_EQ(JournalFrom("rcount"), expected);
+    EXPECT_EQ(library.reads, std::vector<std::int32_t>{1});
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST_F(ConversionRunTest, WriteFailureAtTheFifthRecordKeepsTheFourBefore) {
+    for (const char* call : {"JA1AAA", "JA1BBB", "JA1CCC", "JA1DDD", "JA1EEE", "JA1FFF"}) {
+        library.records.push_back(Qso(call));
+    }
+    // Another program takes the file away after the fourth record.
+    const std::string moved = folder / "moved.ZLO";
+    window.onEvents = [&](int before) {
+        if (before == 3) {
+            testing::fs::rename(output, moved);
+        }
+    };
+    Run();
+
+    Journal expected = {"events", "status ファイル書き込みエラー", "close"};
+    expected.insert(expected.end(), kRestore.begin(), kRestore.end());
+    EXPECT_EQ(Journal(journal.end() - 8, journal.end()), expected);
+    EXPECT_EQ(window.eventsProcessed, 4);
+    EXPECT_EQ(library.reads, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"moved.ZLO"});
+    const std::vector<std::string> records = ReadZloRecords(moved);
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(CallOf(records[4]), "JA1DDD");
+}
+
+TEST_F(ConversionRunTest, HeaderComesJustBeforeTheFirstKeptRecordAndNumbersHaveNoGaps) {
+    window.settings.SearchSel = 0;
+    window.settings.SearchWord = "keep";
+    library.records = {
+        std::nullopt,           Qso("JA1AAA", "skip"),   Qso("JA1BBB", "keep 1"),
+        std::nullopt,           Qso("JA1CCC", "keep 2"), Qso("JA1DDD", "nope", "keep"),
+        Qso("JA1EEE", "KEEP 3")};
+    std::vector<std::uintmax_t> sizeBeforeRead;
+    library.beforeRead = [&](std::int32_t) {
+        std::error_code missing;
+        const std::uintmax_t size = testing::fs::file_size(output, missing);
+        sizeBeforeRead.push_back(missing ? 0 : size);
+    };
+    Run();
+
+    EXPECT_EQ(sizeBeforeRead, (std::vector<std::uintmax_t>{0, 0, 0, 512, 512, 768, 768}));
+    const std::vector<std::string> records = ReadZloRecords(output);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0], AsBytes(BuildHeaderRecord("JA1XYZ", "ALLJA")));
+    const std::pair<std::string, int> kept[] = {{"JA1BBB", 1}, {"JA1CCC", 2}, {"JA1EEE", 3}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(CallOf(records[i + 1]), kept[i].first);
+        EXPECT_EQ(SerialOf(records[i + 1]), kept[i].second);
+    }
+    EXPECT_EQ(window.status, Converted(3));
+}
+
+TEST_F(ConversionRunTest, SearchFilter) {
+    const std::string hyou = "\x95\x5C";  // 表, second byte "\"
+    struct Case {
+        std::int32_t sel;
+        std::string word, rmks1, rmks2;
+        bool kept;
+    };
+    const Case cases[] = {
+        {0, "abc", "xxABCxx", "", true},
+        {0, "abc", "", "abc", false},
+        {1, "abc", "abc", "", false},
+        {1, "ABC", "", "zzabczz", true},
+        // No filter: nowhere to look, or no word.
+        {2, "abc", "", "", true},
+        {0, "", "", "", true},
+        {1, "", "x", "y", true},
+        // Neither side trimmed.
+        {0, "abc ", "xxabc", "", false},
+        {0, "abc ", "xxabc yy", "", true},
+        {0, " abc", "abc", "", false},
+        // Never a match that starts on a character's second byte.
+        {0, "\\", hyou, "", false},
+        {0, "\\", hyou + "\\", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("sel " + std::to_string(c.sel) + " word '" + c.word + "' rmks '" + c.rmks1 +
+                     "' / '" + c.rmks2 + "'");
+        std::error_code ignored;
+        testing::fs::remove(output, ignored);
+        window.settings.SearchSel = c.sel;
+        window.settings.SearchWord = c.word;
+        library.records = {Qso("JA1AAA", c.rmks1, c.rmks2)};
+        Run();
+        EXPECT_EQ(window.status, c.kept ? Converted(1) : kNothingFound);
+        EXPECT_EQ(ReadZloRecords(output).size(), c.kept ? 2u : 0u);
+    }
+}
+
+TEST_F(ConversionRunTest, RecordRange) {
+    struct Case {
+        std::string start, end;
+        std::int32_t records;
+        std::optional<std::int32_t> declaredTotal;
+        std::int32_t firstRead, lastRead;  // 0: nothing read
+    };
+    const Case cases[] = {
+        {"0", "3", 10, {}, 1, 3},          {"-3", "2", 10, {}, 1, 2},
+        {"", "2", 10, {}, 1, 2},           {"abc", "2", 10, {}, 1, 2},
+        {" 12abc", "14", 20, {}, 12, 14},  {"50", "10", 60, {}, 10, 50},
+        {"5", "0", 10, {}, 1, 5},          {"3", "", 10, {}, 1, 3},
+        {"1", "100", 5, {}, 1, 5},         {"8", "100", 5, {}, 0, 0},
+        {"1", "100", 5, 0, 0, 0},          {"1", "100", 5, -1, 0, 0},
+        {"1", "99999999999", 3, {}, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.start + "' to '" + c.end + "'");
+        std::error_code ignored;
+        testing::fs::remove(output, ignored);
+        journal.clear();
+        window.settings.RecordStart = c.start;
+        window.settings.RecordEnd = c.end;
+        library.records.assign(static_cast<std::size_t>(c.records), Qso("JA1AAA"));
+        library.declaredTotal = c.declaredTotal;
+        library.reads.clear();
+        Run();
+
+        std::vector<std::int32_t> expected;
+        for (std::int32_t n = c.firstRead; n != 0 && n <= c.lastRead; ++n) {
+            expected.push_back(n);
+        }
+        EXPECT_EQ(library.reads, expected);
+        EXPECT_EQ(window.status,
+                  expected.empty() ? kNothingFound : Converted(static_cast<int>(expected.size())));
+        EXPECT_TRUE(Journaled("close"));
+        EXPECT_FALSE(library.open);
+    }
+}
+
+TEST_F(ConversionRunTest, RecordThatCannotBeConvertedStopsAfterClosingAndRestoring) {
+    const std::pair<HamlogRecordFields, std::string> cases[] = {
+        {WithDate(Qso("JA1BAD"), "07/13/01"), DateError().what()},
+        {WithTime(Qso("JA1BAD"), "25:00J"), TimeError().what()},
+    };
+    for (const auto& [bad, message] : cases) {
+        SCOPED_TRACE(message);
+        std::error_code ignored;
+        testing::fs::remove(output, ignored);
+        journal.clear();
+        library.reads.clear();
+        library.records = {Qso("JA1AAA"), std::nullopt, bad, Qso("JA1CCC")};
+
+        std::string caught;
+        try {
+            Run();
+        } catch (const ConversionError& error) {
+            caught = error.what();
+        }
+        EXPECT_EQ(caught, message);
+
+        Journal expected = {"events", "close", "status レコード番号 3 で変換を中止しました"};
+        expected.insert(expected.end(), kRestore.begin(), kRestore.end());
+        EXPECT_EQ(JournalFrom("events"), expected);
+        EXPECT_EQ(library.reads, (std::vector<std::int32_t>{1, 2, 3}));
+        EXPECT_FALSE(library.open);
+        const std::vector<std::string> records = ReadZloRecords(output);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(CallOf(records[1]), "JA1AAA");
+    }
+}
+
+TEST(ProposedOutputName, FromFolderYearAndContest) {
+    using namespace std::chrono;
+    const SjisString contest = *Utf8ToSjis("ALL JA コンテスト");
+    const sys_days june2007 = year{2007} / 6 / 1;
+    // 05:00 on 1 January 2007 nine hours ahead of UTC is still 2006 in UTC.
+    const system_clock::time_point newYearJapan = sys_days{year{2007} / 1 / 1} - hours{4};
+    struct Case {
+        bool autoName;
+        SjisString output;
+        system_clock::time_point now;
+        SjisString expected;
+    };
+    const Case cases[] = {
+        {true, "D:\\LOG\\OLD.ZLO", june2007, "D:\\LOG\\2007_" + contest + ".ZLO"},
+        {true, "OLD.ZLO", june2007, "2007_" + contest + ".ZLO"},
+        {true, "", june2007, "2007_" + contest + ".ZLO"},
+        {true, "D:OLD.ZLO", june2007, "D:2007_" + contest + ".ZLO"},
+        {true, "/home/u/x.ZLO", june2007, "/home/u/2007_" + contest + ".ZLO"},
+        {true, "D:\\LOG\\OLD.ZLO", newYearJapan, "D:\\LOG\\2006_" + contest + ".ZLO"},
+        {false, "/home/u/x.ZLO", june2007, "/home/u/x.ZLO"},
+    };
+    for (const Case& c : cases) {
+        ConversionSettings settings;
+        settings.AutoFilename = c.autoName;
+        settings.OutputFilename = c.output;
+        settings.ContestName = contest;
+        EXPECT_EQ(ProposedOutputName(settings, c.now), c.expected) << c.output;
+    }
+}
+
+}  // namespace
+}  // namespace vardin
