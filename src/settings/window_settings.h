@@ -6,16 +6,10 @@
 #include <stdexcept>
 
 #include "convert/conversion_settings.h"
+#include "settings/settings_error.h"  // SettingsWriteError
 #include "text/bytes.h"
 
 namespace vardin {
-
-// A settings write that could not be done. The message is the user's text
-// (UTF-8): the file's path followed by " に書き込めません".
-class SettingsWriteError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct WindowSettings {
     std::int32_t PosX = 0;  // window's left edge, screen pixels
@@ -25,7 +19,8 @@ struct WindowSettings {
     bool operator==(const WindowSettings&) const = default;
 };
 
-// The folder of the executable followed by "/" (code page 932).
+// The folder of the executable followed by "/" (code page 932): everything up
+// to its last "/"; "./" for a bare file name.
 SjisString AppFolderOf(const SjisString& executablePath);
 SjisString SettingsFilePath(const SjisString& appFolder);  // AppFolder + "VARDIN.ini"
 

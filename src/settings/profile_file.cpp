@@ -1,0 +1,247 @@
+#include "settings/profile_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "settings/profile_text.h"
+#include "text/codepage.h"
+
+namespace vardin {
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    // Closes now so that a failing close (a delayed write error) is seen.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+std::optional<Utf8String> FileSystemPath(const SjisString& path) {
+    try {
+        auto utf8 = SjisToUtf8(path);
+        if (!utf8 || utf8->empty() || utf8->find('\0') != Utf8String::npos) {
+            return std::nullopt;
+        }
+        return utf8;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The whole contents of an open regular file, or nullopt on a read error.
+std::optional<SjisString> ReadAll(int fd) {
+    SjisString contents;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0) {
+            return contents;
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        contents.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+// nullopt for a missing, unreadable or non-regular file.
+std::optional<SjisString> ReadFileForReading(const SjisString& path) {
+    const auto utf8 = FileSystemPath(path);
+    if (!utf8) {
+        return std::nullopt;
+    }
+    // Non-blocking, so that a FIFO by this name cannot hang the program.
+    Descriptor file(::open(utf8->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat status {};
+    if (!file.Valid() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    try {
+        return ReadAll(file.Get());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+// A name in `folder` (empty or ending in "/") that no file has yet.
+Utf8String TemporaryName(const Utf8String& folder, unsigned attempt) {
+    static std::atomic<unsigned> counter{0};
+    const auto ticks = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    char name[64];
+    std::snprintf(name, sizeof name, ".VARDIN-%d-%llx-%x-%x.tmp", static_cast<int>(::getpid()),
+                  ticks, counter.fetch_add(1), attempt);
+    return folder + name;
+}
+
+// Puts `bytes` in place of the file at `target` in one step: a temporary file
+// in the same folder, synced, then renamed over it. `mode` is the old file's
+// mode; a new file gets 0666 less the umask. False, with no temporary file
+// left, when any step fails.
+bool ReplaceFile(const Utf8String& target, std::string_view bytes, std::optional<mode_t> mode) {
+    const std::size_t slash = target.rfind('/');
+    const Utf8String folder =
+        slash == Utf8String::npos ? Utf8String() : target.substr(0, slash + 1);
+
+    Utf8String temporary;
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = TemporaryName(folder, attempt);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (fd < 0) {
+        return false;
+    }
+    Descriptor file(fd);
+    const bool written = (!mode || ::fchmod(file.Get(), *mode) == 0) &&
+                         WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
+    if (!file.Close() || !written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // Make the rename itself durable; the new contents are already in place
+    // either way, so a failure here is not the user's concern.
+    Descriptor directory(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.Valid()) {
+        ::fsync(directory.Get());
+    }
+    return true;
+}
+
+// The file a write really changes: a symbolic link is followed, so the link
+// stays a link and its target gets the new contents.
+Utf8String ResolveLink(const Utf8String& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            Utf8String result(resolved);
+            std::free(resolved);
+            return result;
+        }
+    }
+    return path;
+}
+
+}  // namespace
+
+Utf8String CannotWriteMessage(std::string_view sjisPath) {
+    return SjisToUtf8Lossy(sjisPath) + " に書き込めません";
+}
+
+SjisString ProfileFile::ReadString(std::string_view section, std::string_view key,
+                                   std::string_view defaultValue) const {
+    if (const auto contents = ReadFileForReading(path_)) {
+        if (auto value = ProfileText(*contents).Find(section, key)) {
+            return *value;
+        }
+    }
+    return SjisString(defaultValue);
+}
+
+std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
+                                      std::int32_t defaultValue) const {
+    if (const auto contents = ReadFileForReading(path_)) {
+        if (const auto value = ProfileText(*contents).Find(section, key)) {
+            return ParseProfileInteger(*value).value_or(defaultValue);
+        }
+    }
+    return defaultValue;
+}
+
+bool ProfileFile::ReadBool(std::string_view section, std::string_view key,
+                           bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void ProfileFile::WriteString(std::string_view section, std::string_view key,
+                              std::string_view value) {
+    const auto utf8 = FileSystemPath(path_);
+    if (!utf8) {
+        throw SettingsWriteError(CannotWriteMessage(path_));
+    }
+    const Utf8String target = ResolveLink(*utf8);
+
+    // Opening the file for writing is the test of whether it may be written:
+    // the rename below would otherwise replace a read-only or immutable file.
+    std::optional<mode_t> mode;
+    SjisString contents;
+    Descriptor existing(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (existing.Valid()) {
+        struct stat status {};
+        if (::fstat(existing.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+            throw SettingsWriteError(CannotWriteMessage(path_));
+        }
+        mode = status.st_mode & 07777;
+        auto read = ReadAll(existing.Get());
+        if (!read) {
+            throw SettingsWriteError(CannotWriteMessage(path_));
+        }
+        contents = std::move(*read);
+        existing.Close();
+    } else if (errno != ENOENT) {
+        throw SettingsWriteError(CannotWriteMessage(path_));
+    }
+
+    ProfileText text(std::move(contents));
+    text.Set(section, key, value);
+    if (!ReplaceFile(target, text.Bytes(), mode)) {
+        throw SettingsWriteError(CannotWriteMessage(path_));
+    }
+}
+
+void ProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+void ProfileFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+}  // namespace vardin

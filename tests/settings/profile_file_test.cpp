@@ -1,0 +1,359 @@
+#include "settings/profile_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <optional>
+#include <string>
+
+#include "settings/profile_text.h"
+#include "temp_folder.h"
+#include "text/codepage.h"
+
+namespace vardin {
+namespace {
+
+using testing::Entries;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+using namespace std::string_literals;
+
+SjisString ToSjis(std::string_view utf8) {
+    return Utf8ToSjis(utf8).value();
+}
+
+class ProfileFileTest : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return folder_.Path() / "VARDIN.ini"; }
+    ProfileFile Profile() const { return ProfileFile(ToSjis(File().string())); }
+
+    TempFolder folder_;
+};
+
+struct ReadCase {
+    const char* what;
+    std::string file;
+    std::string section;
+    std::string key;
+    std::string expected;  // default is "DEF"
+};
+
+TEST_F(ProfileFileTest, ReadStringFindsValuesAsStored) {
+    const std::string sjisSo = "\x83\x5C";  // "ソ": its second byte is "\"
+    const ReadCase cases[] = {
+        {"plain", "[zLog]\r\nMemo=abc\r\n", "zLog", "Memo", "abc"},
+        {"section case", "[ZLOG]\r\nMemo=abc\r\n", "zLog", "Memo", "abc"},
+        {"key case", "[zLog]\r\nmEMO=abc\r\n", "zLog", "Memo", "abc"},
+        {"LF only", "[a]\nx=1\n[zLog]\nMemo=abc\n", "zLog", "Memo", "abc"},
+        {"no final line break", "[zLog]\r\nMemo=abc", "zLog", "Memo", "abc"},
+        {"blanks around value", "[zLog]\r\nMemo=  abc \t \r\n", "zLog", "Memo", "abc"},
+        {"blanks inside kept", "[zLog]\r\nMemo= a  b \r\n", "zLog", "Memo", "a  b"},
+        {"blanks around names", "  [ zLog ]  \r\n  Memo  = abc\r\n", "zLog", "Memo", "abc"},
+        {"double quotes", "[zLog]\r\nMemo=\" abc \"\r\n", "zLog", "Memo", " abc "},
+        {"single quotes", "[zLog]\r\nMemo='abc'\r\n", "zLog", "Memo", "abc"},
+        {"one pair only", "[zLog]\r\nMemo=\"\"abc\"\"\r\n", "zLog", "Memo", "\"abc\""},
+        {"unmatched quotes kept", "[zLog]\r\nMemo=\"abc'\r\n", "zLog", "Memo", "\"abc'"},
+        {"lone quote kept", "[zLog]\r\nMemo=\"\r\n", "zLog", "Memo", "\""},
+        {"quoted empty", "[zLog]\r\nMemo=\"\"\r\n", "zLog", "Memo", ""},
+        {"present but empty", "[zLog]\r\nMemo=\r\n", "zLog", "Memo", ""},
+        {"equals in value", "[zLog]\r\nMemo=a=b\r\n", "zLog", "Memo", "a=b"},
+        {"first of two keys", "[zLog]\r\nMemo=1\r\nMemo=2\r\n", "zLog", "Memo", "1"},
+        {"repeated section", "[zLog]\r\nA=1\r\n[x]\r\n[zLog]\r\nMemo=2\r\n", "zLog", "Memo", "2"},
+        {"missing key", "[zLog]\r\nPower=1\r\n", "zLog", "Memo", "DEF"},
+        {"missing section", "[Hamlog]\r\nMemo=abc\r\n", "zLog", "Memo", "DEF"},
+        {"key of the next section", "[zLog]\r\n[Hamlog]\r\nMemo=abc\r\n", "zLog", "Memo", "DEF"},
+        {"key before any section", "Memo=abc\r\n[zLog]\r\n", "zLog", "Memo", "DEF"},
+        {"comment", "[zLog]\r\n;Memo=abc\r\n", "zLog", "Memo", "DEF"},
+        {"line without equals", "[zLog]\r\nMemo\r\n", "zLog", "Memo", "DEF"},
+        {"empty file", "", "zLog", "Memo", "DEF"},
+        {"Shift-JIS value", "[zLog]\r\nMemo=" + sjisSo + "\r\n", "zLog", "Memo", sjisSo},
+        {"Shift-JIS names", "[\x83\x41]\r\n\x83\x5C=1\r\n", "\x83\x41", sjisSo, "1"},
+        // Folding the second byte 'a' of "ヂ" would make it "ア".
+        {"second byte not folded", "[\x83\x61]\r\nMemo=1\r\n", "\x83\x41", "Memo", "DEF"},
+        {"NUL byte in file", "[zLog]\r\nMemo=a\0b\r\n"s, "zLog", "Memo", "a\0b"s},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(File(), c.file);
+        EXPECT_EQ(Profile().ReadString(c.section, c.key, "DEF"), c.expected) << c.what;
+    }
+}
+
+TEST_F(ProfileFileTest, ReadStringGivesAtMost2047Bytes) {
+    struct Case {
+        const char* what;
+        std::string value;
+        std::string expected;
+    };
+    const std::string a2047(2047, 'a');
+    const Case cases[] = {
+        {"exactly 2047", a2047, a2047},
+        {"longer", std::string(5000, 'b'), std::string(2047, 'b')},
+        {"quotes dropped before the cut", "\"" + a2047 + "\"", a2047},
+        // A double-byte character across the limit is not cut in half.
+        {"lead byte at the limit", std::string(2046, 'c') + "\x83\x5C", std::string(2046, 'c')},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(File(), "[S]\r\nK=" + c.value + "\r\nNext=1\r\n");
+        EXPECT_EQ(Profile().ReadString("S", "K", ""), c.expected) << c.what;
+        EXPECT_EQ(Profile().ReadInteger("S", "Next", 0), 1) << c.what;
+    }
+}
+
+TEST_F(ProfileFileTest, ReadIntegerTakesWholeTextNumbersOnly) {
+    struct Case {
+        std::string value;
+        std::int32_t expected;  // default is 77
+    };
+    const Case cases[] = {
+        {"12", 12},
+        {"-12", -12},
+        {"+7", 7},
+        {"007", 7},
+        {"  12  ", 12},
+        {"'12'", 12},
+        {"0x10", 16},
+        {"0X1f", 31},
+        {"$FF", 255},
+        {"$7FFFFFFF", INT_MAX},
+        {"$FFFFFFFF", -1},  // the 32-bit pattern
+        {"-$10", -16},
+        {"-0x10", -16},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"000000000000000000012", 12},
+        // not numbers: the default
+        {"2147483648", 77},
+        {"-2147483649", 77},
+        {"99999999999999999999", 77},
+        {"0x100000000", 77},
+        {"12abc", 77},
+        {"abc", 77},
+        {"", 77},
+        {"-", 77},
+        {"+", 77},
+        {"0x", 77},
+        {"$", 77},
+        {"0x1G", 77},
+        {"1 2", 77},
+        {"12.0", 77},
+        {"1e3", 77},
+        {"--1", 77},
+        {"x10", 77},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(File(), "[S]\r\nK=" + c.value + "\r\n");
+        EXPECT_EQ(Profile().ReadInteger("S", "K", 77), c.expected) << "K=" << c.value;
+    }
+    std::filesystem::remove(File());
+    EXPECT_EQ(Profile().ReadInteger("S", "K", 77), 77);
+}
+
+TEST_F(ProfileFileTest, ReadBoolIsAnyNonZeroNumber) {
+    struct Case {
+        std::string value;
+        bool defaultValue;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"1", false, true},    {"5", false, true},  {"-1", false, true},
+        {"0", true, false},    {"$0", true, false}, {"abc", true, true},
+        {"abc", false, false}, {"", true, true},    {"true", false, false},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(File(), "[S]\r\nK=" + c.value + "\r\n");
+        EXPECT_EQ(Profile().ReadBool("S", "K", c.defaultValue), c.expected) << "K=" << c.value;
+    }
+}
+
+TEST_F(ProfileFileTest, ReadingNeverCreatesTheFile) {
+    const ProfileFile missingFolder(ToSjis((folder_.Path() / "no" / "VARDIN.ini").string()));
+    EXPECT_EQ(missingFolder.ReadString("S", "K", "d"), "d");
+    EXPECT_EQ(Profile().ReadString("S", "K", "d"), "d");
+    EXPECT_EQ(Profile().ReadInteger("S", "K", 3), 3);
+    EXPECT_TRUE(Profile().ReadBool("S", "K", true));
+    EXPECT_TRUE(Entries(folder_.Path()).empty());
+
+    // A folder where the file should be, and a path that is not code page 932.
+    std::filesystem::create_directory(File());
+    EXPECT_EQ(Profile().ReadString("S", "K", "d"), "d");
+    EXPECT_EQ(ProfileFile(ToSjis(folder_.Path().string()) + "/\x85\x40").ReadString("S", "K", "d"),
+              "d");
+}
+
+struct WriteCase {
+    const char* what;
+    std::optional<std::string> before;  // nullopt: no file
+    std::string section;
+    std::string key;
+    std::string value;
+    std::string after;
+};
+
+TEST_F(ProfileFileTest, WriteStringChangesOnlyItsOwnLine) {
+    const WriteCase cases[] = {
+        {"create the file", std::nullopt, "zLog", "Memo", "abc", "[zLog]\r\nMemo=abc\r\n"},
+        {"replace in place", "; mine\r\n[zLog]\r\nA=1\r\nMemo=old\r\nB=2\n\r\n; tail",  //
+         "zLog", "Memo", "new", "; mine\r\n[zLog]\r\nA=1\r\nMemo=new\r\nB=2\n\r\n; tail"},
+        {"replace keeps the key's spelling", "[ZLOG]\r\n  mEmO = old \r\n", "zLog", "Memo", "x",
+         "[ZLOG]\r\nmEmO=x\r\n"},
+        {"replace a LF-only line", "[S]\nK=1\nL=2\n", "S", "K", "9", "[S]\nK=9\r\nL=2\n"},
+        {"replace the last line without a break", "[S]\r\nK=1", "S", "K", "9", "[S]\r\nK=9\r\n"},
+        {"replace the first of two", "[S]\r\nK=1\r\nK=2\r\n", "S", "K", "9",
+         "[S]\r\nK=9\r\nK=2\r\n"},
+        {"add key at the end of its section", "[S]\r\nA=1\r\n; note\r\n\r\n[T]\r\nA=2\r\n", "S",
+         "K", "v", "[S]\r\nA=1\r\n; note\r\nK=v\r\n\r\n[T]\r\nA=2\r\n"},
+        {"add key to an empty section", "[S]\r\n[T]\r\n", "S", "K", "v", "[S]\r\nK=v\r\n[T]\r\n"},
+        {"add key after a line without a break", "[S]\r\nA=1", "S", "K", "v",
+         "[S]\r\nA=1\r\nK=v\r\n"},
+        {"a commented key is not the key", "[S]\r\n;K=1\r\n", "S", "K", "v",
+         "[S]\r\n;K=1\r\nK=v\r\n"},
+        {"add section at the end", "[S]\r\nA=1\r\n", "T", "K", "v",
+         "[S]\r\nA=1\r\n\r\n[T]\r\nK=v\r\n"},
+        {"add section after a blank line", "[S]\r\nA=1\r\n\r\n", "T", "K", "v",
+         "[S]\r\nA=1\r\n\r\n[T]\r\nK=v\r\n"},
+        {"add section after a line without a break", "[S]\r\nA=1", "T", "K", "v",
+         "[S]\r\nA=1\r\n\r\n[T]\r\nK=v\r\n"},
+        {"add section to an empty file", "", "T", "K", "v", "[T]\r\nK=v\r\n"},
+        {"value written as given", "", "T", "K", "  'a b'  ", "[T]\r\nK=  'a b'  \r\n"},
+        {"a line break in a value stays on its line", "", "T", "K", "a\r\n[X]",
+         "[T]\r\nK=a  [X]\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(File());
+        if (c.before) {
+            WriteBytes(File(), *c.before);
+        }
+        ProfileFile profile = Profile();
+        profile.WriteString(c.section, c.key, c.value);
+        EXPECT_EQ(ReadBytes(File()), c.after) << c.what;
+        EXPECT_EQ(Entries(folder_.Path()), std::vector<std::string>{"VARDIN.ini"}) << c.what;
+    }
+}
+
+TEST_F(ProfileFileTest, WrittenValuesReadBack) {
+    ProfileFile profile = Profile();
+    profile.WriteInteger("S", "Int", -2147483647 - 1);
+    profile.WriteInteger("S", "Small", -1);
+    profile.WriteBool("S", "Yes", true);
+    profile.WriteBool("S", "No", false);
+    profile.WriteString("T", "Text", "\x95\x5C\x83\x5C");  // "表ソ"
+    EXPECT_EQ(ReadBytes(File()),
+              "[S]\r\nInt=-2147483648\r\nSmall=-1\r\nYes=1\r\nNo=0\r\n\r\n[T]\r\n"
+              "Text=\x95\x5C\x83\x5C\r\n");
+    EXPECT_EQ(profile.ReadInteger("S", "Int", 0), INT_MIN);
+    EXPECT_EQ(profile.ReadInteger("S", "Small", 0), -1);
+    EXPECT_TRUE(profile.ReadBool("S", "Yes", false));
+    EXPECT_FALSE(profile.ReadBool("S", "No", true));
+    EXPECT_EQ(profile.ReadString("T", "Text", ""), "\x95\x5C\x83\x5C");
+}
+
+TEST_F(ProfileFileTest, WriteKeepsModeAndSymbolicLink) {
+    const auto target = folder_.Path() / "real.ini";
+    WriteBytes(target, "[S]\r\nK=1\r\n");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    std::filesystem::create_symlink("real.ini", File());
+
+    Profile().WriteString("S", "K", "2");
+
+    EXPECT_TRUE(std::filesystem::is_symlink(File()));
+    EXPECT_EQ(ReadBytes(target), "[S]\r\nK=2\r\n");
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(Entries(folder_.Path()), (std::vector<std::string>{"VARDIN.ini", "real.ini"}));
+}
+
+// The message names the file as the user knows it: its path in UTF-8, here
+// through a folder with a Japanese name.
+TEST_F(ProfileFileTest, ReadOnlyFileRaisesTheMessageAndStaysAsItWas) {
+    const auto japanese = folder_.Path() / "設定ソ";
+    std::filesystem::create_directory(japanese);
+    const auto file = japanese / "VARDIN.ini";
+    const std::string before = "[S]\r\nK=1\r\n";
+    WriteBytes(file, before);
+    if (!folder_.MakeImmutable(file)) {
+        GTEST_SKIP() << "chattr +i is not supported on " << folder_.Path();
+    }
+    ProfileFile profile(ToSjis(file.string()));
+    try {
+        profile.WriteString("S", "K", "2");
+        FAIL() << "the write went through";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_EQ(std::string(error.what()), file.string() + " に書き込めません");
+    }
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(Entries(japanese), std::vector<std::string>{"VARDIN.ini"});
+    EXPECT_EQ(profile.ReadString("S", "K", ""), "1");
+
+    // Writable again: the same write goes through.
+    folder_.MakeMutable(file);
+    profile.WriteString("S", "K", "2");
+    EXPECT_EQ(profile.ReadString("S", "K", ""), "2");
+}
+
+TEST_F(ProfileFileTest, FailedFirstWriteLeavesNoFile) {
+    const auto locked = folder_.Path() / "locked";
+    std::filesystem::create_directory(locked);
+    if (!folder_.MakeImmutable(locked)) {
+        GTEST_SKIP() << "chattr +i is not supported on " << folder_.Path();
+    }
+    ProfileFile profile(ToSjis((locked / "VARDIN.ini").string()));
+    EXPECT_THROW(profile.WriteString("S", "K", "1"), SettingsWriteError);
+    EXPECT_TRUE(Entries(locked).empty());
+
+    // A missing folder, and a path that is not code page 932, fail the same way.
+    ProfileFile missing(ToSjis((folder_.Path() / "none" / "VARDIN.ini").string()));
+    EXPECT_THROW(missing.WriteString("S", "K", "1"), SettingsWriteError);
+    const SjisString badPath = ToSjis(folder_.Path().string()) + "/\x85\x40.ini";
+    try {
+        ProfileFile(badPath).WriteString("S", "K", "1");
+        FAIL() << "the write went through";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_EQ(std::string(error.what()), folder_.Path().string() + "/?.ini に書き込めません");
+    }
+    EXPECT_EQ(Entries(folder_.Path()), std::vector<std::string>{"locked"});
+}
+
+// A folder that takes no new file: the temporary file cannot be made, and the
+// existing file, itself writable, must not be touched.
+TEST_F(ProfileFileTest, FailedWriteInALockedFolderKeepsTheOldFile) {
+    const auto locked = folder_.Path() / "locked";
+    std::filesystem::create_directory(locked);
+    const auto file = locked / "VARDIN.ini";
+    const std::string before = "[S]\r\nK=1\r\n";
+    WriteBytes(file, before);
+    if (!folder_.MakeImmutable(locked)) {
+        GTEST_SKIP() << "chattr +i is not supported on " << folder_.Path();
+    }
+    EXPECT_THROW(ProfileFile(ToSjis(file.string())).WriteString("S", "K", "2"), SettingsWriteError);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(Entries(locked), std::vector<std::string>{"VARDIN.ini"});
+}
+
+TEST_F(ProfileFileTest, FullDiskKeepsTheOldFile) {
+    const auto disk = folder_.Path() / "disk";
+    if (!folder_.MountTmpfs(disk, 64 * 1024)) {
+        GTEST_SKIP() << "cannot mount a small tmpfs (needs CAP_SYS_ADMIN)";
+    }
+    const auto file = disk / "VARDIN.ini";
+    const std::string before = "[S]\r\nK=1\r\n" + std::string(3000, ';') + "\r\n";
+    WriteBytes(file, before);
+    {
+        // Fill every block that is left.
+        FILE* filler = std::fopen((disk / "filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+        }
+        std::fclose(filler);
+    }
+    EXPECT_THROW(ProfileFile(ToSjis(file.string())).WriteString("S", "K", "2"), SettingsWriteError);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(Entries(disk), (std::vector<std::string>{"VARDIN.ini", "filler"}));
+}
+
+}  // namespace
+}  // namespace vardin
