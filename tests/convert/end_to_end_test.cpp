@@ -1,0 +1,130 @@
+// The whole road: a HAMLOG table on disk, the real libhamlog50.so, the run and
+// the writer, and the .ZLO read back record by record.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "conversion_fakes.h"
+#include "convert/conversion_run.h"
+#include "formats/hamlog50_library.h"
+#include "hamlog_writer.h"
+#include "temp_folder.h"
+#include "text/codepage.h"
+
+namespace vardin {
+namespace {
+
+namespace hw = hamlog_writer;
+using testing::ReadZloRecords;
+
+std::string Text(const std::string& record, std::size_t lengthOffset) {
+    return record.substr(lengthOffset + 1, static_cast<unsigned char>(record[lengthOffset]));
+}
+
+int Byte(const std::string& record, std::size_t offset) {
+    return static_cast<unsigned char>(record[offset]);
+}
+
+int Uint16(const std::string& record, std::size_t offset) {
+    return Byte(record, offset) | Byte(record, offset + 1) << 8;
+}
+
+double Double(const std::string& record, std::size_t offset) {
+    double value = 0;
+    std::memcpy(&value, record.data() + offset, sizeof value);
+    return value;
+}
+
+hw::Qso Make(const std::string& call, int year, int month, int day, int hour, int minute,
+             const std::string& freq, const std::string& mode, const std::string& rmk1) {
+    hw::Qso qso;
+    qso.call = call;
+    qso.year = year;
+    qso.month = month;
+    qso.day = day;
+    qso.hour = hour;
+    qso.minute = minute;
+    qso.code = "1001" + std::to_string(day);
+    qso.his = mode == "CW" ? "599" : "59";
+    qso.my = mode == "CW" ? "579" : "57";
+    qso.freq = freq;
+    qso.mode = mode;
+    qso.rmk1 = rmk1;
+    return qso;
+}
+
+TEST(EndToEnd, HamlogTableBecomesZloFile) {
+    testing::TempFolder folder;
+    const SjisString contest = *Utf8ToSjis("ALL JA コンテスト");
+    std::vector<hw::Qso> qsos = {
+        Make("JA1ABC/1", 2007, 4, 28, 21, 5, "7", "CW", "ALLJA 10M"),
+        Make("JH2XYZ", 2007, 4, 28, 21, 9, "14", "SSB", "rag chew"),  // filtered out
+        Make("7K3QQQ", 2007, 4, 29, 3, 30, "430", "FM", *Utf8ToSjis("allja 東京")),
+        Make("JA9DEL", 2007, 4, 29, 4, 0, "7", "CW", "ALLJA"),  // deleted
+        Make("JR6AAA", 1999, 12, 31, 23, 59, "3.5", "CW", "ALLJA"),
+    };
+    qsos[2].utc = true;
+    qsos[3].deleted = true;
+    ASSERT_TRUE(hw::WriteFile(folder / "Hamlog.hdb", hw::BuildHdb(qsos)));
+
+    testing::Journal journal;
+    testing::FakeConversionWindow window(journal);
+    ConversionSettings& s = window.settings;
+    s.RecordStart = "1";
+    s.RecordEnd = "99";
+    s.SearchSel = 0;
+    s.SearchWord = "AllJa";
+    s.RecvStrSel = 2;  // Code
+    s.RecvTop = "1";
+    s.RecvCols = "6";
+    s.SendStrSel = 2;
+    s.SendTop = "1";
+    s.SendCols = "3";
+    s.SendFix = "10M";
+    s.ContestName = contest;
+    s.MyCall = "JA1XYZ";
+    s.Power = 2;
+    s.TxNumber = "1";
+    s.Memo = "memo";
+    s.DatabasePath = folder / "Hamlog.hdb";
+    window.dialogAnswer = folder / "out.ZLO";
+    Hamlog50Library library;
+    RunConversion(window, library);
+
+    EXPECT_EQ(window.status, "3件変換 ※zLogにて補完処理が必要です");
+    const std::vector<std::string> records = ReadZloRecords(folder / "out.ZLO");
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(Text(records[0], zlo::kCallSign), "JA1XYZ");
+    EXPECT_EQ(Text(records[0], zlo::kMemo), contest);
+
+    struct Expected {
+        std::string call;
+        double dateTime;
+        int band, mode, reportA, reportB;
+        std::string received;
+    };
+    const Expected expected[] = {
+        {"JA1ABC/1", EncodeDateTime(2007, 4, 28, 21, 5), 2, 0, 599, 579, "100128"},
+        {"7K3QQQ", EncodeDateTime(2007, 4, 29, 3, 30), 11, 2, 59, 57, "100129"},
+        {"JR6AAA", EncodeDateTime(1999, 12, 31, 23, 59), 1, 0, 599, 579, "100131"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].call);
+        const std::string& r = records[i + 1];
+        EXPECT_EQ(Text(r, zlo::kCallSign), expected[i].call);
+        EXPECT_DOUBLE_EQ(Double(r, zlo::kDateTime), expected[i].dateTime);
+        EXPECT_EQ(Byte(r, zlo::kBand), expected[i].band);
+        EXPECT_EQ(Byte(r, zlo::kMode), expected[i].mode);
+        EXPECT_EQ(Uint16(r, zlo::kReportA), expected[i].reportA);
+        EXPECT_EQ(Uint16(r, zlo::kReportB), expected[i].reportB);
+        EXPECT_EQ(Text(r, zlo::kRcvdNumber), expected[i].received);
+        EXPECT_EQ(Text(r, zlo::kSentNumber), "10M");
+        EXPECT_EQ(Uint16(r, zlo::kSerial), i + 1);
+        EXPECT_EQ(Byte(r, zlo::kPower), 2);
+        EXPECT_EQ(Byte(r, zlo::kTxNumber), 1);
+        EXPECT_EQ(Text(r, zlo::kMemo), "memo");
+    }
+}
+
+}  // namespace
+}  // namespace vardin
