@@ -1,0 +1,63 @@
+// What the window asks of the user and of the desktop. Behind interfaces that
+// are handed in, so tests answer in the user's place.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <optional>
+#include <string_view>
+
+class QFileDialog;
+class QWidget;
+
+namespace vardin {
+
+class FormDialogs {
+public:
+    virtual ~FormDialogs() = default;
+
+    // Shows the window's save dialog, already set up, with `proposedName`
+    // filled in; the confirmed path, or nullopt when the user cancels.
+    virtual std::optional<QString> AskSaveFile(QFileDialog& dialog,
+                                               const QString& proposedName) = 0;
+    // The overwrite question with its top-left corner at (x, y); true for OK.
+    virtual bool AskOverwrite(QWidget* parent, int x, int y) = 0;
+    // Shows `folder` in the file manager; the outcome is not looked at.
+    virtual void OpenFolder(const QString& folder) = 0;
+};
+
+// The standard error box: caption "VARDIN", error icon, one OK button.
+class ErrorBox {
+public:
+    virtual ~ErrorBox() = default;
+    // `text` is shown as given (see ErrorBoxText).
+    virtual void Show(const QString& text) = 0;
+};
+
+// The message as the error box shows it: "." is added when the last character
+// sorts after "." in code page 932.
+QString ErrorBoxText(std::string_view utf8Message);
+
+// Runs `handler`; an error it raises is shown in `errorBox` instead of going on.
+template <typename Handler>
+void ReportErrors(ErrorBox& errorBox, Handler&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        errorBox.Show(ErrorBoxText(error.what()));
+    }
+}
+
+class QtFormDialogs final : public FormDialogs {
+public:
+    std::optional<QString> AskSaveFile(QFileDialog& dialog, const QString& proposedName) override;
+    bool AskOverwrite(QWidget* parent, int x, int y) override;
+    void OpenFolder(const QString& folder) override;
+};
+
+class QtErrorBox final : public ErrorBox {
+public:
+    void Show(const QString& text) override;
+};
+
+}  // namespace vardin

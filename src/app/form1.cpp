@@ -1,0 +1,523 @@
+#include "app/form1.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <thread>
+
+#include "app/dialogs.h"
+#include "app/typing_limit.h"
+#include "convert/conversion_run.h"
+#include "text/codepage.h"
+#include "text/paths.h"
+
+namespace vardin {
+
+const char* const kWindowTitle =
+    " VARDIN v1.01                                                            "
+    "( Use Hamlog50.dll )";
+
+namespace {
+
+QString ToQt(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Texts go into a control as Unicode and come out as code page 932.
+QString Shown(const SjisString& sjis) {
+    return ToQt(SjisToUtf8Lossy(sjis));
+}
+SjisString Taken(const QString& text) {
+    return Utf8ToSjisLossy(text.toStdString());
+}
+
+const QString kProportionalFace = QStringLiteral("ＭＳ Ｐ明朝");
+const QString kFixedFace = QStringLiteral("ＭＳ 明朝");
+
+QFont Mincho(const QString& face) {
+    // Where the Windows faces are missing, the IPA faces of the same design
+    // stand in for them.
+    QFont::insertSubstitution(kProportionalFace, QStringLiteral("IPAPMincho"));
+    QFont::insertSubstitution(kFixedFace, QStringLiteral("IPAMincho"));
+    QFont font(face);
+    font.setPixelSize(13);
+    font.setStyleHint(QFont::Serif);
+    return font;
+}
+
+template <typename Widget>
+Widget* Place(QWidget* parent, int left, int top, int width, int height) {
+    auto* widget = new Widget(parent);
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height) {
+    auto* label = Place<QLabel>(parent, left, top, width, height);
+    label->setText(text);
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, int left, int top, int width, int height, int maxBytes) {
+    auto* edit = Place<QLineEdit>(parent, left, top, width, height);
+    edit->setFont(Mincho(kFixedFace));
+    new TypingLimit(maxBytes, edit);
+    return edit;
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const QString& text, int left, int top, int width,
+                        int height) {
+    auto* button = Place<QRadioButton>(parent, left, top, width, height);
+    button->setText(text);
+    // Only the checked button of a group is a tab stop; the arrow keys move
+    // within the group.
+    button->setFocusPolicy(Qt::ClickFocus);
+    QObject::connect(button, &QAbstractButton::toggled, button, [button](bool checked) {
+        button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+    });
+    return button;
+}
+
+QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height) {
+    auto* panel = Place<QFrame>(parent, left, top, width, height);
+    panel->setFrameStyle(QFrame::NoFrame);
+    return panel;
+}
+
+// The substitute faces draw Latin letters wider than the faces the layout was
+// made for, so a caption that would not fit its fixed box is narrowed a little
+// instead of being cut off.
+void FitCaption(QWidget* widget) {
+    QFont font = widget->font();
+    for (int stretch = 99; widget->sizeHint().width() > widget->width() && stretch >= 70;
+         --stretch) {
+        font.setStretch(stretch);
+        widget->setFont(font);
+    }
+}
+
+std::int32_t Selection(const QRadioButton* first, const QRadioButton* second) {
+    if (first->isChecked()) {
+        return 0;
+    }
+    return second->isChecked() ? 1 : 2;
+}
+
+void Select(std::int32_t selection, QRadioButton* first, QRadioButton* second,
+            QRadioButton* third) {
+    (selection == 0 ? first : selection == 1 ? second : third)->setChecked(true);
+}
+
+// The window as the conversion run and the log file writer see it.
+class FormRunWindow final : public ConversionWindow {
+public:
+    FormRunWindow(TForm1& form, FormDialogs& dialogs) : form_(form), dialogs_(dialogs) {}
+
+    SjisString OutputFilename() const override { return Taken(form_.Edit5->text()); }
+    std::int32_t WindowLeft() const override { return form_.pos().x(); }
+    std::int32_t WindowTop() const override { return form_.pos().y(); }
+    std::int32_t ConvertButtonLeft() const override { return form_.Button4->geometry().x(); }
+    std::int32_t ConvertButtonTop() const override { return form_.Button4->geometry().y(); }
+    std::int32_t ScreenWidth() const override { return Screen().width(); }
+    std::int32_t ScreenHeight() const override { return Screen().height(); }
+    bool ConfirmOverwrite(std::int32_t x, std::int32_t y) override {
+        return dialogs_.AskOverwrite(&form_, x, y);
+    }
+
+    ConversionSettings ReadSettings() const override { return form_.CurrentValues().inputs; }
+    std::optional<SjisString> ShowSaveDialog(const SjisString& proposedName) override {
+        const std::optional<QString> chosen =
+            dialogs_.AskSaveFile(*form_.SaveDialog1, Shown(proposedName));
+        if (!chosen) {
+            return std::nullopt;
+        }
+        // A name code page 932 cannot spell would become another file; such a
+        // choice is treated as no choice.
+        return Utf8ToSjis(chosen->toStdString());
+    }
+    void SetOutputFilename(const SjisString& path) override { PutText(form_.Edit5, Shown(path)); }
+    void SetStatusText(const Utf8String& utf8Text) override {
+        form_.StaticText1->setText(ToQt(utf8Text));
+    }
+    void SetBusyCursor(bool busy) override {
+        if (busy) {
+            form_.setCursor(Qt::WaitCursor);
+        } else {
+            form_.unsetCursor();
+        }
+    }
+    void SetEnabled(Control control, bool enabled) override {
+        switch (control) {
+            case Control::GroupBox2:
+                form_.GroupBox2->setEnabled(enabled);
+                break;
+            case Control::GroupBox3:
+                form_.GroupBox3->setEnabled(enabled);
+                break;
+            case Control::Button4:
+                form_.Button4->setEnabled(enabled);
+                break;
+        }
+    }
+    void FocusConvertButton() override { form_.Button4->setFocus(); }
+    void ProcessPendingEvents() override {
+        QCoreApplication::processEvents();
+        std::this_thread::yield();
+    }
+    std::chrono::system_clock::time_point Now() const override {
+        return std::chrono::system_clock::now();
+    }
+
+private:
+    static QRect Screen() {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen != nullptr ? screen->availableGeometry() : QRect();
+    }
+
+    TForm1& form_;
+    FormDialogs& dialogs_;
+};
+
+}  // namespace
+
+TForm1::TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      dialogs_(dialogs),
+      errorBox_(errorBox),
+      library_(library) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(kWindowTitle));
+    setFont(Mincho(kProportionalFace));
+    setFixedSize(562, 372);
+    BuildControls();
+    SetTabOrder();
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget)) {
+            FitCaption(widget);
+        }
+    }
+
+    ConversionSettings design = DesignValues(SjisString()).inputs;
+    // The hidden paths stay empty until FormCreate knows the program's folder.
+    design.OutputFilename.clear();
+    design.DatabasePath.clear();
+    ShowValues(design);
+    Edit1->setFocus();
+    AppFolder.clear();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls() {
+    GroupBox2 = Place<QGroupBox>(this, 4, 6, 554, 167);
+    GroupBox2->setTitle(QStringLiteral("HAMLOGデータ定義"));
+    Label5 = MakeLabel(GroupBox2, QStringLiteral("① レコード番号"), 19, 28, 86, 13);
+    Edit1 = MakeEdit(GroupBox2, 129, 24, 70, 21, 8);
+    Label2 = MakeLabel(GroupBox2, QStringLiteral("～"), 206, 28, 13, 13);
+    Edit2 = MakeEdit(GroupBox2, 226, 24, 70, 21, 8);
+    // The two hidden boxes only hold paths; they use the window's font.
+    Edit5 = Place<QLineEdit>(GroupBox2, 360, 24, 38, 21);
+    Edit4 = Place<QLineEdit>(GroupBox2, 410, 24, 40, 21);
+    for (QLineEdit* hidden : {Edit5, Edit4}) {
+        hidden->setFocusPolicy(Qt::NoFocus);
+        hidden->hide();
+    }
+
+    Panel4 = MakePanel(GroupBox2, 13, 51, 528, 24);
+    Label4 = MakeLabel(Panel4, QStringLiteral("② 検索ワード"), 6, 6, 75, 13);
+    RadioButton7 = MakeRadio(Panel4, QStringLiteral("Rmks1"), 115, 4, 57, 17);
+    RadioButton8 = MakeRadio(Panel4, QStringLiteral("Rmks2"), 172, 4, 59, 17);
+    RadioButton9 = MakeRadio(Panel4, QStringLiteral("なし"), 235, 4, 56, 17);
+    Edit9 = MakeEdit(Panel4, 288, 1, 232, 21, 32);
+
+    Panel1 = MakePanel(GroupBox2, 11, 73, 529, 27);
+    Label7 = MakeLabel(Panel1, QStringLiteral("③ 受信ナンバー"), 8, 9, 93, 13);
+    RadioButton1 = MakeRadio(Panel1, QStringLiteral("Rmks1"), 117, 8, 57, 17);
+    RadioButton2 = MakeRadio(Panel1, QStringLiteral("Rmks2"), 174, 8, 59, 17);
+    RadioButton3 = MakeRadio(Panel1, QStringLiteral("Code"), 237, 8, 56, 17);
+    CheckBox1 = Place<QCheckBox>(Panel1, 301, 8, 87, 17);
+    CheckBox1->setText(QStringLiteral("数字列のみ"));
+    Label8 = MakeLabel(Panel1, QStringLiteral("先頭"), 395, 9, 26, 13);
+    Edit7 = MakeEdit(Panel1, 430, 5, 27, 21, 2);
+    Label9 = MakeLabel(Panel1, QStringLiteral("桁数"), 464, 9, 26, 13);
+    Edit8 = MakeEdit(Panel1, 495, 4, 27, 21, 2);
+
+    Panel2 = MakePanel(GroupBox2, 11, 100, 529, 30);
+    Label13 = MakeLabel(Panel2, QStringLiteral("④ 送信ナンバー"), 8, 8, 93, 13);
+    RadioButton4 = MakeRadio(Panel2, QStringLiteral("Rmks1"), 117, 7, 57, 17);
+    RadioButton5 = MakeRadio(Panel2, QStringLiteral("Rmks2"), 174, 7, 57, 17);
+    RadioButton6 = MakeRadio(Panel2, QStringLiteral("固定"), 237, 7, 48, 18);
+    Label18 = MakeLabel(Panel2, QStringLiteral("─"), 286, 9, 13, 13);
+    Edit12 = MakeEdit(Panel2, 302, 5, 76, 21, 20);
+    Label14 = MakeLabel(Panel2, QStringLiteral("先頭"), 395, 10, 26, 13);
+    Edit10 = MakeEdit(Panel2, 430, 5, 27, 21, 2);
+    Label15 = MakeLabel(Panel2, QStringLiteral("桁数"), 464, 10, 26, 13);
+    Edit11 = MakeEdit(Panel2, 495, 5, 27, 21, 2);
+
+    StaticText2 = MakeLabel(
+        GroupBox2,
+        QStringLiteral("※ソースデータ末尾の半角スペースを除去した文字列を基に各処理が行われます"),
+        10, 141, 535, 17);
+    StaticText2->setAlignment(Qt::AlignCenter);
+
+    GroupBox3 = Place<QGroupBox>(this, 4, 184, 554, 120);
+    GroupBox3->setTitle(QStringLiteral("追加データ定義"));
+    Label3 = MakeLabel(GroupBox3, QStringLiteral("⑤ コンテスト名称"), 19, 29, 95, 13);
+    Edit3 = MakeEdit(GroupBox3, 129, 24, 256, 21, 50);
+    Edit3->installEventFilter(this);
+    CheckBox2 = Place<QCheckBox>(GroupBox3, 395, 27, 148, 17);
+    CheckBox2->setText(QStringLiteral("西暦年_⑤.ZLOで保存"));
+    Label6 = MakeLabel(GroupBox3, QStringLiteral("⑥ 自コールサイン"), 19, 57, 98, 13);
+    Edit6 = MakeEdit(GroupBox3, 129, 53, 99, 21, 12);
+    Edit6->installEventFilter(this);
+    Label19 = MakeLabel(GroupBox3, QStringLiteral("Pwr"), 248, 58, 20, 13);
+    ComboBox1 = Place<QComboBox>(GroupBox3, 278, 53, 40, 21);
+    ComboBox1->setEditable(false);
+    ComboBox1->addItems(
+        {QStringLiteral("P"), QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("H")});
+    ComboBox1->setCurrentIndex(-1);
+    Label20 = MakeLabel(GroupBox3, QStringLiteral("TX#"), 326, 58, 24, 13);
+    Edit16 = MakeEdit(GroupBox3, 356, 53, 28, 21, 2);
+    Label1 = MakeLabel(GroupBox3, QStringLiteral("⑦ メモ"), 19, 85, 38, 13);
+    Edit17 = MakeEdit(GroupBox3, 129, 82, 256, 21, 35);
+    Button1 = Place<QPushButton>(GroupBox3, 412, 81, 111, 25);
+    Button1->setText(QStringLiteral("保存ﾌｫﾙﾀﾞｰ確認"));
+
+    Button4 = Place<QPushButton>(this, 416, 319, 111, 34);
+    Button4->setText(QStringLiteral("⑧ 変換実行"));
+    // Enter does not press it.
+    Button4->setAutoDefault(false);
+    Button4->setDefault(false);
+    Button1->setAutoDefault(false);
+
+    Panel3 = Place<QFrame>(this, 18, 323, 382, 28);
+    Panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel3->setLineWidth(1);
+    StaticText1 = MakeLabel(Panel3, QStringLiteral("  HAMLOGと同じフォルダーで実行させて下さい"), 8,
+                            6, 367, 17);
+    StaticText1->setAlignment(Qt::AlignCenter);
+
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1->setWindowTitle(
+        QStringLiteral("VARDIN            zLOG形式のログファイルを作成します"));
+    // The dialog matches patterns without regard to case, so "*.zlo" shows
+    // .ZLO and .zlo files alike.
+    SaveDialog1->setNameFilters(
+        {QStringLiteral("zLOG Log files (*.zlo)"), QStringLiteral("All files (*.*)")});
+    SaveDialog1->selectNameFilter(QStringLiteral("zLOG Log files (*.zlo)"));
+    SaveDialog1->setDefaultSuffix(QStringLiteral("ZLO"));
+
+    Button4->setToolTip(QStringLiteral(
+        "変換を行います。  "
+        "完了後には必ず変換保存ファイルをzLOGで開き補完処理（自動で行われる）を行って下さい。"));
+    for (QLineEdit* edit : {Edit1, Edit2}) {
+        edit->setToolTip(QStringLiteral("変換を行うレコード番号の範囲を指定します"));
+    }
+    for (QRadioButton* button : {RadioButton7, RadioButton8}) {
+        button->setToolTip(QStringLiteral("検索ワードが記述された項目を指定します"));
+    }
+    RadioButton9->setToolTip(QStringLiteral("条件検索を行いません"));
+    Edit9->setToolTip(QStringLiteral("Rmks1または2に含まれる検索ワードを指定します"));
+    for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3}) {
+        button->setToolTip(QStringLiteral("受信ナンバーが記述された項目を指定します"));
+    }
+    for (QLineEdit* edit : {Edit7, Edit10}) {
+        edit->setToolTip(QStringLiteral("先頭の桁位置を指定します （１～）"));
+    }
+    for (QLineEdit* edit : {Edit8, Edit11}) {
+        edit->setToolTip(QStringLiteral("指定された先頭の位置から始まる桁数を指定します （１～）"));
+    }
+    CheckBox1->setToolTip(QStringLiteral(
+        "指定されている桁数に達するまでに数字以外の文字があるとき直前の桁位置までを有効とします"));
+    for (QRadioButton* button : {RadioButton4, RadioButton5, RadioButton6}) {
+        button->setToolTip(QStringLiteral("送信ナンバーが記述された項目を指定します"));
+    }
+    Edit3->setToolTip(
+        QStringLiteral("コンテスト名称を指定します。 （半角「\\」は使用できません）"));
+    Edit6->setToolTip(QStringLiteral("自局のコールサインを指定します"));
+    ComboBox1->setToolTip(QStringLiteral("出力コード ( P,L,M,H ) を指定します"));
+    Edit16->setToolTip(QStringLiteral("送信機番号 ( 0～ ) を指定します"));
+    Edit17->setToolTip(QStringLiteral("記述した内容をmemo欄に転記します （全ＱＳＯ共通）"));
+    Button1->setToolTip(QStringLiteral(
+        "エクスプロ－ラーで開きます "
+        "（保存フォルダーの指定は「⑧変換実行」ボタン選択後の一連の操作の中で行います）"));
+    CheckBox2->setToolTip(
+        QStringLiteral("YYYY_コンテスト名称.ZLO のファイル名で変換結果を保存します"));
+
+    connect(Button4, &QPushButton::clicked, this,
+            [this] { ReportErrors(errorBox_, [this] { Button4Click(); }); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { ReportErrors(errorBox_, [this] { Button1Click(); }); });
+}
+
+void TForm1::SetTabOrder() {
+    const QWidget* order[] = {Edit1,  Edit2,        RadioButton7, RadioButton8, RadioButton9,
+                              Edit9,  RadioButton1, RadioButton2, RadioButton3, CheckBox1,
+                              Edit7,  Edit8,        RadioButton4, RadioButton5, RadioButton6,
+                              Edit12, Edit10,       Edit11,       Edit3,        CheckBox2,
+                              Edit6,  ComboBox1,    Edit16,       Edit17,       Button1,
+                              Button4};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+    }
+}
+
+WindowSettings TForm1::CurrentValues() const {
+    WindowSettings values;
+    values.PosX = pos().x();
+    values.PosY = pos().y();
+    ConversionSettings& in = values.inputs;
+    in.RecordStart = Taken(Edit1->text());
+    in.RecordEnd = Taken(Edit2->text());
+    in.SearchSel = Selection(RadioButton7, RadioButton8);
+    in.SearchWord = Taken(Edit9->text());
+    in.RecvStrSel = Selection(RadioButton1, RadioButton2);
+    in.RecvTop = Taken(Edit7->text());
+    in.RecvCols = Taken(Edit8->text());
+    in.RecvNumOnly = CheckBox1->isChecked();
+    in.SendStrSel = Selection(RadioButton4, RadioButton5);
+    in.SendTop = Taken(Edit10->text());
+    in.SendCols = Taken(Edit11->text());
+    in.SendFix = Taken(Edit12->text());
+    in.OutputFilename = Taken(Edit5->text());
+    in.ContestName = Taken(Edit3->text());
+    in.MyCall = Taken(Edit6->text());
+    in.Power = ComboBox1->currentIndex();
+    in.TxNumber = Taken(Edit16->text());
+    in.Memo = Taken(Edit17->text());
+    in.AutoFilename = CheckBox2->isChecked();
+    in.DatabasePath = Taken(Edit4->text());
+    return values;
+}
+
+void TForm1::ShowValues(const ConversionSettings& in) {
+    PutText(Edit1, Shown(in.RecordStart));
+    PutText(Edit2, Shown(in.RecordEnd));
+    Select(in.SearchSel, RadioButton7, RadioButton8, RadioButton9);
+    PutText(Edit9, Shown(in.SearchWord));
+    Select(in.RecvStrSel, RadioButton1, RadioButton2, RadioButton3);
+    PutText(Edit7, Shown(in.RecvTop));
+    PutText(Edit8, Shown(in.RecvCols));
+    CheckBox1->setChecked(in.RecvNumOnly);
+    Select(in.SendStrSel, RadioButton4, RadioButton5, RadioButton6);
+    PutText(Edit10, Shown(in.SendTop));
+    PutText(Edit11, Shown(in.SendCols));
+    PutText(Edit12, Shown(in.SendFix));
+    PutText(Edit5, Shown(in.OutputFilename));
+    PutText(Edit3, Shown(in.ContestName));
+    PutText(Edit6, Shown(in.MyCall));
+    ComboBox1->setCurrentIndex(in.Power >= 0 && in.Power <= 3 ? in.Power : -1);
+    PutText(Edit16, Shown(in.TxNumber));
+    PutText(Edit17, Shown(in.Memo));
+    CheckBox2->setChecked(in.AutoFilename);
+    PutText(Edit4, Shown(in.DatabasePath));
+}
+
+void TForm1::FormCreate(const SjisString& executablePath) {
+    AppFolder = AppFolderOf(executablePath);
+    const ConversionSettings design = DesignValues(AppFolder).inputs;
+    PutText(Edit4, Shown(design.DatabasePath));
+
+    WindowSettings values = CurrentValues();
+    values.inputs.OutputFilename = design.OutputFilename;
+    // Before it is shown a window has no place of its own yet (the window
+    // manager gives it one), so "not stored" is told apart from any position
+    // and the window is moved only to a stored one.
+    constexpr std::int32_t kNotStored = std::numeric_limits<std::int32_t>::min();
+    values.PosX = kNotStored;
+    values.PosY = kNotStored;
+    LoadSettings(SettingsFilePath(AppFolder), values);
+    if (values.PosX != kNotStored || values.PosY != kNotStored) {
+        move(values.PosX != kNotStored ? values.PosX : pos().x(),
+             values.PosY != kNotStored ? values.PosY : pos().y());
+    }
+    ShowValues(values.inputs);
+}
+
+void TForm1::FormClose() {
+    SaveSettings(SettingsFilePath(AppFolder), CurrentValues());
+}
+
+void TForm1::Button4Click() {
+    FormRunWindow window(*this, dialogs_);
+    RunConversion(window, library_);
+}
+
+void TForm1::Button1Click() {
+    const PathParts parts = SplitPath(Taken(Edit5->text()));
+    const SjisString folder = parts.drive + parts.directory;
+    if (folder.empty()) {
+        dialogs_.OpenFolder(QDir::homePath());
+        return;
+    }
+    // A folder that cannot be spelled in UTF-8 names no folder there is.
+    if (const std::optional<Utf8String> utf8 = SjisToUtf8(folder)) {
+        dialogs_.OpenFolder(ToQt(*utf8));
+    }
+}
+
+void TForm1::Edit3KeyPress(QString& key) {
+    // The single-byte backslash, which Japanese keyboards also type as the
+    // yen sign, cannot be part of a contest name typed here.
+    if (Utf8ToSjis(key.toStdString()) == SjisString("\x5C")) {
+        key.clear();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // The window stays open unless the settings were saved.
+    event->ignore();
+    ReportErrors(errorBox_, [&] {
+        FormClose();
+        event->accept();
+    });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == Edit3 && !key->text().isEmpty()) {
+        QString typed = key->text();
+        ReportErrors(errorBox_, [&] { Edit3KeyPress(typed); });
+        return typed.isEmpty();
+    }
+    if (watched == Edit6) {
+        const QString typed = key->text();
+        const QString upper = typed.toUpper();
+        const bool ascii =
+            std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii && upper != typed) {
+            QKeyEvent capital(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                              key->nativeVirtualKey(), key->nativeModifiers(), upper,
+                              key->isAutoRepeat(), static_cast<quint16>(key->count()));
+            QCoreApplication::sendEvent(Edit6, &capital);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vardin

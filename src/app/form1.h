@@ -1,0 +1,119 @@
+// The main window: every input of a conversion, the convert button, the
+// button that shows the output folder, and the status line. It only moves
+// values between its controls and the conversion, writer and settings code.
+#pragma once
+
+#include <QWidget>
+
+#include "settings/window_settings.h"
+#include "text/bytes.h"
+
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vardin {
+
+class ErrorBox;
+class FormDialogs;
+class HamlogAccess;
+
+// The title: the name and version, a run of blanks, the library it reads with.
+extern const char* const kWindowTitle;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library,
+           QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, named as in the window's design.
+    QGroupBox* GroupBox2;
+    QLabel* Label5;
+    QLineEdit* Edit1;
+    QLabel* Label2;
+    QLineEdit* Edit2;
+    QLineEdit* Edit5;
+    QLineEdit* Edit4;
+    QFrame* Panel4;
+    QLabel* Label4;
+    QRadioButton* RadioButton7;
+    QRadioButton* RadioButton8;
+    QRadioButton* RadioButton9;
+    QLineEdit* Edit9;
+    QFrame* Panel1;
+    QLabel* Label7;
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QRadioButton* RadioButton3;
+    QCheckBox* CheckBox1;
+    QLabel* Label8;
+    QLineEdit* Edit7;
+    QLabel* Label9;
+    QLineEdit* Edit8;
+    QFrame* Panel2;
+    QLabel* Label13;
+    QRadioButton* RadioButton4;
+    QRadioButton* RadioButton5;
+    QRadioButton* RadioButton6;
+    QLabel* Label18;
+    QLineEdit* Edit12;
+    QLabel* Label14;
+    QLineEdit* Edit10;
+    QLabel* Label15;
+    QLineEdit* Edit11;
+    QLabel* StaticText2;
+    QGroupBox* GroupBox3;
+    QLabel* Label3;
+    QLineEdit* Edit3;
+    QCheckBox* CheckBox2;
+    QLabel* Label6;
+    QLineEdit* Edit6;
+    QLabel* Label19;
+    QComboBox* ComboBox1;
+    QLabel* Label20;
+    QLineEdit* Edit16;
+    QLabel* Label1;
+    QLineEdit* Edit17;
+    QPushButton* Button1;
+    QPushButton* Button4;
+    QFrame* Panel3;
+    QLabel* StaticText1;
+    QFileDialog* SaveDialog1;
+
+    // The executable's folder followed by "/"; empty until FormCreate.
+    SjisString AppFolder;
+
+    // Handlers.
+    void FormCreate(const SjisString& executablePath);
+    void FormClose();  // throws SettingsWriteError
+    void Button4Click();
+    void Button1Click();
+    void Edit3KeyPress(QString& key);
+
+    // Every input and the window's position, as the controls hold them now.
+    WindowSettings CurrentValues() const;
+    // Puts every input into its control (the position is FormCreate's).
+    void ShowValues(const ConversionSettings& inputs);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void SetTabOrder();
+
+    FormDialogs& dialogs_;
+    ErrorBox& errorBox_;
+    HamlogAccess& library_;
+};
+
+}  // namespace vardin
