@@ -1,0 +1,336 @@
+// The five C functions of libhamlog50.so over a HAMLOG table on disk.
+//
+// The file is read through a window buffer with pread, not mapped: a mapping
+// would make every page read stay resident (memory growing with the file) and
+// a file shortened while open would raise SIGBUS instead of a failed read.
+#include "formats/hamlog50.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "formats/hamlog_context.h"
+#include "hdb_table.h"
+#include "text/codepage.h"
+
+namespace {
+
+using vardin::HamlogRecordFields;
+using vardin::kHamlogContextSize;
+using vardin::kLibraryStateOffset;
+namespace hdb = vardin::hdb;
+
+constexpr std::uint32_t kOpenMark = 0x48444230;  // "HDB0"
+constexpr std::size_t kWindowBytes = 128 * 1024;
+
+// What the block holds from offset 1741 while a table is open. Copied in and
+// out with memcpy: the block carries no alignment and this is in-memory state
+// only, never written anywhere.
+struct OpenTable {
+    std::uint32_t mark;
+    int fd;
+    std::int32_t recordCount;
+    hdb::TableLayout layout;
+    std::uint8_t* window;  // buffer of windowCapacity bytes
+    std::size_t windowCapacity;
+    std::uint64_t windowStart;  // file position of window[0]
+    std::size_t windowLength;   // bytes of the window that hold file data
+    HamlogRecordFields* scratch;
+};
+static_assert(std::is_trivially_copyable_v<OpenTable>);
+static_assert(sizeof(OpenTable) <= kHamlogContextSize - kLibraryStateOffset);
+
+bool LoadState(const void* stateStart, OpenTable& table) {
+    if (stateStart == nullptr) {
+        return false;
+    }
+    std::memcpy(&table, stateStart, sizeof table);
+    return table.mark == kOpenMark;
+}
+
+void StoreState(void* stateStart, const OpenTable& table) {
+    std::memcpy(stateStart, &table, sizeof table);
+}
+
+std::uint8_t* StateOf(void* context) {
+    return static_cast<std::uint8_t*>(context) + kLibraryStateOffset;
+}
+
+// Reads up to `size` bytes at `position`; fewer only at the end of the file.
+// -1 on a read error.
+ssize_t ReadAt(int fd, std::uint8_t* buffer, std::size_t size, std::uint64_t position) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got =
+            pread(fd, buffer + done, size - done, static_cast<off_t>(position + done));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringAsciiCase(std::string_view left, std::string_view right) {
+    if (left.size() != right.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        if (AsciiLower(left[i]) != AsciiLower(right[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Opens the regular file `name` inside the open folder; -1 when it is missing
+// or anything but a regular file (a folder, a FIFO that would block, ...).
+int OpenRegularFile(int folder, const char* name) {
+    const int fd = openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Finds "<last component>.hdb" in the base path's folder, the name matched
+// without regard to ASCII case as on the file system HAMLOG was written for.
+// The exact spelling wins; among other spellings the byte-wise smallest, so
+// the choice never depends on the folder's listing order.
+int OpenDatabaseFile(const std::string& basePath) {
+    const std::size_t slash = basePath.rfind('/');
+    std::string folder;
+    std::string wanted;
+    if (slash == std::string::npos) {
+        folder = ".";
+        wanted = basePath;
+    } else {
+        folder = slash == 0 ? "/" : basePath.substr(0, slash);
+        wanted = basePath.substr(slash + 1);
+    }
+    if (wanted.empty()) {
+        return -1;
+    }
+    wanted += ".hdb";
+
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        return -1;
+    }
+    int fd = OpenRegularFile(folderFd, wanted.c_str());
+    if (fd < 0) {
+        const int listFd = dup(folderFd);
+        DIR* listing = listFd < 0 ? nullptr : fdopendir(listFd);
+        if (listing == nullptr) {
+            if (listFd >= 0) {
+                close(listFd);
+            }
+            close(folderFd);
+            return -1;
+        }
+        std::vector<std::string> candidates;
+        while (const dirent* entry = readdir(listing)) {
+            if (SameIgnoringAsciiCase(entry->d_name, wanted)) {
+                candidates.emplace_back(entry->d_name);
+            }
+        }
+        closedir(listing);
+        std::sort(candidates.begin(), candidates.end());
+        for (const std::string& name : candidates) {
+            fd = OpenRegularFile(folderFd, name.c_str());
+            if (fd >= 0) {
+                break;
+            }
+        }
+    }
+    close(folderFd);
+    return fd;
+}
+
+void Release(OpenTable& table) {
+    if (table.fd >= 0) {
+        close(table.fd);
+    }
+    std::free(table.window);
+    delete table.scratch;
+    table = OpenTable{};
+    table.fd = -1;
+}
+
+int32_t ReadHeader(OpenTable& table);
+
+int32_t Open(void* context, const char* basePath) {
+    if (context == nullptr || basePath == nullptr) {
+        return 1;
+    }
+    OpenTable table{};
+    table.fd = -1;
+    StoreState(StateOf(context), table);  // a failed open leaves nothing that looks open
+
+    const auto utf8Path = vardin::SjisToUtf8(basePath);
+    if (!utf8Path || utf8Path->find('\0') != std::string::npos) {
+        return 2;
+    }
+    table.fd = OpenDatabaseFile(*utf8Path);
+    if (table.fd < 0) {
+        return 3;
+    }
+    try {
+        const int32_t result = ReadHeader(table);
+        if (result != 0) {
+            Release(table);
+            return result;
+        }
+    } catch (...) {
+        Release(table);
+        throw;
+    }
+    table.mark = kOpenMark;
+    StoreState(StateOf(context), table);
+    return 0;
+}
+
+// Validates the open file's header and prepares the window; 0 when the file
+// is a HAMLOG table.
+int32_t ReadHeader(OpenTable& table) {
+    struct stat info {};
+    if (fstat(table.fd, &info) != 0) {
+        return 4;
+    }
+    const auto fileSize = static_cast<std::uint64_t>(info.st_size);
+
+    std::uint8_t start[hdb::kFileHeaderSize];
+    const ssize_t got = ReadAt(table.fd, start, sizeof start, 0);
+    const auto headerLength =
+        got < 0 ? std::nullopt : hdb::DeclaredHeaderLength(start, static_cast<std::size_t>(got));
+    if (!headerLength) {
+        return 5;
+    }
+    std::vector<std::uint8_t> header(*headerLength);
+    const ssize_t headerGot = ReadAt(table.fd, header.data(), header.size(), 0);
+    const auto layout = headerGot < 0
+                            ? std::nullopt
+                            : hdb::ParseHeader(header.data(), static_cast<std::size_t>(headerGot));
+    if (!layout) {
+        return 6;  // not a HAMLOG table
+    }
+    table.layout = *layout;
+    table.recordCount = hdb::UsableRecordCount(table.layout, fileSize);
+    table.windowCapacity = std::max<std::size_t>(kWindowBytes, table.layout.recordLength);
+    table.window = static_cast<std::uint8_t*>(std::malloc(table.windowCapacity));
+    table.scratch = new HamlogRecordFields();
+    return table.window == nullptr ? 7 : 0;
+}
+
+// Record n's bytes, read through the window; nullptr when the file no longer
+// holds all of them.
+const std::uint8_t* RecordBytes(OpenTable& table, std::int32_t recordNumber) {
+    const std::uint64_t length = table.layout.recordLength;
+    const std::uint64_t position =
+        table.layout.headerLength + static_cast<std::uint64_t>(recordNumber - 1) * length;
+    const bool inWindow = position >= table.windowStart &&
+                          position + length <= table.windowStart + table.windowLength;
+    if (!inWindow) {
+        table.windowStart = position;
+        table.windowLength = 0;
+        const ssize_t got = ReadAt(table.fd, table.window, table.windowCapacity, position);
+        if (got < 0) {
+            return nullptr;
+        }
+        table.windowLength = static_cast<std::size_t>(got);
+        if (table.windowLength < length) {
+            return nullptr;
+        }
+    }
+    return table.window + (position - table.windowStart);
+}
+
+int32_t Read(void* context, std::int32_t recordNumber) {
+    OpenTable table;
+    if (context == nullptr || !LoadState(StateOf(context), table)) {
+        return 1;
+    }
+    if (recordNumber < 1 || recordNumber > table.recordCount) {
+        return 2;
+    }
+    const std::uint8_t* record = RecordBytes(table, recordNumber);
+    StoreState(StateOf(context), table);
+    if (record == nullptr) {
+        return 3;
+    }
+    if (!hdb::DecodeRecord(record, table.layout, *table.scratch)) {
+        return 4;  // deleted or damaged
+    }
+    vardin::FillRecordFields(static_cast<std::uint8_t*>(context), *table.scratch);
+    return 0;
+}
+
+}  // namespace
+
+// Nothing may escape into the C caller: every entry point turns an exception
+// (iconv unavailable, memory exhausted) into a failure result.
+
+extern "C" HAMLOG50_API int32_t HamlogOpen(int32_t /*zero*/, void* context, const char* basePath,
+                                           int32_t /*one*/) {
+    try {
+        return Open(context, basePath);
+    } catch (...) {
+        return 100;
+    }
+}
+
+extern "C" HAMLOG50_API int32_t dbf_rcount(void* contextAt1741) {
+    OpenTable table;
+    return LoadState(contextAt1741, table) ? table.recordCount : 0;
+}
+
+extern "C" HAMLOG50_API int32_t THW_readv(void* context, int32_t recordNumber,
+                                          void* /*contextAgain*/) {
+    try {
+        return Read(context, recordNumber);
+    } catch (...) {
+        return 100;
+    }
+}
+
+extern "C" HAMLOG50_API int32_t FreqPCheck(const char* freqWithoutTrailingBlanks) {
+    if (freqWithoutTrailingBlanks == nullptr) {
+        return hdb::BandCode({});
+    }
+    return hdb::BandCode(freqWithoutTrailingBlanks);
+}
+
+extern "C" HAMLOG50_API int32_t HamlogClose(void* context, int32_t /*zero*/) {
+    OpenTable table;
+    if (context == nullptr || !LoadState(StateOf(context), table)) {
+        return 1;
+    }
+    Release(table);
+    StoreState(StateOf(context), table);
+    return 0;
+}

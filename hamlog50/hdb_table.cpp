@@ -1,0 +1,292 @@
+#include "hdb_table.h"
+
+#include <algorithm>
+
+namespace vardin::hdb {
+namespace {
+
+std::uint32_t Le16(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8;
+}
+
+std::uint32_t Le32(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+constexpr std::uint8_t kDescriptorEnd = 0x0D;
+constexpr std::size_t kNameBytes = 11;
+constexpr std::size_t kWidthByte = 16;
+
+// The fields the library reads. HAMLOG always writes all of them; the others
+// (GL, QSL, FLAG, NAME, QTH) are never read, so a table may lack them.
+struct WantedField {
+    std::string_view name;
+    FieldSlot TableLayout::*slot;
+    std::uint32_t minWidth;
+};
+
+constexpr WantedField kWanted[] = {
+    {"CALLS", &TableLayout::calls, 0}, {"IGN", &TableLayout::ign, 0},
+    {"DATE", &TableLayout::date, 4},   {"TIME", &TableLayout::time, 2},
+    {"CODE", &TableLayout::code, 0},   {"HIS", &TableLayout::his, 0},
+    {"MY", &TableLayout::my, 0},       {"FREQ", &TableLayout::freq, 0},
+    {"MODE", &TableLayout::mode, 0},   {"RMK1", &TableLayout::rmk1, 0},
+    {"RMK2", &TableLayout::rmk2, 0},
+};
+constexpr std::size_t kWantedCount = std::size(kWanted);
+
+// Field name of a descriptor: up to its NUL, trailing blanks dropped, upper
+// case (dBASE writes names in upper case, but not every writer does).
+std::string_view DescriptorName(const std::uint8_t* descriptor, char (&buffer)[kNameBytes]) {
+    std::size_t length = 0;
+    while (length < kNameBytes && descriptor[length] != 0) {
+        const auto byte = static_cast<char>(descriptor[length]);
+        buffer[length] = (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 'a' + 'A') : byte;
+        ++length;
+    }
+    while (length > 0 && buffer[length - 1] == ' ') {
+        --length;
+    }
+    return std::string_view(buffer, length);
+}
+
+std::string_view FieldText(const std::uint8_t* record, FieldSlot slot) {
+    const auto* first = reinterpret_cast<const char*>(record + slot.offset);
+    const auto* last = first + slot.width;
+    return std::string_view(first, static_cast<std::size_t>(std::find(first, last, '\0') - first));
+}
+
+void PutTwoDigits(char* out, unsigned value) {
+    out[0] = static_cast<char>('0' + value / 10);
+    out[1] = static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> DeclaredHeaderLength(const std::uint8_t* bytes, std::size_t size) {
+    if (size < kFileHeaderSize) {
+        return std::nullopt;
+    }
+    return Le16(bytes + 8);
+}
+
+std::optional<TableLayout> ParseHeader(const std::uint8_t* bytes, std::size_t size) {
+    if (size < kFileHeaderSize) {
+        return std::nullopt;
+    }
+    // dBASE III and its descendants keep 3 in the low bits (0x03, 0x83, 0x8B).
+    if ((bytes[0] & 0x07) != 3) {
+        return std::nullopt;
+    }
+    TableLayout layout{};
+    layout.declaredCount = Le32(bytes + 4);
+    layout.headerLength = Le16(bytes + 8);
+    layout.recordLength = Le16(bytes + 10);
+    if (layout.headerLength < kFileHeaderSize + 1 || layout.headerLength > size ||
+        layout.recordLength < 1) {
+        return std::nullopt;
+    }
+
+    bool found[kWantedCount] = {};
+    std::uint32_t nextOffset = 1;  // after the flag byte
+    std::size_t position = kFileHeaderSize;
+    for (;;) {
+        if (position >= layout.headerLength) {
+            return std::nullopt;  // no end mark inside the header
+        }
+        if (bytes[position] == kDescriptorEnd) {
+            break;
+        }
+        if (position + kDescriptorSize > layout.headerLength) {
+            return std::nullopt;
+        }
+        const std::uint8_t* descriptor = bytes + position;
+        const std::uint32_t width = descriptor[kWidthByte];
+        char nameBuffer[kNameBytes];
+        const std::string_view name = DescriptorName(descriptor, nameBuffer);
+        for (std::size_t i = 0; i < kWantedCount; ++i) {
+            if (!found[i] && kWanted[i].name == name) {
+                found[i] = true;
+                layout.*kWanted[i].slot = FieldSlot{nextOffset, width};
+            }
+        }
+        nextOffset += width;
+        if (nextOffset > layout.recordLength) {
+            return std::nullopt;  // the fields overrun the record
+        }
+        position += kDescriptorSize;
+    }
+
+    for (std::size_t i = 0; i < kWantedCount; ++i) {
+        if (!found[i] || (layout.*kWanted[i].slot).width < kWanted[i].minWidth) {
+            return std::nullopt;
+        }
+    }
+    return layout;
+}
+
+std::int32_t UsableRecordCount(const TableLayout& layout, std::uint64_t fileSize) {
+    if (fileSize < layout.headerLength) {
+        return 0;
+    }
+    const std::uint64_t whole = (fileSize - layout.headerLength) / layout.recordLength;
+    const std::uint64_t count = std::min<std::uint64_t>(whole, layout.declaredCount);
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(count, INT32_MAX));
+}
+
+bool DecodeRecord(const std::uint8_t* record, const TableLayout& layout,
+                  HamlogRecordFields& fields) {
+    if (record[0] != ' ') {
+        return false;  // '*' marks a deleted record; anything else is damage
+    }
+
+    fields.Call.assign(FieldText(record, layout.calls));
+    fields.Call.append(FieldText(record, layout.ign));
+    fields.Call = TrimRight(fields.Call);
+
+    // DATE: century, year mod 100, month, day. Numbers go out as they are, so
+    // the conversion reports a bad date instead of getting an invented one.
+    // A byte above 99 does not fit two digits; the date is then left empty,
+    // which the conversion also reports as a bad date.
+    const std::uint8_t* date = record + layout.date.offset;
+    if (date[1] > 99 || date[2] > 99 || date[3] > 99) {
+        fields.Date.clear();
+    } else {
+        char text[8] = {0, 0, '/', 0, 0, '/', 0, 0};
+        PutTwoDigits(text, date[1]);
+        PutTwoDigits(text + 3, date[2]);
+        PutTwoDigits(text + 6, date[3]);
+        fields.Date.assign(text, sizeof text);
+    }
+
+    // TIME: hour, minute; the minute's high bit says UTC. 99 stands for any
+    // byte above 99 and is as invalid an hour or minute as the byte itself.
+    const std::uint8_t* time = record + layout.time.offset;
+    const unsigned hour = std::min<unsigned>(time[0], 99);
+    const unsigned minute = std::min<unsigned>(time[1] & 0x7Fu, 99);
+    char timeText[6] = {0, 0, ':', 0, 0, (time[1] & 0x80) != 0 ? 'U' : 'J'};
+    PutTwoDigits(timeText, hour);
+    PutTwoDigits(timeText + 3, minute);
+    fields.Time.assign(timeText, sizeof timeText);
+
+    fields.Code.assign(FieldText(record, layout.code));
+    fields.ReportA.assign(FieldText(record, layout.his));
+    fields.ReportB.assign(FieldText(record, layout.my));
+    fields.Freq.assign(FieldText(record, layout.freq));
+    fields.Mode.assign(FieldText(record, layout.mode));
+    fields.Rmks1.assign(FieldText(record, layout.rmk1));
+    fields.Rmks2.assign(FieldText(record, layout.rmk2));
+    return true;
+}
+
+namespace {
+
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+constexpr char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord) {
+    if (text.size() != lowerWord.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (Lower(text[i]) != lowerWord[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Band {
+    std::uint64_t fromHz;
+    std::uint64_t belowHz;
+};
+
+// zLog's bands 0-14, in code order; 15 takes everything else.
+constexpr Band kBands[] = {
+    {1'800'000, 2'000'000},         {3'500'000, 4'000'000},         {7'000'000, 7'300'000},
+    {10'000'000, 10'200'000},       {14'000'000, 14'400'000},       {18'000'000, 18'200'000},
+    {21'000'000, 21'500'000},       {24'000'000, 25'000'000},       {28'000'000, 30'000'000},
+    {50'000'000, 54'000'000},       {144'000'000, 148'000'000},     {430'000'000, 440'000'000},
+    {1'200'000'000, 1'300'000'000}, {2'300'000'000, 2'450'000'000}, {5'600'000'000, 5'900'000'000},
+};
+constexpr std::int32_t kTopBand = 15;
+
+}  // namespace
+
+std::int32_t BandCode(std::string_view frequency) {
+    std::size_t i = 0;
+    while (i < frequency.size() && IsBlank(frequency[i])) {
+        ++i;
+    }
+    // The number is kept in whole hertz: integer arithmetic keeps every band
+    // edge exact, and dropping digits below a hertz cannot move a value across
+    // an edge, since every edge is a whole number of hertz.
+    std::uint64_t whole = 0;
+    bool huge = false;
+    bool anyDigit = false;
+    for (; i < frequency.size() && IsDigit(frequency[i]); ++i) {
+        anyDigit = true;
+        if (whole < 100'000'000) {
+            whole = whole * 10 + static_cast<std::uint64_t>(frequency[i] - '0');
+        } else {
+            huge = true;  // far above every band, whatever the unit
+        }
+    }
+    std::string_view fraction;
+    if (i < frequency.size() && frequency[i] == '.') {
+        const std::size_t start = ++i;
+        while (i < frequency.size() && IsDigit(frequency[i])) {
+            ++i;
+        }
+        fraction = frequency.substr(start, i - start);
+        anyDigit = anyDigit || !fraction.empty();
+    }
+    if (!anyDigit) {
+        return kTopBand;
+    }
+    std::size_t unitStart = i;
+    while (unitStart < frequency.size() && frequency[unitStart] == ' ') {
+        ++unitStart;
+    }
+    std::size_t unitEnd = frequency.size();
+    while (unitEnd > unitStart && IsBlank(frequency[unitEnd - 1])) {
+        --unitEnd;
+    }
+    const std::string_view unit = frequency.substr(unitStart, unitEnd - unitStart);
+    int exponent = 6;  // MHz when no unit is given
+    if (unit.empty() || EqualsIgnoringCase(unit, "m") || EqualsIgnoringCase(unit, "mhz")) {
+        exponent = 6;
+    } else if (EqualsIgnoringCase(unit, "k") || EqualsIgnoringCase(unit, "khz")) {
+        exponent = 3;
+    } else if (EqualsIgnoringCase(unit, "g") || EqualsIgnoringCase(unit, "ghz")) {
+        exponent = 9;
+    } else {
+        return kTopBand;
+    }
+    if (huge) {
+        return kTopBand;
+    }
+    std::uint64_t hertz = whole;
+    for (int digit = 0; digit < exponent; ++digit) {
+        hertz = hertz * 10;
+        if (static_cast<std::size_t>(digit) < fraction.size()) {
+            hertz += static_cast<std::uint64_t>(fraction[static_cast<std::size_t>(digit)] - '0');
+        }
+    }
+    for (std::size_t band = 0; band < std::size(kBands); ++band) {
+        if (hertz >= kBands[band].fromHz && hertz < kBands[band].belowHz) {
+            return static_cast<std::int32_t>(band);
+        }
+    }
+    return kTopBand;
+}
+
+}  // namespace vardin::hdb

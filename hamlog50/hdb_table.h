@@ -1,0 +1,58 @@
+// How a HAMLOG table (dBASE III) is laid out, read from its header, and how
+// one of its records becomes the fields of the context block.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "formats/hamlog_context.h"
+
+namespace vardin::hdb {
+
+inline constexpr std::size_t kFileHeaderSize = 32;
+inline constexpr std::size_t kDescriptorSize = 32;
+
+// Where a field sits inside a record (the flag byte is byte 0).
+struct FieldSlot {
+    std::uint32_t offset;
+    std::uint32_t width;
+};
+
+struct TableLayout {
+    std::uint32_t declaredCount;
+    std::uint32_t headerLength;
+    std::uint32_t recordLength;
+    FieldSlot calls;
+    FieldSlot ign;
+    FieldSlot date;
+    FieldSlot time;
+    FieldSlot code;
+    FieldSlot his;
+    FieldSlot my;
+    FieldSlot freq;
+    FieldSlot mode;
+    FieldSlot rmk1;
+    FieldSlot rmk2;
+};
+
+// Header length as the first 32 bytes declare it; nullopt when fewer bytes.
+std::optional<std::uint32_t> DeclaredHeaderLength(const std::uint8_t* bytes, std::size_t size);
+
+// Validates the header and field descriptors (`size` bytes from the file's
+// start). nullopt when the bytes are not a HAMLOG table.
+std::optional<TableLayout> ParseHeader(const std::uint8_t* bytes, std::size_t size);
+
+// Records the file of `fileSize` bytes holds whole, never more than declared.
+std::int32_t UsableRecordCount(const TableLayout& layout, std::uint64_t fileSize);
+
+// Decodes one record of `layout.recordLength` bytes. False for a deleted
+// record or one whose flag byte is neither live nor deleted.
+bool DecodeRecord(const std::uint8_t* record, const TableLayout& layout,
+                  HamlogRecordFields& fields);
+
+// zLog's band code for a frequency text; 15 for anything not in a band.
+std::int32_t BandCode(std::string_view frequency);
+
+}  // namespace vardin::hdb

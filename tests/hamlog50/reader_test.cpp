@@ -1,0 +1,476 @@
+// HAMLOG tables written with the writer, read back through the five functions.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "hdb_fixture.h"
+#include "text/codepage.h"
+
+namespace vardin::testing {
+namespace {
+
+using hamlog_writer::BuildHdb;
+using hamlog_writer::HdbField;
+using hamlog_writer::HdbOptions;
+using hamlog_writer::HdbWriter;
+using hamlog_writer::Qso;
+using hamlog_writer::StandardFields;
+
+SjisString Sjis(std::string_view utf8) {
+    return Utf8ToSjis(utf8).value();
+}
+
+SjisString Pad(const SjisString& text, std::size_t width) {
+    return text + SjisString(width - text.size(), ' ');
+}
+
+Qso PortableCwQso() {
+    Qso qso;
+    qso.call = "JA1ABC/1";
+    qso.year = 2024, qso.month = 6, qso.day = 15, qso.hour = 21, qso.minute = 5;
+    qso.code = "1103";
+    qso.his = "599";
+    qso.my = "579";
+    qso.freq = "7.018";
+    qso.mode = "CW";
+    qso.name = Sjis("高橋");
+    qso.qth = Sjis("神奈川県川崎市");
+    qso.rmk1 = Sjis("1103 ｺﾝﾃｽﾄ");
+    qso.rmk2 = Sjis("移動運用 高尾山");
+    return qso;
+}
+
+Qso UtcSsbQso() {
+    Qso qso;
+    qso.call = "W1AW";
+    qso.year = 1999, qso.month = 12, qso.day = 31, qso.hour = 23, qso.minute = 59;
+    qso.utc = true;
+    qso.his = "59";
+    qso.my = "55";
+    qso.freq = "14.2";
+    qso.mode = "SSB";
+    return qso;
+}
+
+Qso LongCallQso() {
+    Qso qso;
+    qso.call = "JD1BMM/JD1MINAMITORI";  // 20 bytes: all of CALLS and IGN
+    qso.year = 2007, qso.month = 1, qso.day = 2, qso.hour = 0, qso.minute = 0;
+    qso.freq = "1200";
+    qso.mode = "FM";
+    return qso;
+}
+
+// The fields with trailing blanks removed, to compare files whose widths differ.
+HamlogRecordFields Trimmed(HamlogRecordFields fields) {
+    for (SjisString* text :
+         {&fields.Call, &fields.Date, &fields.Time, &fields.Code, &fields.ReportA, &fields.ReportB,
+          &fields.Freq, &fields.Mode, &fields.Rmks1, &fields.Rmks2}) {
+        *text = TrimRight(*text);
+    }
+    return fields;
+}
+
+TEST(HamlogReader, ReadsEveryFieldAsStored) {
+    TempFolder folder;
+    WriteHamlog(folder, {PortableCwQso(), UtcSsbQso(), LongCallQso()});
+    OpenDatabase db(folder.base());
+    ASSERT_TRUE(db.ok());
+    ASSERT_EQ(db.Count(), 3);
+
+    // Texts come as stored, blanks and all; the call is CALLS and IGN joined.
+    const HamlogRecordFields first = {"JA1ABC/1",
+                                      "24/06/15",
+                                      "21:05J",
+                                      "1103  ",
+                                      "599",
+                                      "579",
+                                      "7.018  ",
+                                      "CW  ",
+                                      Pad(Sjis("1103 ｺﾝﾃｽﾄ"), 54),
+                                      Pad(Sjis("移動運用 高尾山"), 54)};
+    EXPECT_EQ(db.Read(1), first);
+    const HamlogRecordFields second = {
+        "W1AW", "99/12/31",          "23:59U",           "      ", "59 ", "55 ", "14.2   ",
+        "SSB ", SjisString(54, ' '), SjisString(54, ' ')};
+    EXPECT_EQ(db.Read(2), second);
+    const auto third = db.Read(3);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->Call, "JD1BMM/JD1MINAMITORI");
+    EXPECT_EQ(third->Date, "07/01/02");
+    EXPECT_EQ(third->Time, "00:00J");
+
+    // Reading again, out of order, gives the same fields: nothing is left over
+    // from the record read before.
+    EXPECT_EQ(db.Read(1), first);
+    EXPECT_EQ(db.Read(2), second);
+}
+
+TEST(HamlogReader, DatesAndTimesAreWrittenOutAsTheirNumbers) {
+    struct Case {
+        std::string date;  // raw DATE bytes: century, year, month, day
+        std::string time;  // raw TIME bytes: hour, minute (+0x80 for UTC)
+        std::string wantDate;
+        std::string wantTime;
+    };
+    const Case cases[] = {
+        {"\x14\x07\x01\x02", "\x0C\x22", "07/01/02", "12:34J"},
+        {"\x13\x63\x0C\x1F", std::string("\x17\xBB"), "99/12/31", "23:59U"},
+        {std::string("\x14\x00\x00\x00", 4), std::string("\x00\x80", 2), "00/00/00", "00:00U"},
+        // Impossible but two-digit numbers stay as they are.
+        {"\x14\x07\x0D\x01", "\x18\x3C", "07/13/01", "24:60J"},
+        // A byte above 99 cannot be written in two digits: the date is left
+        // empty and an hour or minute becomes 99, both as invalid as before.
+        {std::string("\x14\x96\x01\x01"), "\xC8\xFF", "", "99:99U"},
+        {std::string("\x14\x07\x64\x01"), "\x63\x7F", "", "99:99J"},
+    };
+    std::vector<Qso> qsos;
+    for (const Case& c : cases) {
+        Qso qso = UtcSsbQso();
+        qso.otherFields = {{"DATE", c.date}, {"TIME", c.time}};
+        qsos.push_back(qso);
+    }
+    TempFolder folder;
+    WriteHamlog(folder, qsos);
+    OpenDatabase db(folder.base());
+    ASSERT_TRUE(db.ok());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto fields = db.Read(static_cast<std::int32_t>(i + 1));
+        ASSERT_TRUE(fields) << i;
+        EXPECT_EQ(fields->Date, cases[i].wantDate) << i;
+        EXPECT_EQ(fields->Time, cases[i].wantTime) << i;
+    }
+}
+
+TEST(HamlogReader, DeletedDamagedAndOutOfRangeRecordsAreRefused) {
+    Qso deleted = UtcSsbQso();
+    deleted.deleted = true;
+    TempFolder folder;
+    const HdbWriter writer;
+    std::string bytes = BuildHdb({PortableCwQso(), deleted, LongCallQso(), UtcSsbQso()});
+    bytes[writer.HeaderLength() + 3 * writer.RecordLength()] = 'X';  // neither live nor deleted
+    folder.Write("Hamlog.hdb", bytes);
+
+    OpenDatabase db(folder.base());
+    ASSERT_TRUE(db.ok());
+    EXPECT_EQ(db.Count(), 4);
+    EXPECT_EQ(db.Read(1)->Call, "JA1ABC/1");
+    EXPECT_FALSE(db.Read(2));
+    EXPECT_EQ(db.Read(3)->Call, "JD1BMM/JD1MINAMITORI");
+    EXPECT_FALSE(db.Read(4));
+    for (const std::int32_t n : {0, -1, 5, INT32_MIN, INT32_MAX}) {
+        EXPECT_FALSE(db.Read(n)) << n;
+    }
+}
+
+TEST(HamlogReader, CountsOnlyWholeRecordsNeverMoreThanDeclared) {
+    const std::vector<Qso> three = {PortableCwQso(), UtcSsbQso(), LongCallQso()};
+    const HdbWriter writer;
+    const std::size_t recordsEnd = writer.HeaderLength() + 3 * writer.RecordLength();
+    struct Case {
+        const char* what;
+        std::optional<std::uint32_t> declared;
+        std::size_t keepBytes;  // of the file as written (records and end mark)
+        std::int32_t want;
+    };
+    const Case cases[] = {
+        {"as written, with end mark", std::nullopt, recordsEnd + 1, 3},
+        {"without end mark", std::nullopt, recordsEnd, 3},
+        {"last record cut short", std::nullopt, recordsEnd - 10, 2},
+        {"only the header", std::nullopt, writer.HeaderLength(), 0},
+        {"header declares more", 1000, recordsEnd + 1, 3},
+        {"header declares 4 billion", 0xFFFFFFFF, recordsEnd + 1, 3},
+        {"header declares fewer", 2, recordsEnd + 1, 2},
+        {"header declares none", 0, recordsEnd + 1, 0},
+    };
+    for (const Case& c : cases) {
+        HdbOptions options;
+        options.declaredCount = c.declared;
+        TempFolder folder;
+        folder.Write("Hamlog.hdb", BuildHdb(three, options).substr(0, c.keepBytes));
+        OpenDatabase db(folder.base());
+        ASSERT_TRUE(db.ok()) << c.what;
+        EXPECT_EQ(db.Count(), c.want) << c.what;
+        for (std::int32_t n = 1; n <= c.want; ++n) {
+            EXPECT_TRUE(db.Read(n)) << c.what << " record " << n;
+        }
+        EXPECT_FALSE(db.Read(c.want + 1)) << c.what;
+    }
+}
+
+TEST(HamlogReader, FindsFieldsByNameWhateverTheLayout) {
+    std::vector<HdbField> reversed = StandardFields();
+    std::reverse(reversed.begin(), reversed.end());
+    std::vector<HdbField> extra = StandardFields();
+    extra.insert(extra.begin() + 3, HdbField{"EXTRA", 17});
+    extra.push_back(HdbField{"ZZ", 9});
+    std::vector<HdbField> widened = StandardFields();
+    for (HdbField& field : widened) {
+        if (field.name == "HIS" || field.name == "MY")
+            field.width = 12;
+        if (field.name == "FREQ" || field.name == "MODE")
+            field.width = 16;
+        if (field.name == "NAME")
+            field.width = 64;
+        if (field.name == "QTH")
+            field.width = 128;
+        if (field.name == "RMK1" || field.name == "RMK2")
+            field.width = 254;
+    }
+    std::vector<HdbField> lowerCase = StandardFields();
+    for (HdbField& field : lowerCase) {
+        for (char& c : field.name)
+            c = static_cast<char>(std::tolower(c));
+    }
+    // Only the fields the library reads; GL, QSL, FLAG, NAME and QTH are not needed.
+    std::vector<HdbField> minimal;
+    for (const HdbField& field : StandardFields()) {
+        if (field.name != "GL" && field.name != "QSL" && field.name != "FLAG" &&
+            field.name != "NAME" && field.name != "QTH") {
+            minimal.push_back(field);
+        }
+    }
+    struct Case {
+        const char* what;
+        std::vector<HdbField> fields;
+        bool padWithNul;
+    };
+    const Case cases[] = {
+        {"HAMLOG's own", StandardFields(), false}, {"reversed", reversed, false},
+        {"unknown fields", extra, false},          {"widened", widened, false},
+        {"lower-case names", lowerCase, false},    {"only the fields read", minimal, false},
+        {"NUL padding", StandardFields(), true},
+    };
+    Qso filled = PortableCwQso();
+    filled.otherFields = {{"EXTRA", "\x0D\x1A*garbage\xFF"}, {"ZZ", "zzzzzzzzz"}};
+    std::vector<HamlogRecordFields> expected;
+    {
+        TempFolder folder;
+        WriteHamlog(folder, {filled, UtcSsbQso()});
+        OpenDatabase db(folder.base());
+        ASSERT_TRUE(db.ok());
+        expected = {Trimmed(*db.Read(1)), Trimmed(*db.Read(2))};
+    }
+    for (const Case& c : cases) {
+        HdbOptions options;
+        options.fields = c.fields;
+        options.padWithNul = c.padWithNul;
+        TempFolder folder;
+        WriteHamlog(folder, {filled, UtcSsbQso()}, options);
+        OpenDatabase db(folder.base());
+        ASSERT_TRUE(db.ok()) << c.what;
+        ASSERT_EQ(db.Count(), 2) << c.what;
+        for (std::int32_t n = 1; n <= 2; ++n) {
+            const auto fields = db.Read(n);
+            ASSERT_TRUE(fields) << c.what;
+            EXPECT_EQ(Trimmed(*fields), expected[static_cast<std::size_t>(n - 1)]) << c.what;
+        }
+    }
+}
+
+TEST(HamlogReader, WideFieldsComeWholeOrCutToTheirRoomInTheBlock) {
+    std::vector<HdbField> fields = StandardFields();
+    for (HdbField& field : fields) {
+        if (field.name == "RMK1")
+            field.width = 254;
+        if (field.name == "CODE")
+            field.width = 30;  // more than the 19 bytes Code has
+    }
+    HdbOptions options;
+    options.fields = fields;
+    Qso qso = PortableCwQso();
+    qso.rmk1 = SjisString(250, 'R') + Sjis("ｺﾝ") + "\x82\xA0";  // 254 bytes, ends in "あ"
+    qso.code = SjisString(18, '1') + Sjis("あ") + "0";          // "あ" straddles byte 19
+    TempFolder folder;
+    WriteHamlog(folder, {qso}, options);
+    OpenDatabase db(folder.base());
+    ASSERT_TRUE(db.ok());
+    const auto read = db.Read(1);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Rmks1, qso.rmk1);
+    EXPECT_EQ(read->Code, SjisString(18, '1'));  // no lone lead byte at the end
+    EXPECT_EQ(read->ReportA, "599");             // the next field is untouched
+}
+
+TEST(HamlogReader, ReadsAnyDbaseWritersLayout) {
+    // Another writer: dBASE III with memo flag, field displacements filled in,
+    // two padding bytes after the descriptors' end mark counted in the header.
+    const HdbWriter writer;
+    std::string bytes = BuildHdb({PortableCwQso(), UtcSsbQso()});
+    bytes[0] = static_cast<char>(0x83);
+    std::size_t displacement = 1;
+    const auto standard = StandardFields();
+    for (std::size_t i = 0; i < standard.size(); ++i) {
+        const std::size_t at = 32 + 32 * i + 12;
+        bytes[at] = static_cast<char>(displacement & 0xFF);
+        bytes[at + 1] = static_cast<char>(displacement >> 8);
+        displacement += standard[i].width;
+    }
+    const std::size_t headerLength = writer.HeaderLength() + 2;
+    bytes.insert(writer.HeaderLength(), std::string("\0\0", 2));
+    bytes[8] = static_cast<char>(headerLength & 0xFF);
+    bytes[9] = static_cast<char>(headerLength >> 8);
+    TempFolder folder;
+    folder.Write("Hamlog.hdb", bytes);
+    OpenDatabase db(folder.base());
+    ASSERT_TRUE(db.ok());
+    ASSERT_EQ(db.Count(), 2);
+    EXPECT_EQ(db.Read(1)->Rmks2, Pad(Sjis("移動運用 高尾山"), 54));
+    EXPECT_EQ(db.Read(2)->Time, "23:59U");
+}
+
+TEST(HamlogReader, ReadsLargeFilesInAnyOrder) {
+    // Far more records than one read of the file takes in at once.
+    constexpr std::uint32_t kCount = 5000;
+    TempFolder folder;
+    ASSERT_TRUE(hamlog_writer::WriteSyntheticHdb(folder.path() + "/Hamlog.hdb", kCount));
+    OpenDatabase db(folder.base());
+    ASSERT_TRUE(db.ok());
+    ASSERT_EQ(db.Count(), static_cast<std::int32_t>(kCount));
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t i = 0; i < kCount; ++i)
+        order.push_back(i);
+    for (std::uint32_t i = kCount; i-- > 0;)
+        order.push_back(i);
+    for (std::uint32_t i = 0; i < kCount; i += 997)
+        order.push_back((i * 7919) % kCount);
+    for (const std::uint32_t i : order) {
+        const auto fields = db.Read(static_cast<std::int32_t>(i + 1));
+        ASSERT_TRUE(fields) << i;
+        ASSERT_EQ(fields->Call, hamlog_writer::SyntheticQso(i).call) << i;
+    }
+}
+
+TEST(HamlogReader, FindsTheFileWhateverTheCaseOfItsName) {
+    for (const char* name : {"Hamlog.hdb", "hamlog.HDB", "HAMLOG.HDB"}) {
+        TempFolder folder;
+        folder.Write(name, BuildHdb({PortableCwQso()}));
+        OpenDatabase db(folder.base());
+        EXPECT_TRUE(db.ok()) << name;
+        EXPECT_EQ(db.Count(), 1) << name;
+    }
+    // A folder named in Japanese: the base path comes in code page 932.
+    TempFolder outer;
+    const std::string inner = outer.path() + "/ログ";
+    ASSERT_EQ(mkdir(inner.c_str(), 0755), 0);
+    ASSERT_TRUE(hamlog_writer::WriteFile(inner + "/hamlog.hdb", BuildHdb({UtcSsbQso()})));
+    OpenDatabase db(outer.path() + "/" + Sjis("ログ") + "/HAMLOG");
+    ASSERT_TRUE(db.ok());
+    EXPECT_EQ(db.Read(1)->Call, "W1AW");
+}
+
+std::size_t OpenFileCount() {
+    std::size_t count = 0;
+    DIR* fds = opendir("/proc/self/fd");
+    while (fds != nullptr && readdir(fds) != nullptr)
+        ++count;
+    if (fds != nullptr)
+        closedir(fds);
+    return count;
+}
+
+TEST(HamlogReader, RefusesWhatIsNotAHamlogTableAndLeavesNothingOpen) {
+    const HdbWriter writer;
+    const std::string good = BuildHdb({PortableCwQso()});
+    auto patched = [&](std::size_t at, std::string_view with) {
+        std::string bytes = good;
+        bytes.replace(at, with.size(), with);
+        return bytes;
+    };
+    HdbOptions noCalls;
+    noCalls.fields = StandardFields();
+    noCalls.fields.erase(noCalls.fields.begin());
+    HdbOptions narrowDate;
+    narrowDate.fields = StandardFields();
+    narrowDate.fields[2].width = 3;
+    const std::size_t endMark = writer.HeaderLength() - 1;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"text", "QSO list\nJA1ABC 2024/06/15\n"},
+        {"header only partly there", good.substr(0, 20)},
+        {"descriptors cut off", good.substr(0, 300)},
+        {"not dBASE III", patched(0, "\x30")},
+        {"a table without CALLS", BuildHdb({PortableCwQso()}, noCalls)},
+        {"DATE too narrow", BuildHdb({PortableCwQso()}, narrowDate)},
+        {"descriptors without end mark", patched(endMark, "\x20")},
+        {"header length inside the file header", patched(8, std::string("\x20\x00", 2))},
+        {"header length cuts the descriptors", patched(8, std::string("\x2C\x01", 2))},
+        {"header length beyond the file", patched(8, "\xFF\xFF")},
+        {"fields overrun the record", patched(10, std::string("\xD0\x00", 2))},
+        {"record length 0", patched(10, std::string("\x00\x00", 2))},
+    };
+    const std::size_t openBefore = OpenFileCount();
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.Write("Hamlog.hdb", c.bytes);
+        HamlogContext context;
+        EXPECT_NE(HamlogOpen(0, context.data(), folder.base().c_str(), 1), 0) << c.what;
+    }
+    {
+        TempFolder folder;
+        HamlogContext context;
+        EXPECT_NE(HamlogOpen(0, context.data(), folder.base().c_str(), 1), 0) << "no file";
+        ASSERT_EQ(mkdir((folder.path() + "/Hamlog.hdb").c_str(), 0755), 0);
+        EXPECT_NE(HamlogOpen(0, context.data(), folder.base().c_str(), 1), 0) << "a folder";
+        ASSERT_EQ(mkfifo((folder.path() + "/hamlog.hdb").c_str(), 0644), 0);
+        EXPECT_NE(HamlogOpen(0, context.data(), folder.base().c_str(), 1), 0) << "a FIFO";
+        const std::string badBase = folder.path() + "/\x81";  // lone lead byte
+        EXPECT_NE(HamlogOpen(0, context.data(), badBase.c_str(), 1), 0) << "bad code page 932";
+        EXPECT_NE(HamlogOpen(0, context.data(), (folder.path() + "/").c_str(), 1), 0);
+    }
+    {
+        TempFolder folder;
+        folder.Write("Hamlog.hdb", good);
+        for (int i = 0; i < 3; ++i) {
+            OpenDatabase db(folder.base());
+            EXPECT_TRUE(db.ok());
+        }
+    }
+    EXPECT_EQ(OpenFileCount(), openBefore);
+}
+
+TEST(HamlogReader, TwoBlocksHoldTwoIndependentDatabases) {
+    TempFolder first;
+    TempFolder second;
+    WriteHamlog(first, {PortableCwQso()});
+    WriteHamlog(second, {UtcSsbQso(), LongCallQso()});
+    OpenDatabase a(first.base());
+    OpenDatabase b(second.base());
+    ASSERT_TRUE(a.ok());
+    ASSERT_TRUE(b.ok());
+    EXPECT_EQ(a.Count(), 1);
+    EXPECT_EQ(b.Count(), 2);
+    EXPECT_EQ(b.Read(2)->Call, "JD1BMM/JD1MINAMITORI");
+    EXPECT_EQ(a.Read(1)->Call, "JA1ABC/1");
+    EXPECT_FALSE(a.Read(2));
+}
+
+TEST(HamlogReader, ReadsTheSampleDatabase) {
+    OpenDatabase db(std::string(VARDIN_SAMPLE_FOLDER) + "/HAMLOG");
+    ASSERT_TRUE(db.ok());
+    ASSERT_EQ(db.Count(), 50);
+    const SjisString contest = Sjis("ｺﾝﾃｽﾄ");
+    int contestQsos = 0;
+    std::set<std::int32_t> bands;
+    for (std::int32_t n = 1; n <= db.Count(); ++n) {
+        const auto fields = db.Read(n);
+        ASSERT_TRUE(fields) << n;
+        contestQsos += fields->Rmks1.find(contest) != SjisString::npos;
+        bands.insert(FreqPCheck(TrimRight(fields->Freq).c_str()));
+    }
+    EXPECT_EQ(contestQsos, 48);
+    EXPECT_EQ(bands, (std::set<std::int32_t>{0, 1, 2, 4, 6, 8, 9, 10, 11, 12}));
+}
+
+}  // namespace
+}  // namespace vardin::testing

@@ -1,0 +1,87 @@
+// hamlog-write: makes a Hamlog.hdb from a text list of QSOs, or a synthetic
+// one of N QSOs for benchmarks.
+//
+//   hamlog-write QSOS.txt OUT.hdb
+//   hamlog-write --generate N OUT.hdb
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "hamlog_writer.h"
+
+namespace hw = vardin::hamlog_writer;
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: hamlog-write QSOS.txt OUT.hdb\n"
+                 "       hamlog-write --generate N OUT.hdb\n";
+    return 2;
+}
+
+int Generate(const std::string& countText, const std::string& output) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long count = std::strtoull(countText.c_str(), &end, 10);
+    if (countText.empty() || *end != '\0' || errno != 0 || count > 0x7FFFFFFF) {
+        std::cerr << "hamlog-write: \"" << countText << "\" is not a record count\n";
+        return 2;
+    }
+    if (!hw::WriteSyntheticHdb(output, static_cast<std::uint32_t>(count))) {
+        std::cerr << "hamlog-write: cannot write " << output << ": " << std::strerror(errno)
+                  << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int Convert(const std::string& input, const std::string& output) {
+    std::ifstream in(input, std::ios::binary);
+    if (!in) {
+        std::cerr << "hamlog-write: cannot read " << input << "\n";
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto qsos = hw::ParseQsoText(text.str(), error);
+    if (!qsos) {
+        std::cerr << input << ": " << error << "\n";
+        return 1;
+    }
+    hw::HdbOptions options;
+    options.lastUpdate = {0, 1, 1};
+    // The header's update date is the latest QSO's, so the same list always
+    // gives the same file.
+    for (const hw::Qso& qso : *qsos) {
+        const std::array<std::uint8_t, 3> date = {static_cast<std::uint8_t>(qso.year - 1900),
+                                                  static_cast<std::uint8_t>(qso.month),
+                                                  static_cast<std::uint8_t>(qso.day)};
+        options.lastUpdate = std::max(options.lastUpdate, date);
+    }
+    if (!hw::WriteFile(output, hw::BuildHdb(*qsos, options))) {
+        std::cerr << "hamlog-write: cannot write " << output << ": " << std::strerror(errno)
+                  << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--generate") {
+        return Generate(argv[2], argv[3]);
+    }
+    if (argc == 3 && argv[1][0] != '-') {
+        return Convert(argv[1], argv[2]);
+    }
+    return Usage();
+}
