@@ -58,6 +58,17 @@ int HexDigit(char c) {
 
 constexpr std::string_view kCrLf = "\r\n";
 
+// The first "]" that is a character of its own: it may also be the second byte
+// of a double-byte character. ("=", ";", blanks and line breaks cannot be.)
+std::size_t FindCloseBracket(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); i += SjisCharLength(text, i)) {
+        if (text[i] == ']') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 SjisString CleanProfileValue(std::string_view raw) {
@@ -136,7 +147,9 @@ void ProfileText::Parse() {
         const std::size_t lf = text.find('\n', begin);
         line.end = lf == std::string_view::npos ? text.size() : lf + 1;
         line.contentEnd = lf == std::string_view::npos ? text.size() : lf;
-        if (line.contentEnd > begin && text[line.contentEnd - 1] == '\r') {
+        // A CR belongs to the line's ending only in front of its LF.
+        if (lf != std::string_view::npos && line.contentEnd > begin &&
+            text[line.contentEnd - 1] == '\r') {
             --line.contentEnd;
         }
         begin = line.end;
@@ -147,7 +160,7 @@ void ProfileText::Parse() {
             line.begin + static_cast<std::size_t>(trimmed.data() - content.data());
         line.blank = trimmed.empty();
         if (trimmed.starts_with('[')) {
-            const std::size_t close = trimmed.find(']');
+            const std::size_t close = FindCloseBracket(trimmed);
             if (close != std::string_view::npos) {
                 const std::string_view name = TrimBlanks(trimmed.substr(1, close - 1));
                 line.kind = Kind::kSection;

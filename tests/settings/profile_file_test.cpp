@@ -71,6 +71,8 @@ TEST_F(ProfileFileTest, ReadStringFindsValuesAsStored) {
         {"empty file", "", "zLog", "Memo", "DEF"},
         {"Shift-JIS value", "[zLog]\r\nMemo=" + sjisSo + "\r\n", "zLog", "Memo", sjisSo},
         {"Shift-JIS names", "[\x83\x41]\r\n\x83\x5C=1\r\n", "\x83\x41", sjisSo, "1"},
+        // "ゾ" ends in byte "]", which must not close the section name.
+        {"second byte ]", "[\x83\x5D]\r\nK=1\r\n", "\x83\x5D", "K", "1"},
         // Folding the second byte 'a' of "ヂ" would make it "ア".
         {"second byte not folded", "[\x83\x61]\r\nMemo=1\r\n", "\x83\x41", "Memo", "DEF"},
         {"NUL byte in file", "[zLog]\r\nMemo=a\0b\r\n"s, "zLog", "Memo", "a\0b"s},
@@ -216,6 +218,8 @@ TEST_F(ProfileFileTest, WriteStringChangesOnlyItsOwnLine) {
          "[S]\r\nA=1\r\n\r\n[T]\r\nK=v\r\n"},
         {"add section after a line without a break", "[S]\r\nA=1", "T", "K", "v",
          "[S]\r\nA=1\r\n\r\n[T]\r\nK=v\r\n"},
+        {"add key after a CR that ends the text", "[S]\r\n;x\r", "S", "K", "v",
+         "[S]\r\n;x\r\r\nK=v\r\n"},
         {"add section to an empty file", "", "T", "K", "v", "[T]\r\nK=v\r\n"},
         {"value written as given", "", "T", "K", "  'a b'  ", "[T]\r\nK=  'a b'  \r\n"},
         {"a line break in a value stays on its line", "", "T", "K", "a\r\n[X]",
