@@ -1,0 +1,96 @@
+// Seams answered by the tests, a window set up in a temporary program folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPoint>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/dialogs.h"
+#include "app/form1.h"
+#include "formats/hamlog50_library.h"
+#include "text/codepage.h"
+
+namespace vardin::testing {
+
+class FakeDialogs final : public FormDialogs {
+public:
+    // The save dialog's answer; nullopt cancels.
+    std::optional<QString> saveAnswer;
+    bool overwriteAnswer = true;
+    // Runs while the save dialog is "open".
+    std::function<void()> whileSaveDialogOpen;
+
+    int saveDialogCalls = 0;
+    QString proposedName;
+    int overwriteCalls = 0;
+    QPoint overwriteAt;
+    QStringList openedFolders;
+
+    std::optional<QString> AskSaveFile(QFileDialog&, const QString& proposed) override {
+        ++saveDialogCalls;
+        proposedName = proposed;
+        if (whileSaveDialogOpen) {
+            whileSaveDialogOpen();
+        }
+        return saveAnswer;
+    }
+    bool AskOverwrite(QWidget*, int x, int y) override {
+        ++overwriteCalls;
+        overwriteAt = QPoint(x, y);
+        return overwriteAnswer;
+    }
+    void OpenFolder(const QString& folder) override { openedFolders << folder; }
+};
+
+class FakeErrorBox final : public ErrorBox {
+public:
+    QStringList shown;
+    void Show(const QString& text) override { shown << text; }
+};
+
+inline SjisString Sjis(const QString& text) {
+    return Utf8ToSjis(text.toStdString()).value();
+}
+
+inline QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A window whose program folder is a fresh temporary folder.
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QString Path(const QString& name) const { return folder.path() + "/" + name; }
+    QString SettingsPath() const { return Path("VARDIN.ini"); }
+
+    // Builds the window and runs its creation handler, as start-up does.
+    TForm1& CreateForm() {
+        form = std::make_unique<TForm1>(dialogs, errorBox, library);
+        form->FormCreate(Sjis(Path("vardin")));
+        return *form;
+    }
+
+    QTemporaryDir folder;
+    FakeDialogs dialogs;
+    FakeErrorBox errorBox;
+    Hamlog50Library library;
+    std::unique_ptr<TForm1> form;
+};
+
+}  // namespace vardin::testing

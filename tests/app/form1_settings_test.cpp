@@ -1,0 +1,157 @@
+// FormCreate and FormClose: the settings file beside the program.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <cstdlib>
+
+#include "app/typing_limit.h"
+#include "fakes.h"
+
+namespace vardin::testing {
+namespace {
+
+using FormSettingsTest = FormTest;
+
+QByteArray IniLines(std::initializer_list<const char*> lines) {
+    QByteArray text;
+    for (const char* line : lines) {
+        text += Utf8ToSjis(line).value();
+        text += "\r\n";
+    }
+    return text;
+}
+
+TEST_F(FormSettingsTest, FirstStartShowsTheDesignValuesAndPathsBesideTheProgram) {
+    TForm1 reference(dialogs, errorBox, library);
+    const QPoint placed = reference.pos();
+    TForm1& f = CreateForm();
+
+    EXPECT_EQ(f.AppFolder, Sjis(folder.path() + "/"));
+    EXPECT_EQ(f.Edit4->text(), Path("Hamlog.hdb"));
+    EXPECT_EQ(f.Edit5->text(), Path("VARDIN.ZLO"));
+    EXPECT_EQ(f.pos(), placed);
+    WindowSettings expected = reference.CurrentValues();
+    expected.inputs.DatabasePath = Sjis(Path("Hamlog.hdb"));
+    expected.inputs.OutputFilename = Sjis(Path("VARDIN.ZLO"));
+    expected.inputs.Power = 2;  // "M" when nothing is stored
+    EXPECT_EQ(f.CurrentValues(), expected);
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
+TEST_F(FormSettingsTest, StoredValuesFillTheControlsAndMoveTheWindow) {
+    const QString longName = QString(30, QChar(0x30B3));  // 60 bytes, over the limit of 50
+    WriteAll(SettingsPath(), IniLines({"[Window]", "PosX=0x10", "PosY=40", "[hamlog]",
+                                       "RecordStart=", "SearchSel=7", "RecvStrSel=1",
+                                       "RecvNumOnly=5", "SendStrSel=0", "SendFix=599", "[ZLOG]",
+                                       "power=3", "OutputFilename=/data/log/OLD.ZLO",
+                                       "MyCall=ja1zzz", "Memo=  abc  ", "AutoFilename=1"}) +
+                                 "ContestName=" + Sjis(longName).c_str() + "\r\n");
+    TForm1& f = CreateForm();
+
+    EXPECT_EQ(f.pos(), QPoint(16, 40));
+    EXPECT_EQ(f.Edit1->text(), "");          // present and empty
+    EXPECT_EQ(f.Edit2->text(), "99999999");  // missing: the design text
+    EXPECT_TRUE(f.RadioButton9->isChecked());
+    EXPECT_TRUE(f.RadioButton2->isChecked());
+    EXPECT_TRUE(f.RadioButton4->isChecked());
+    EXPECT_TRUE(f.CheckBox1->isChecked());
+    EXPECT_EQ(f.Edit12->text(), "599");
+    EXPECT_EQ(f.ComboBox1->currentText(), "H");
+    EXPECT_EQ(f.Edit5->text(), "/data/log/OLD.ZLO");
+    EXPECT_EQ(f.Edit6->text(), "ja1zzz");
+    EXPECT_EQ(f.Edit17->text(), "abc");
+    EXPECT_TRUE(f.CheckBox2->isChecked());
+    EXPECT_EQ(f.Edit3->text(), longName);
+    EXPECT_EQ(f.Edit4->text(), Path("Hamlog.hdb"));
+}
+
+TEST_F(FormSettingsTest, CloseWritesEveryControlAndTheNextStartReadsThemBack) {
+    TForm1& f = CreateForm();
+    f.show();
+    f.move(123, 45);
+    PutText(f.Edit1, "10");
+    PutText(f.Edit2, "20");
+    f.RadioButton7->setChecked(true);
+    PutText(f.Edit9, QStringLiteral("ﾃｽﾄ"));
+    f.RadioButton3->setChecked(true);
+    f.CheckBox1->setChecked(true);
+    f.RadioButton5->setChecked(true);
+    PutText(f.Edit5, Path("out/2024_TEST.ZLO"));
+    PutText(f.Edit3, QStringLiteral("全市全郡\\"));
+    f.ComboBox1->setCurrentIndex(-1);
+    PutText(f.Edit17, QStringLiteral("メモ"));
+    f.CheckBox2->setChecked(true);
+    const WindowSettings before = f.CurrentValues();
+
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.isVisible());
+    const QByteArray ini = ReadAll(SettingsPath());
+    const qsizetype window = ini.indexOf("[Window]");
+    const qsizetype hamlog = ini.indexOf("[Hamlog]");
+    const qsizetype zlog = ini.indexOf("[zLog]");
+    EXPECT_TRUE(window >= 0 && window < hamlog && hamlog < zlog) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("PosX=123\r\n"));
+    EXPECT_TRUE(ini.contains("Power=-1\r\n"));
+    EXPECT_FALSE(ini.contains("Hamlog.hdb"));
+
+    form.reset();
+    TForm1& again = CreateForm();
+    WindowSettings after = again.CurrentValues();
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(errorBox.shown.isEmpty());
+}
+
+// Root ignores permission bits, so the file is made immutable instead.
+class Immutable {
+public:
+    explicit Immutable(const QString& path) : path_(path) {
+        ok_ = Run("chattr +i '" + path_ + "'") && !QFile(path_).open(QIODevice::Append);
+    }
+    ~Immutable() { Lift(); }
+    bool ok() const { return ok_; }
+    void Lift() {
+        if (ok_) {
+            Run("chattr -i '" + path_ + "'");
+            ok_ = false;
+        }
+    }
+
+private:
+    static bool Run(const QString& command) {
+        return std::system((command + " 2>/dev/null").toLocal8Bit().constData()) == 0;
+    }
+    QString path_;
+    bool ok_ = false;
+};
+
+TEST_F(FormSettingsTest, UnwritableSettingsKeepTheWindowOpenUntilASaveSucceeds) {
+    TForm1& f = CreateForm();
+    f.show();
+    ASSERT_TRUE(f.close());
+    f.show();
+    PutText(f.Edit1, "77");
+    const QByteArray saved = ReadAll(SettingsPath());
+
+    Immutable lock(SettingsPath());
+    if (!lock.ok()) {
+        GTEST_SKIP() << "cannot make a file immutable here (needs root and chattr)";
+    }
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_EQ(errorBox.shown.size(), 1);
+    EXPECT_EQ(errorBox.shown[0], SettingsPath() + " に書き込めません.");
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(errorBox.shown.size(), 2);
+    EXPECT_EQ(ReadAll(SettingsPath()), saved);
+
+    lock.Lift();
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(ReadAll(SettingsPath()).contains("RecordStart=77\r\n"));
+    EXPECT_EQ(errorBox.shown.size(), 2);
+}
+
+}  // namespace
+}  // namespace vardin::testing
