@@ -189,6 +189,47 @@ TEST_F(FormConversionTest, ClosingDuringARunSavesAtOnceAndEndsAfterTheRun) {
     EXPECT_FALSE(f.isVisible());
 }
 
+// What `make run` shows: the sample database converted with the design values.
+TEST_F(FormConversionTest, SampleDatabaseConvertsEveryQso) {
+    ASSERT_TRUE(QFile::copy(SAMPLE_DATABASE, Path("Hamlog.hdb")));
+    QFile text(SAMPLE_TEXT);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::vector<QStringList> qsos;
+    while (!text.atEnd()) {
+        const QString line = QString::fromUtf8(text.readLine()).chopped(1);
+        if (!line.isEmpty() && !line.startsWith('#')) {
+            qsos.push_back(line.split('\t'));
+        }
+    }
+    ASSERT_FALSE(qsos.empty());
+    TForm1& f = CreateForm();
+    dialogs.saveAnswer = output;
+
+    f.Button4->click();
+
+    EXPECT_EQ(f.StaticText1->text(),
+              QString::number(qsos.size()) + QStringLiteral("件変換 ※zLogにて補完処理が必要です"));
+    const QByteArray zlo = ReadAll(output);
+    ASSERT_EQ(zlo.size(), static_cast<qsizetype>(256 * (qsos.size() + 1)));
+    const QStringList modes = {"CW", "SSB", "FM", "AM", "RTTY"};
+    for (std::size_t i = 0; i < qsos.size(); ++i) {
+        const QStringList& qso = qsos[i];
+        SCOPED_TRACE(qso.join(' ').toStdString());
+        const QByteArray record = zlo.mid(static_cast<qsizetype>(256 * (i + 1)), 256);
+        const QByteArray call = qso[0].toLatin1();
+        EXPECT_EQ(record.mid(zlo::kCallSign, call.size() + 1), char(call.size()) + call);
+        EXPECT_EQ(record.mid(zlo::kSentNumber, 4), QByteArray("\x03"
+                                                              "31M"));
+        // The first four bytes of remarks 1, as the design values say.
+        const QByteArray received = Sjis(qso.value(10)).substr(0, 4).c_str();
+        EXPECT_EQ(record.mid(zlo::kRcvdNumber, received.size() + 1),
+                  char(received.size()) + received);
+        EXPECT_EQ(record[zlo::kMode], char(modes.indexOf(qso[7])));
+        EXPECT_EQ(record[zlo::kBand], char(library.FreqPCheck(qso[6].toLatin1().constData())));
+        EXPECT_EQ(record[zlo::kPower], char(2));  // "M"
+    }
+}
+
 TEST_F(FormConversionTest, FolderButtonOpensTheOutputFolder) {
     TForm1& f = CreateForm();
     struct Case {

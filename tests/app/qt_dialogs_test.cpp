@@ -1,0 +1,87 @@
+// The real dialogs behind the seams, answered from a timer while they are open.
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "fakes.h"
+
+namespace vardin::testing {
+namespace {
+
+// Runs `answer` on the modal widget once it is open.
+template <typename Widget, typename Answer>
+void WhenOpen(Answer answer) {
+    QTimer::singleShot(50, [answer] {
+        auto* widget = qobject_cast<Widget*>(QApplication::activeModalWidget());
+        ASSERT_NE(widget, nullptr);
+        answer(*widget);
+    });
+}
+
+using QtDialogsTest = FormTest;
+
+TEST_F(QtDialogsTest, SaveDialogReturnsTheConfirmedPathWithTheDefaultExtension) {
+    TForm1 f(dialogs, errorBox, library);
+    QtFormDialogs real;
+    const struct {
+        QString proposed;
+        QString confirmed;
+    } cases[] = {
+        {Path("2024_TEST.ZLO"), Path("2024_TEST.ZLO")},
+        {Path("NEWLOG"), Path("NEWLOG.ZLO")},
+    };
+    for (const auto& c : cases) {
+        WhenOpen<QFileDialog>([](QFileDialog& d) { QMetaObject::invokeMethod(&d, "accept"); });
+        EXPECT_EQ(real.AskSaveFile(*f.SaveDialog1, c.proposed), c.confirmed);
+    }
+    WhenOpen<QFileDialog>([](QFileDialog& d) { d.reject(); });
+    EXPECT_EQ(real.AskSaveFile(*f.SaveDialog1, Path("X.ZLO")), std::nullopt);
+}
+
+TEST_F(QtDialogsTest, OverwriteQuestionStandsWhereAskedAndEscapeCancels) {
+    TForm1 f(dialogs, errorBox, library);
+    f.show();
+    QtFormDialogs real;
+    QPoint shownAt;
+    QString title;
+    QString text;
+    bool okIsDefault = false;
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        shownAt = box.pos();
+        title = box.windowTitle();
+        text = box.text();
+        okIsDefault = box.defaultButton() == box.button(QMessageBox::Ok);
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(real.AskOverwrite(&f, 120, 80));
+    EXPECT_EQ(shownAt, QPoint(120, 80));
+    EXPECT_EQ(title, QStringLiteral("警告"));
+    EXPECT_EQ(text, QStringLiteral("同名のファイルがあります。上書きしますか？"));
+    EXPECT_TRUE(okIsDefault);
+
+    WhenOpen<QMessageBox>([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    EXPECT_TRUE(real.AskOverwrite(&f, 0, 0));
+}
+
+TEST_F(QtDialogsTest, ErrorBoxIsCaptionedVardinWithOneOkButton) {
+    QtErrorBox real;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype buttons = 0;
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        title = box.windowTitle();
+        icon = box.icon();
+        buttons = box.buttons().size();
+        box.button(QMessageBox::Ok)->click();
+    });
+    real.Show("message.");
+    EXPECT_EQ(title, "VARDIN");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, 1);
+}
+
+}  // namespace
+}  // namespace vardin::testing
