@@ -56,6 +56,9 @@ public:
     void Show(const QString& text) override { shown << text; }
 };
 
+// The error box the test program's application object reports to.
+FakeErrorBox& ApplicationErrorBox();
+
 inline SjisString Sjis(const QString& text) {
     return Utf8ToSjis(text.toStdString()).value();
 }

@@ -1,12 +1,14 @@
 // Start-up: the error box text, the single-instance guard, the built program.
 #include <signal.h>
 
-#include <QDeadlineTimer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+#include <stdexcept>
 
 #include "app/instance_guard.h"
 #include "fakes.h"
@@ -32,6 +34,24 @@ TEST(ErrorBoxText, AddsAFullStopWhenTheLastCharacterSortsAfterIt) {
     for (const Case& c : cases) {
         EXPECT_EQ(ErrorBoxText(c.message), QString::fromUtf8(c.shown)) << c.message;
     }
+}
+
+// An object whose event handler fails, as a handler may.
+class Failing : public QObject {
+public:
+    bool event(QEvent*) override { throw std::runtime_error("書き込めません"); }
+};
+
+TEST(VardinApplication, ErrorLeavingAHandlerIsShownAndTheLoopGoesOn) {
+    FakeErrorBox& box = ApplicationErrorBox();
+    box.shown.clear();
+    Failing failing;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&failing, &event));
+    QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.shown, QStringList(3, QStringLiteral("書き込めません.")));
 }
 
 TEST(InstanceGuard, ExistsWhileOwnedAndGoesAwayWithItsOwner) {

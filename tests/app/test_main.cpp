@@ -1,7 +1,17 @@
-// GoogleTest with one QApplication for the whole test program.
+// GoogleTest with the program's own application object for the whole run.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "app/vardin_application.h"
+#include "fakes.h"
+
+namespace vardin::testing {
+
+FakeErrorBox& ApplicationErrorBox() {
+    static FakeErrorBox box;
+    return box;
+}
+
+}  // namespace vardin::testing
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -9,6 +19,6 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
-    QApplication app(argc, argv);
+    vardin::VardinApplication app(argc, argv, vardin::testing::ApplicationErrorBox());
     return RUN_ALL_TESTS();
 }
