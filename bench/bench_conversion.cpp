@@ -119,7 +119,7 @@ Times Best(const Times& a, const Times& b) {
 }
 
 // The writer's unavoidable work per record, nothing else.
-Times TimeFloor(const std::string& path, std::uint32_t records) {
+Times TimeFloor(const std::string& path, std::uint32_t records, bool yield = false) {
     fs::remove(path);
     ::close(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     const vardin::ZloRecord record{};
@@ -135,6 +135,9 @@ Times TimeFloor(const std::string& path, std::uint32_t records) {
             std::abort();
         }
         ::close(fd);
+        if (yield) {
+            std::this_thread::yield();
+        }
     }
     const Times times = watch.Elapsed();
     fs::remove(path);
@@ -208,12 +211,14 @@ int MeasureOne(const fs::path& folder, std::uint32_t records, int reps) {
     Times run{1e300};
     Times convert{1e300};
     Times convertYield{1e300};
+    Times floorYield{1e300};
     // Alternate, and keep the best of each, so neither gains from the order.
     for (int rep = 0; rep < reps; ++rep) {
         floor = Best(floor, TimeFloor((folder / "floor.ZLO").string(), records));
         run = Best(run, TimeRun(database, output, records));
         convert = Best(convert, TimeReadAndConvert(database, records, false));
         convertYield = Best(convertYield, TimeReadAndConvert(database, records, true));
+        floorYield = Best(floorYield, TimeFloor((folder / "floor.ZLO").string(), records, true));
     }
     fs::remove(database);
     const double perRecord = 1e6 / records;
@@ -227,11 +232,13 @@ int MeasureOne(const fs::path& folder, std::uint32_t records, int reps) {
         "  run   %7.3f us/record wall, %7.3f CPU (user %.3f, kernel %.3f)\n"
         "  ratio %.3f wall, %.3f CPU\n"
         "  of which read + convert %.3f us/record wall, with the yield %.3f\n"
+        "  floor with the yield after each record %.3f us/record wall (run / this %.3f)\n"
         "  peak RSS %ld KiB (%ld KiB before the timed part)\n",
         records, floor.wall * perRecord, floorCpu * perRecord, floor.user * perRecord,
         floor.system * perRecord, run.wall * perRecord, runCpu * perRecord, run.user * perRecord,
         run.system * perRecord, run.wall / floor.wall, runCpu / floorCpu, convert.wall * perRecord,
-        convertYield.wall * perRecord, PeakRssKiB(), rssBefore);
+        convertYield.wall * perRecord, floorYield.wall * perRecord, run.wall / floorYield.wall,
+        PeakRssKiB(), rssBefore);
     std::fflush(stdout);
     return 0;
 }
