@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QPoint>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "app/dialogs.h"
 #include "app/form1.h"
 #include "formats/hamlog50_library.h"
+#include "support/temp_folder.h"
 #include "text/codepage.h"
 
 namespace vardin::testing {
@@ -77,9 +77,8 @@ inline void WriteAll(const QString& path, const QByteArray& bytes) {
 // A window whose program folder is a fresh temporary folder.
 class FormTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
-
-    QString Path(const QString& name) const { return folder.path() + "/" + name; }
+    QString Folder() const { return QString::fromStdString(folder.path().string()); }
+    QString Path(const QString& name) const { return Folder() + "/" + name; }
     QString SettingsPath() const { return Path("VARDIN.ini"); }
 
     // Builds the window and runs its creation handler, as start-up does.
@@ -89,7 +88,7 @@ protected:
         return *form;
     }
 
-    QTemporaryDir folder;
+    TempFolder folder;
     FakeDialogs dialogs;
     FakeErrorBox errorBox;
     Hamlog50Library library;

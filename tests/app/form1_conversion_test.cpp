@@ -39,7 +39,7 @@ class FormConversionTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        ASSERT_TRUE(QDir(folder.path()).mkdir("out"));
+        ASSERT_TRUE(QDir(Folder()).mkdir("out"));
         output = Path("out/TEST.ZLO");
     }
 
@@ -115,7 +115,7 @@ TEST_F(FormConversionTest, CancelledDialogChangesNothing) {
     EXPECT_EQ(f.CurrentValues(), before);
     EXPECT_EQ(f.StaticText1->text(), kStartStatus);
     EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files), QStringList());
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"Hamlog.hdb"}));
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList({"Hamlog.hdb"}));
 }
 
 TEST_F(FormConversionTest, DeclinedOverwriteCancelsTheRunAndKeepsTheFile) {
@@ -237,7 +237,7 @@ TEST_F(FormConversionTest, FolderButtonOpensTheOutputFolder) {
         QString opened;
     };
     const Case cases[] = {
-        {Path("VARDIN.ZLO"), folder.path() + "/"},           // the stored default
+        {Path("VARDIN.ZLO"), Folder() + "/"},                // the stored default
         {"/data/ソフト/log/2024.ZLO", "/data/ソフト/log/"},  // ソ ends in 0x5C
         {"D:\\LOG\\2007_TEST.ZLO", "D:\\LOG\\"},
         {"VARDIN.ZLO", QDir::homePath()},

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <cstdlib>
+#include <string>
 
 #include "app/typing_limit.h"
 #include "fakes.h"
@@ -28,7 +28,7 @@ TEST_F(FormSettingsTest, FirstStartShowsTheDesignValuesAndPathsBesideTheProgram)
     const QPoint placed = reference.pos();
     TForm1& f = CreateForm();
 
-    EXPECT_EQ(f.AppFolder, Sjis(folder.path() + "/"));
+    EXPECT_EQ(f.AppFolder, Sjis(Folder() + "/"));
     EXPECT_EQ(f.Edit4->text(), Path("Hamlog.hdb"));
     EXPECT_EQ(f.Edit5->text(), Path("VARDIN.ZLO"));
     EXPECT_EQ(f.pos(), placed);
@@ -103,29 +103,6 @@ TEST_F(FormSettingsTest, CloseWritesEveryControlAndTheNextStartReadsThemBack) {
     EXPECT_TRUE(errorBox.shown.isEmpty());
 }
 
-// Root ignores permission bits, so the file is made immutable instead.
-class Immutable {
-public:
-    explicit Immutable(const QString& path) : path_(path) {
-        ok_ = Run("chattr +i '" + path_ + "'") && !QFile(path_).open(QIODevice::Append);
-    }
-    ~Immutable() { Lift(); }
-    bool ok() const { return ok_; }
-    void Lift() {
-        if (ok_) {
-            Run("chattr -i '" + path_ + "'");
-            ok_ = false;
-        }
-    }
-
-private:
-    static bool Run(const QString& command) {
-        return std::system((command + " 2>/dev/null").toLocal8Bit().constData()) == 0;
-    }
-    QString path_;
-    bool ok_ = false;
-};
-
 TEST_F(FormSettingsTest, UnwritableSettingsKeepTheWindowOpenUntilASaveSucceeds) {
     TForm1& f = CreateForm();
     f.show();
@@ -134,9 +111,10 @@ TEST_F(FormSettingsTest, UnwritableSettingsKeepTheWindowOpenUntilASaveSucceeds) 
     PutText(f.Edit1, "77");
     const QByteArray saved = ReadAll(SettingsPath());
 
-    Immutable lock(SettingsPath());
-    if (!lock.ok()) {
-        GTEST_SKIP() << "cannot make a file immutable here (needs root and chattr)";
+    // Root ignores permission bits, so the file is made immutable instead.
+    const std::string settingsFile = SettingsPath().toStdString();
+    if (!folder.MakeImmutable(settingsFile) || QFile(SettingsPath()).open(QIODevice::Append)) {
+        GTEST_SKIP() << "cannot make a file immutable here (needs root)";
     }
     EXPECT_FALSE(f.close());
     EXPECT_TRUE(f.isVisible());
@@ -146,7 +124,7 @@ TEST_F(FormSettingsTest, UnwritableSettingsKeepTheWindowOpenUntilASaveSucceeds) 
     EXPECT_EQ(errorBox.shown.size(), 2);
     EXPECT_EQ(ReadAll(SettingsPath()), saved);
 
-    lock.Lift();
+    folder.MakeMutable(settingsFile);
     EXPECT_TRUE(f.close());
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(ReadAll(SettingsPath()).contains("RecordStart=77\r\n"));

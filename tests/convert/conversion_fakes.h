@@ -139,6 +139,22 @@ private:
     std::uint8_t* context_ = nullptr;
 };
 
+// The window's design values for what converting a record reads, with the
+// power the settings load as when none is stored ("M").
+inline ConversionSettings DesignSettings() {
+    ConversionSettings s;
+    s.RecvStrSel = 0;
+    s.RecvTop = "1";
+    s.RecvCols = "4";
+    s.SendStrSel = 2;
+    s.SendTop = "1";
+    s.SendCols = "3";
+    s.SendFix = "31M";
+    s.Power = 2;
+    s.TxNumber = "0";
+    return s;
+}
+
 // A QSO that converts without error.
 inline HamlogRecordFields Qso(const std::string& call, const std::string& rmks1 = "",
                               const std::string& rmks2 = "") {

@@ -6,8 +6,8 @@
 
 #include "conversion_fakes.h"
 #include "convert/convert_record.h"
-#include "temp_folder.h"
 #include "text/codepage.h"
+#include "zlo_files.h"
 
 namespace vardin {
 namespace {
@@ -54,13 +54,11 @@ class ConversionRunTest : public ::testing::Test {
 protected:
     ConversionRunTest() {
         ConversionSettings& s = window.settings;
+        s = testing::DesignSettings();
         s.RecordStart = "1";
         s.RecordEnd = "100";
-        s.SearchSel = 2;
         s.RecvStrSel = 2;
-        s.RecvTop = "1";
         s.RecvCols = "6";
-        s.SendStrSel = 2;
         s.SendFix = "10M";
         s.OutputFilename = "/home/u/old.ZLO";
         s.ContestName = "ALLJA";
@@ -85,7 +83,7 @@ protected:
     }
 
     void ExpectNoFileTouched() const {
-        EXPECT_EQ(folder.Names(), std::set<std::string>{"out.ZLO"});
+        EXPECT_EQ(folder.Entries(), std::set<std::string>{"out.ZLO"});
         EXPECT_EQ(ReadBytes(output), "old log");
         EXPECT_FALSE(Journaled("question"));
     }
@@ -204,7 +202,7 @@ TEST_F(ConversionRunTest, DeclinedOverwriteStopsTheRun) {
     expected.insert(expected.end(), kRestore.begin(), kRestore.end());
     EXPECT_EQ(JournalFrom("question"), expected);
     EXPECT_EQ(library.reads, std::vector<std::int32_t>{1});
-    EXPECT_EQ(folder.Names(), std::set<std::string>{"out.ZLO"});
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"out.ZLO"});
     EXPECT_EQ(ReadBytes(output), "old log");
 }
 
@@ -217,7 +215,7 @@ TEST_F(ConversionRunTest, FileThatCannotBeCreatedStopsTheRun) {
     expected.insert(expected.end(), kRestore.begin(), kRestore.end());
     EXPECT_EQ(JournalFrom("rcount"), expected);
     EXPECT_EQ(library.reads, std::vector<std::int32_t>{1});
-    EXPECT_TRUE(folder.Names().empty());
+    EXPECT_TRUE(folder.Entries().empty());
 }
 
 TEST_F(ConversionRunTest, WriteFailureAtTheFifthRecordKeepsTheFourBefore) {
@@ -238,7 +236,7 @@ TEST_F(ConversionRunTest, WriteFailureAtTheFifthRecordKeepsTheFourBefore) {
     EXPECT_EQ(Journal(journal.end() - 8, journal.end()), expected);
     EXPECT_EQ(window.eventsProcessed, 4);
     EXPECT_EQ(library.reads, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(folder.Names(), std::set<std::string>{"moved.ZLO"});
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"moved.ZLO"});
     const std::vector<std::string> records = ReadZloRecords(moved);
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(CallOf(records[4]), "JA1DDD");

@@ -6,8 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "conversion_fakes.h"
+
 namespace vardin {
 namespace {
+
+using testing::DesignSettings;
 
 // Records every FreqPCheck call; the other functions are never used here.
 class BandOnlyLibrary : public HamlogAccess {
@@ -30,21 +34,6 @@ HamlogRecordFields Qso() {
             "13M",     "599",      "579",
             "7",       "CW",       "1001 \xBA\xDD\xC3\xBD\xC4",
             "rig 100W"};
-}
-
-// The window's design values.
-ConversionSettings Design() {
-    ConversionSettings s;
-    s.RecvStrSel = 0;
-    s.RecvTop = "1";
-    s.RecvCols = "4";
-    s.SendStrSel = 2;
-    s.SendTop = "1";
-    s.SendCols = "3";
-    s.SendFix = "31M";
-    s.Power = 2;
-    s.TxNumber = "0";
-    return s;
 }
 
 double DateTimeOf(const ZloRecord& record) {
@@ -87,7 +76,7 @@ TEST(ConvertRecord, DatesAndTimes) {
         HamlogRecordFields fields = Qso();
         fields.Date = c.date;
         fields.Time = c.time;
-        const ZloRecord record = ConvertRecord(fields, Design(), 1, library);
+        const ZloRecord record = ConvertRecord(fields, DesignSettings(), 1, library);
         EXPECT_DOUBLE_EQ(DateTimeOf(record), c.expected) << c.date << " " << c.time;
     }
 }
@@ -110,10 +99,10 @@ TEST(ConvertRecord, DateIsJudgedBeforeTimeAndNeitherReachesTheBandCheck) {
         fields.Date = c.date;
         fields.Time = c.time;
         if (c.dateError) {
-            EXPECT_THROW(ConvertRecord(fields, Design(), 1, library), DateError)
+            EXPECT_THROW(ConvertRecord(fields, DesignSettings(), 1, library), DateError)
                 << c.date << " " << c.time;
         } else {
-            EXPECT_THROW(ConvertRecord(fields, Design(), 1, library), TimeError)
+            EXPECT_THROW(ConvertRecord(fields, DesignSettings(), 1, library), TimeError)
                 << c.date << " " << c.time;
         }
         EXPECT_TRUE(library.freqs.empty());
@@ -127,7 +116,7 @@ TEST(ConvertRecord, FillsEveryFieldOfTheDesignSettings) {
     library.band = 0x102;  // only the low 8 bits are kept
     HamlogRecordFields fields = Qso();
     fields.Freq = "7  ";
-    ConversionSettings settings = Design();
+    ConversionSettings settings = DesignSettings();
     settings.Memo = "  QRP\x83\x5C  ";
     const ZloRecord record = ConvertRecord(fields, settings, 70000, library);
 
@@ -193,7 +182,7 @@ TEST(ConvertRecord, CallReportsPowerTxAndMemo) {
         SCOPED_TRACE(c.name);
         BandOnlyLibrary library;
         HamlogRecordFields fields = Qso();
-        ConversionSettings settings = Design();
+        ConversionSettings settings = DesignSettings();
         c.change(fields, settings);
         c.check(ConvertRecord(fields, settings, 1, library));
     }
@@ -210,7 +199,7 @@ TEST(ConvertRecord, ModeTable) {
         BandOnlyLibrary library;
         HamlogRecordFields fields = Qso();
         fields.Mode = c.text;
-        EXPECT_EQ(ConvertRecord(fields, Design(), 1, library)[92], c.code) << c.text;
+        EXPECT_EQ(ConvertRecord(fields, DesignSettings(), 1, library)[92], c.code) << c.text;
     }
 }
 
@@ -249,7 +238,7 @@ TEST(NumberRule, SourcesForReceivedAndSentNumbers) {
     HamlogRecordFields fields = Qso();
     fields.Rmks2 = "2002 X";
     fields.Code = "13M";
-    ConversionSettings settings = Design();
+    ConversionSettings settings = DesignSettings();
 
     settings.RecvStrSel = 1;
     settings.SendStrSel = 0;
@@ -283,7 +272,7 @@ TEST(ConvertRecord, NothingSurvivesFromTheRecordBefore) {
     HamlogRecordFields longOne = Qso();
     longOne.Call = "JA1ABCDEFGHIJKL";
     longOne.Rmks1 = SjisString(40, '9');
-    ConversionSettings settings = Design();
+    ConversionSettings settings = DesignSettings();
     settings.RecvCols = "40";
     settings.SendFix = SjisString(30, '8');
     settings.SendCols = "30";

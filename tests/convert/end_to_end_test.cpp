@@ -8,8 +8,8 @@
 #include "convert/conversion_run.h"
 #include "formats/hamlog50_library.h"
 #include "hamlog_writer.h"
-#include "temp_folder.h"
 #include "text/codepage.h"
+#include "zlo_files.h"
 
 namespace vardin {
 namespace {
@@ -70,20 +70,16 @@ TEST(EndToEnd, HamlogTableBecomesZloFile) {
     testing::Journal journal;
     testing::FakeConversionWindow window(journal);
     ConversionSettings& s = window.settings;
+    s = testing::DesignSettings();
     s.RecordStart = "1";
     s.RecordEnd = "99";
     s.SearchSel = 0;
     s.SearchWord = "AllJa";
     s.RecvStrSel = 2;  // Code
-    s.RecvTop = "1";
     s.RecvCols = "6";
-    s.SendStrSel = 2;
-    s.SendTop = "1";
-    s.SendCols = "3";
     s.SendFix = "10M";
     s.ContestName = contest;
     s.MyCall = "JA1XYZ";
-    s.Power = 2;
     s.TxNumber = "1";
     s.Memo = "memo";
     s.DatabasePath = folder / "Hamlog.hdb";

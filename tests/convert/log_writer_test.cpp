@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "temp_folder.h"
+#include "formats/zlo_record.h"
+#include "support/temp_folder.h"
 
 namespace vardin {
 namespace {
 
-using testing::ImmutableGuard;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -61,7 +61,7 @@ TEST_F(LogWriterTest, FirstRecordCreatesTheFileAndLaterOnesAppend) {
     window.output = folder / "2007_ALLJA.ZLO";
     EXPECT_EQ(Write(window, RecordOf('H'), 0), 256);
     EXPECT_TRUE(window.questions.empty());
-    EXPECT_EQ(folder.Names(), Names{"2007_ALLJA.ZLO"});
+    EXPECT_EQ(folder.Entries(), Names{"2007_ALLJA.ZLO"});
     EXPECT_EQ(ReadBytes(window.output), RecordOf('H'));
 
     EXPECT_EQ(Write(window, RecordOf('1'), 1), 256);
@@ -89,7 +89,7 @@ TEST_F(LogWriterTest, DeclinedOverwriteChangesNothing) {
     EXPECT_EQ(window.questions[0], std::make_pair(256, 169));
     EXPECT_EQ(ReadBytes(window.output), "old log");
     EXPECT_EQ(ReadBytes(folder / "log.BAK"), "older backup");
-    EXPECT_EQ(folder.Names(), (Names{"log.ZLO", "log.BAK"}));
+    EXPECT_EQ(folder.Entries(), (Names{"log.ZLO", "log.BAK"}));
 }
 
 TEST_F(LogWriterTest, ConfirmedOverwriteKeepsTheOldFileAsBackupReplacingTheOldBackup) {
@@ -101,7 +101,7 @@ TEST_F(LogWriterTest, ConfirmedOverwriteKeepsTheOldFileAsBackupReplacingTheOldBa
     EXPECT_EQ(window.questions.size(), 1u);
     EXPECT_EQ(ReadBytes(window.output), RecordOf('H'));
     EXPECT_EQ(ReadBytes(folder / "log.BAK"), "old log");
-    EXPECT_EQ(folder.Names(), (Names{"log.ZLO", "log.BAK"}));
+    EXPECT_EQ(folder.Entries(), (Names{"log.ZLO", "log.BAK"}));
 }
 
 TEST_F(LogWriterTest, BackupThatCannotBeMadeStillReplacesTheConfirmedFile) {
@@ -155,23 +155,23 @@ TEST_F(LogWriterTest, BackupNameAndPlace) {
         window.output = local / c.name;
         WriteBytes(local / c.diskName, "old");
         EXPECT_EQ(Write(window, RecordOf('H'), 0), 256);
-        EXPECT_EQ(local.Names(), (Names{c.diskName, c.diskBackup}));
+        EXPECT_EQ(local.Entries(), (Names{c.diskName, c.diskBackup}));
         EXPECT_EQ(ReadBytes(local / c.diskBackup), "old");
         EXPECT_EQ(ReadBytes(local / c.diskName), RecordOf('H'));
     }
-    EXPECT_TRUE(elsewhere.Names().empty());
+    EXPECT_TRUE(elsewhere.Entries().empty());
 }
 
 TEST_F(LogWriterTest, NoFileToAppendToGivesFailureAndCreatesNothing) {
     window.output = folder / "log.ZLO";
     EXPECT_EQ(Write(window, RecordOf('Q'), 3), -1);
-    EXPECT_TRUE(folder.Names().empty());
+    EXPECT_TRUE(folder.Entries().empty());
 
     // Gone between two records.
     EXPECT_EQ(Write(window, RecordOf('H'), 0), 256);
     testing::fs::remove(window.output);
     EXPECT_EQ(Write(window, RecordOf('Q'), 1), -1);
-    EXPECT_TRUE(folder.Names().empty());
+    EXPECT_TRUE(folder.Entries().empty());
 }
 
 TEST_F(LogWriterTest, PathThatIsNoFileGivesFailure) {
@@ -187,24 +187,22 @@ TEST_F(LogWriterTest, PathThatIsNoFileGivesFailure) {
         window.output = path;
         EXPECT_EQ(Write(window, RecordOf('H'), 0), -1);
     }
-    EXPECT_EQ(folder.Names(), Names{"log.ZLO"});
+    EXPECT_EQ(folder.Entries(), Names{"log.ZLO"});
 }
 
 TEST_F(LogWriterTest, UnwritableFolderGivesFailure) {
     window.output = folder / "log.ZLO";
-    ImmutableGuard frozen(folder.path());
-    if (!frozen.active()) {
+    if (!folder.MakeImmutable(folder.path())) {
         GTEST_SKIP() << "the file system does not support the immutable flag";
     }
     EXPECT_EQ(Write(window, RecordOf('H'), 0), -1);
-    EXPECT_TRUE(folder.Names().empty());
+    EXPECT_TRUE(folder.Entries().empty());
 }
 
 TEST_F(LogWriterTest, UnwritableFileGivesFailureAndKeepsItsRecords) {
     window.output = folder / "log.ZLO";
     ASSERT_EQ(Write(window, RecordOf('H'), 0), 256);
-    ImmutableGuard frozen(window.output);
-    if (!frozen.active()) {
+    if (!folder.MakeImmutable(window.output)) {
         GTEST_SKIP() << "the file system does not support the immutable flag";
     }
     EXPECT_EQ(Write(window, RecordOf('Q'), 1), -1);

@@ -1,18 +1,18 @@
-// Temporary folders and an open-read-close helper for the reader's tests.
+// Folders of HAMLOG tables and an open-read-close helper for the reader's tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/hamlog50.h"
 #include "formats/hamlog_context.h"
 #include "hamlog_writer.h"
+#include "support/temp_folder.h"
 
 namespace vardin {
 
@@ -28,35 +28,17 @@ inline void PrintTo(const HamlogRecordFields& f, std::ostream* out) {
 
 namespace vardin::testing {
 
-class TempFolder {
+// A temporary folder to hold HAMLOG tables.
+class HdbFolder : public TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hdbtest.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
     // The base path the conversion hands to HamlogOpen for this folder.
-    std::string base() const { return path_ + "/HAMLOG"; }
+    std::string base() const { return *this / "HAMLOG"; }
+    // Writes `bytes` as `name` into the folder; the file's path.
     std::string Write(const std::string& name, std::string_view bytes) const {
-        const std::string file = path_ + "/" + name;
-        if (!hamlog_writer::WriteFile(file, bytes)) {
-            throw std::runtime_error("cannot write " + file);
-        }
+        const std::string file = *this / name;
+        WriteBytes(file, bytes);
         return file;
     }
-
-private:
-    std::string path_;
 };
 
 // A database opened through the library, closed on destruction.
@@ -89,7 +71,7 @@ private:
 };
 
 // Writes `qsos` as Hamlog.hdb into the folder.
-inline void WriteHamlog(const TempFolder& folder, const std::vector<hamlog_writer::Qso>& qsos,
+inline void WriteHamlog(const HdbFolder& folder, const std::vector<hamlog_writer::Qso>& qsos,
                         const hamlog_writer::HdbOptions& options = {}) {
     folder.Write("Hamlog.hdb", hamlog_writer::BuildHdb(qsos, options));
 }

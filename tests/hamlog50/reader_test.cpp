@@ -78,7 +78,7 @@ HamlogRecordFields Trimmed(HamlogRecordFields fields) {
 }
 
 TEST(HamlogReader, ReadsEveryFieldAsStored) {
-    TempFolder folder;
+    HdbFolder folder;
     WriteHamlog(folder, {PortableCwQso(), UtcSsbQso(), LongCallQso()});
     OpenDatabase db(folder.base());
     ASSERT_TRUE(db.ok());
@@ -136,7 +136,7 @@ TEST(HamlogReader, DatesAndTimesAreWrittenOutAsTheirNumbers) {
         qso.otherFields = {{"DATE", c.date}, {"TIME", c.time}};
         qsos.push_back(qso);
     }
-    TempFolder folder;
+    HdbFolder folder;
     WriteHamlog(folder, qsos);
     OpenDatabase db(folder.base());
     ASSERT_TRUE(db.ok());
@@ -151,7 +151,7 @@ TEST(HamlogReader, DatesAndTimesAreWrittenOutAsTheirNumbers) {
 TEST(HamlogReader, DeletedDamagedAndOutOfRangeRecordsAreRefused) {
     Qso deleted = UtcSsbQso();
     deleted.deleted = true;
-    TempFolder folder;
+    HdbFolder folder;
     const HdbWriter writer;
     std::string bytes = BuildHdb({PortableCwQso(), deleted, LongCallQso(), UtcSsbQso()});
     bytes[writer.HeaderLength() + 3 * writer.RecordLength()] = 'X';  // neither live nor deleted
@@ -192,7 +192,7 @@ TEST(HamlogReader, CountsOnlyWholeRecordsNeverMoreThanDeclared) {
     for (const Case& c : cases) {
         HdbOptions options;
         options.declaredCount = c.declared;
-        TempFolder folder;
+        HdbFolder folder;
         folder.Write("Hamlog.hdb", BuildHdb(three, options).substr(0, c.keepBytes));
         OpenDatabase db(folder.base());
         ASSERT_TRUE(db.ok()) << c.what;
@@ -251,7 +251,7 @@ TEST(HamlogReader, FindsFieldsByNameWhateverTheLayout) {
     filled.otherFields = {{"EXTRA", "\x0D\x1A*garbage\xFF"}, {"ZZ", "zzzzzzzzz"}};
     std::vector<HamlogRecordFields> expected;
     {
-        TempFolder folder;
+        HdbFolder folder;
         WriteHamlog(folder, {filled, UtcSsbQso()});
         OpenDatabase db(folder.base());
         ASSERT_TRUE(db.ok());
@@ -261,7 +261,7 @@ TEST(HamlogReader, FindsFieldsByNameWhateverTheLayout) {
         HdbOptions options;
         options.fields = c.fields;
         options.padWithNul = c.padWithNul;
-        TempFolder folder;
+        HdbFolder folder;
         WriteHamlog(folder, {filled, UtcSsbQso()}, options);
         OpenDatabase db(folder.base());
         ASSERT_TRUE(db.ok()) << c.what;
@@ -287,7 +287,7 @@ TEST(HamlogReader, WideFieldsComeWholeOrCutToTheirRoomInTheBlock) {
     Qso qso = PortableCwQso();
     qso.rmk1 = SjisString(250, 'R') + Sjis("ｺﾝ") + "\x82\xA0";  // 254 bytes, ends in "あ"
     qso.code = SjisString(18, '1') + Sjis("あ") + "0";          // "あ" straddles byte 19
-    TempFolder folder;
+    HdbFolder folder;
     WriteHamlog(folder, {qso}, options);
     OpenDatabase db(folder.base());
     ASSERT_TRUE(db.ok());
@@ -316,7 +316,7 @@ TEST(HamlogReader, ReadsAnyDbaseWritersLayout) {
     bytes.insert(writer.HeaderLength(), std::string("\0\0", 2));
     bytes[8] = static_cast<char>(headerLength & 0xFF);
     bytes[9] = static_cast<char>(headerLength >> 8);
-    TempFolder folder;
+    HdbFolder folder;
     folder.Write("Hamlog.hdb", bytes);
     OpenDatabase db(folder.base());
     ASSERT_TRUE(db.ok());
@@ -328,8 +328,8 @@ TEST(HamlogReader, ReadsAnyDbaseWritersLayout) {
 TEST(HamlogReader, ReadsLargeFilesInAnyOrder) {
     // Far more records than one read of the file takes in at once.
     constexpr std::uint32_t kCount = 5000;
-    TempFolder folder;
-    ASSERT_TRUE(hamlog_writer::WriteSyntheticHdb(folder.path() + "/Hamlog.hdb", kCount));
+    HdbFolder folder;
+    ASSERT_TRUE(hamlog_writer::WriteSyntheticHdb(folder / "Hamlog.hdb", kCount));
     OpenDatabase db(folder.base());
     ASSERT_TRUE(db.ok());
     ASSERT_EQ(db.Count(), static_cast<std::int32_t>(kCount));
@@ -349,7 +349,7 @@ TEST(HamlogReader, ReadsLargeFilesInAnyOrder) {
 
 TEST(HamlogReader, FindsTheFileWhateverTheCaseOfItsName) {
     for (const char* name : {"Hamlog.hdb", "hamlog.HDB", "HAMLOG.HDB"}) {
-        TempFolder folder;
+        HdbFolder folder;
         folder.Write(name, BuildHdb({PortableCwQso()}));
         OpenDatabase db(folder.base());
         EXPECT_TRUE(db.ok()) << name;
@@ -357,10 +357,10 @@ TEST(HamlogReader, FindsTheFileWhateverTheCaseOfItsName) {
     }
     // A folder named in Japanese: the base path comes in code page 932.
     TempFolder outer;
-    const std::string inner = outer.path() + "/ログ";
+    const std::string inner = outer / "ログ";
     ASSERT_EQ(mkdir(inner.c_str(), 0755), 0);
     ASSERT_TRUE(hamlog_writer::WriteFile(inner + "/hamlog.hdb", BuildHdb({UtcSsbQso()})));
-    OpenDatabase db(outer.path() + "/" + Sjis("ログ") + "/HAMLOG");
+    OpenDatabase db(outer / (Sjis("ログ") + "/HAMLOG"));
     ASSERT_TRUE(db.ok());
     EXPECT_EQ(db.Read(1)->Call, "W1AW");
 }
@@ -411,25 +411,25 @@ TEST(HamlogReader, RefusesWhatIsNotAHamlogTableAndLeavesNothingOpen) {
     };
     const std::size_t openBefore = OpenFileCount();
     for (const Case& c : cases) {
-        TempFolder folder;
+        HdbFolder folder;
         folder.Write("Hamlog.hdb", c.bytes);
         HamlogContext context;
         EXPECT_NE(HamlogOpen(0, context.data(), folder.base().c_str(), 1), 0) << c.what;
     }
     {
-        TempFolder folder;
+        HdbFolder folder;
         HamlogContext context;
         EXPECT_NE(HamlogOpen(0, context.data(), folder.base().c_str(), 1), 0) << "no file";
-        ASSERT_EQ(mkdir((folder.path() + "/Hamlog.hdb").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((folder / "Hamlog.hdb").c_str(), 0755), 0);
         EXPECT_NE(HamlogOpen(0, context.data(), folder.base().c_str(), 1), 0) << "a folder";
-        ASSERT_EQ(mkfifo((folder.path() + "/hamlog.hdb").c_str(), 0644), 0);
+        ASSERT_EQ(mkfifo((folder / "hamlog.hdb").c_str(), 0644), 0);
         EXPECT_NE(HamlogOpen(0, context.data(), folder.base().c_str(), 1), 0) << "a FIFO";
-        const std::string badBase = folder.path() + "/\x81";  // lone lead byte
+        const std::string badBase = folder / "\x81";  // lone lead byte
         EXPECT_NE(HamlogOpen(0, context.data(), badBase.c_str(), 1), 0) << "bad code page 932";
-        EXPECT_NE(HamlogOpen(0, context.data(), (folder.path() + "/").c_str(), 1), 0);
+        EXPECT_NE(HamlogOpen(0, context.data(), (folder.path().string() + "/").c_str(), 1), 0);
     }
     {
-        TempFolder folder;
+        HdbFolder folder;
         folder.Write("Hamlog.hdb", good);
         for (int i = 0; i < 3; ++i) {
             OpenDatabase db(folder.base());
@@ -440,8 +440,8 @@ TEST(HamlogReader, RefusesWhatIsNotAHamlogTableAndLeavesNothingOpen) {
 }
 
 TEST(HamlogReader, TwoBlocksHoldTwoIndependentDatabases) {
-    TempFolder first;
-    TempFolder second;
+    HdbFolder first;
+    HdbFolder second;
     WriteHamlog(first, {PortableCwQso()});
     WriteHamlog(second, {UtcSsbQso(), LongCallQso()});
     OpenDatabase a(first.base());

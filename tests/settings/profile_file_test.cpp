@@ -6,10 +6,11 @@
 
 #include <climits>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "settings/profile_text.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "text/codepage.h"
 
 namespace vardin {
@@ -27,7 +28,7 @@ SjisString ToSjis(std::string_view utf8) {
 
 class ProfileFileTest : public ::testing::Test {
 protected:
-    std::filesystem::path File() const { return folder_.Path() / "VARDIN.ini"; }
+    std::filesystem::path File() const { return folder_.path() / "VARDIN.ini"; }
     ProfileFile Profile() const { return ProfileFile(ToSjis(File().string())); }
 
     TempFolder folder_;
@@ -171,17 +172,17 @@ TEST_F(ProfileFileTest, ReadBoolIsAnyNonZeroNumber) {
 }
 
 TEST_F(ProfileFileTest, ReadingNeverCreatesTheFile) {
-    const ProfileFile missingFolder(ToSjis((folder_.Path() / "no" / "VARDIN.ini").string()));
+    const ProfileFile missingFolder(ToSjis((folder_.path() / "no" / "VARDIN.ini").string()));
     EXPECT_EQ(missingFolder.ReadString("S", "K", "d"), "d");
     EXPECT_EQ(Profile().ReadString("S", "K", "d"), "d");
     EXPECT_EQ(Profile().ReadInteger("S", "K", 3), 3);
     EXPECT_TRUE(Profile().ReadBool("S", "K", true));
-    EXPECT_TRUE(Entries(folder_.Path()).empty());
+    EXPECT_TRUE(folder_.Entries().empty());
 
     // A folder where the file should be, and a path that is not code page 932.
     std::filesystem::create_directory(File());
     EXPECT_EQ(Profile().ReadString("S", "K", "d"), "d");
-    EXPECT_EQ(ProfileFile(ToSjis(folder_.Path().string()) + "/\x85\x40").ReadString("S", "K", "d"),
+    EXPECT_EQ(ProfileFile(ToSjis(folder_.path().string()) + "/\x85\x40").ReadString("S", "K", "d"),
               "d");
 }
 
@@ -233,7 +234,7 @@ TEST_F(ProfileFileTest, WriteStringChangesOnlyItsOwnLine) {
         ProfileFile profile = Profile();
         profile.WriteString(c.section, c.key, c.value);
         EXPECT_EQ(ReadBytes(File()), c.after) << c.what;
-        EXPECT_EQ(Entries(folder_.Path()), std::vector<std::string>{"VARDIN.ini"}) << c.what;
+        EXPECT_EQ(folder_.Entries(), std::set<std::string>{"VARDIN.ini"}) << c.what;
     }
 }
 
@@ -255,7 +256,7 @@ TEST_F(ProfileFileTest, WrittenValuesReadBack) {
 }
 
 TEST_F(ProfileFileTest, WriteKeepsModeAndSymbolicLink) {
-    const auto target = folder_.Path() / "real.ini";
+    const auto target = folder_.path() / "real.ini";
     WriteBytes(target, "[S]\r\nK=1\r\n");
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
     std::filesystem::create_symlink("real.ini", File());
@@ -267,19 +268,19 @@ TEST_F(ProfileFileTest, WriteKeepsModeAndSymbolicLink) {
     struct stat status {};
     ASSERT_EQ(::stat(target.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(Entries(folder_.Path()), (std::vector<std::string>{"VARDIN.ini", "real.ini"}));
+    EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"VARDIN.ini", "real.ini"}));
 }
 
 // The message names the file as the user knows it: its path in UTF-8, here
 // through a folder with a Japanese name.
 TEST_F(ProfileFileTest, ReadOnlyFileRaisesTheMessageAndStaysAsItWas) {
-    const auto japanese = folder_.Path() / "設定ソ";
+    const auto japanese = folder_.path() / "設定ソ";
     std::filesystem::create_directory(japanese);
     const auto file = japanese / "VARDIN.ini";
     const std::string before = "[S]\r\nK=1\r\n";
     WriteBytes(file, before);
     if (!folder_.MakeImmutable(file)) {
-        GTEST_SKIP() << "chattr +i is not supported on " << folder_.Path();
+        GTEST_SKIP() << "the immutable flag is not supported on " << folder_.path();
     }
     ProfileFile profile(ToSjis(file.string()));
     try {
@@ -289,7 +290,7 @@ TEST_F(ProfileFileTest, ReadOnlyFileRaisesTheMessageAndStaysAsItWas) {
         EXPECT_EQ(std::string(error.what()), file.string() + " に書き込めません");
     }
     EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_EQ(Entries(japanese), std::vector<std::string>{"VARDIN.ini"});
+    EXPECT_EQ(Entries(japanese), std::set<std::string>{"VARDIN.ini"});
     EXPECT_EQ(profile.ReadString("S", "K", ""), "1");
 
     // Writable again: the same write goes through.
@@ -299,46 +300,46 @@ TEST_F(ProfileFileTest, ReadOnlyFileRaisesTheMessageAndStaysAsItWas) {
 }
 
 TEST_F(ProfileFileTest, FailedFirstWriteLeavesNoFile) {
-    const auto locked = folder_.Path() / "locked";
+    const auto locked = folder_.path() / "locked";
     std::filesystem::create_directory(locked);
     if (!folder_.MakeImmutable(locked)) {
-        GTEST_SKIP() << "chattr +i is not supported on " << folder_.Path();
+        GTEST_SKIP() << "the immutable flag is not supported on " << folder_.path();
     }
     ProfileFile profile(ToSjis((locked / "VARDIN.ini").string()));
     EXPECT_THROW(profile.WriteString("S", "K", "1"), SettingsWriteError);
     EXPECT_TRUE(Entries(locked).empty());
 
     // A missing folder, and a path that is not code page 932, fail the same way.
-    ProfileFile missing(ToSjis((folder_.Path() / "none" / "VARDIN.ini").string()));
+    ProfileFile missing(ToSjis((folder_.path() / "none" / "VARDIN.ini").string()));
     EXPECT_THROW(missing.WriteString("S", "K", "1"), SettingsWriteError);
-    const SjisString badPath = ToSjis(folder_.Path().string()) + "/\x85\x40.ini";
+    const SjisString badPath = ToSjis(folder_.path().string()) + "/\x85\x40.ini";
     try {
         ProfileFile(badPath).WriteString("S", "K", "1");
         FAIL() << "the write went through";
     } catch (const SettingsWriteError& error) {
-        EXPECT_EQ(std::string(error.what()), folder_.Path().string() + "/?.ini に書き込めません");
+        EXPECT_EQ(std::string(error.what()), folder_.path().string() + "/?.ini に書き込めません");
     }
-    EXPECT_EQ(Entries(folder_.Path()), std::vector<std::string>{"locked"});
+    EXPECT_EQ(folder_.Entries(), std::set<std::string>{"locked"});
 }
 
 // A folder that takes no new file: the temporary file cannot be made, and the
 // existing file, itself writable, must not be touched.
 TEST_F(ProfileFileTest, FailedWriteInALockedFolderKeepsTheOldFile) {
-    const auto locked = folder_.Path() / "locked";
+    const auto locked = folder_.path() / "locked";
     std::filesystem::create_directory(locked);
     const auto file = locked / "VARDIN.ini";
     const std::string before = "[S]\r\nK=1\r\n";
     WriteBytes(file, before);
     if (!folder_.MakeImmutable(locked)) {
-        GTEST_SKIP() << "chattr +i is not supported on " << folder_.Path();
+        GTEST_SKIP() << "the immutable flag is not supported on " << folder_.path();
     }
     EXPECT_THROW(ProfileFile(ToSjis(file.string())).WriteString("S", "K", "2"), SettingsWriteError);
     EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_EQ(Entries(locked), std::vector<std::string>{"VARDIN.ini"});
+    EXPECT_EQ(Entries(locked), std::set<std::string>{"VARDIN.ini"});
 }
 
 TEST_F(ProfileFileTest, FullDiskKeepsTheOldFile) {
-    const auto disk = folder_.Path() / "disk";
+    const auto disk = folder_.path() / "disk";
     if (!folder_.MountTmpfs(disk, 64 * 1024)) {
         GTEST_SKIP() << "cannot mount a small tmpfs (needs CAP_SYS_ADMIN)";
     }
@@ -356,7 +357,7 @@ TEST_F(ProfileFileTest, FullDiskKeepsTheOldFile) {
     }
     EXPECT_THROW(ProfileFile(ToSjis(file.string())).WriteString("S", "K", "2"), SettingsWriteError);
     EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_EQ(Entries(disk), (std::vector<std::string>{"VARDIN.ini", "filler"}));
+    EXPECT_EQ(Entries(disk), (std::set<std::string>{"VARDIN.ini", "filler"}));
 }
 
 }  // namespace

@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "text/codepage.h"
 
 namespace vardin {
 namespace {
 
-using testing::Entries;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -76,9 +75,9 @@ TEST(DesignValuesTest, HoldTheWindowsDesignTextsInCodePage932) {
 class WindowSettingsTest : public ::testing::Test {
 protected:
     WindowSettingsTest()
-        : appFolder_(ToSjis(folder_.Path().string()) + "/"), path_(SettingsFilePath(appFolder_)) {}
+        : appFolder_(ToSjis(folder_.path().string()) + "/"), path_(SettingsFilePath(appFolder_)) {}
 
-    std::filesystem::path File() const { return folder_.Path() / "VARDIN.ini"; }
+    std::filesystem::path File() const { return folder_.path() / "VARDIN.ini"; }
     WindowSettings Design() const {
         WindowSettings values = DesignValues(appFolder_);
         values.PosX = 100;  // where the system placed the window
@@ -98,13 +97,13 @@ protected:
 
 TEST_F(WindowSettingsTest, FirstStartKeepsDesignValuesAndFirstCloseWritesAll21Keys) {
     WindowSettings values = Loaded();
-    EXPECT_TRUE(Entries(folder_.Path()).empty()) << "loading created the file";
+    EXPECT_TRUE(folder_.Entries().empty()) << "loading created the file";
     WindowSettings expected = Design();
     expected.inputs.Power = 2;  // a missing Power selects "M"
     EXPECT_EQ(values, expected);
 
     SaveSettings(path_, values);
-    const std::string folder = folder_.Path().string();
+    const std::string folder = folder_.path().string();
     EXPECT_EQ(ReadBytes(File()),
               "[Window]\r\nPosX=100\r\nPosY=50\r\n"
               "\r\n[Hamlog]\r\nRecordStart=1\r\nRecordEnd=99999999\r\nSearchSel=2\r\n"
@@ -223,7 +222,7 @@ TEST_F(WindowSettingsTest, SavedValuesLoadBackIncludingShiftJis) {
     in.RecvNumOnly = true;
     in.SendStrSel = 1;
     in.SendFix = "5\"9'";
-    in.OutputFilename = ToSjis(folder_.Path().string() + "/ログ/2024_ALL JA.ZLO");
+    in.OutputFilename = ToSjis(folder_.path().string() + "/ログ/2024_ALL JA.ZLO");
     in.MyCall = "JA1ABC/1";
     in.Power = 3;
     in.TxNumber = "12";
@@ -243,7 +242,7 @@ TEST_F(WindowSettingsTest, SavedValuesLoadBackIncludingShiftJis) {
 TEST_F(WindowSettingsTest, ReadOnlyFileStopsTheSaveUntilWritableAgain) {
     WriteBytes(File(), "[Window]\r\nPosX=1\r\n");
     if (!folder_.MakeImmutable(File())) {
-        GTEST_SKIP() << "chattr +i is not supported on " << folder_.Path();
+        GTEST_SKIP() << "the immutable flag is not supported on " << folder_.path();
     }
     try {
         SaveSettings(path_, Design());
