@@ -227,6 +227,21 @@ TEST_F(FormConversionTest, SampleDatabaseConvertsEveryQso) {
         EXPECT_EQ(record[zlo::kMode], char(modes.indexOf(qso[7])));
         EXPECT_EQ(record[zlo::kBand], char(library.FreqPCheck(qso[6].toLatin1().constData())));
         EXPECT_EQ(record[zlo::kPower], char(2));  // "M"
+
+        // Date "yyyy/mm/dd" and time "hh:mm" with its zone letter, as typed in HAMLOG.
+        const QStringList date = qso[1].split('/');
+        ZloRecord expectedTime{};
+        PutDouble(expectedTime, zlo::kDateTime,
+                  EncodeDateTime(date[0].toInt(), date[1].toInt(), date[2].toInt(),
+                                 qso[2].left(2).toInt(), qso[2].mid(3, 2).toInt()));
+        EXPECT_EQ(record.left(8),
+                  QByteArray(reinterpret_cast<const char*>(expectedTime.data()), 8));
+        const auto report = [&](std::size_t offset) {
+            return static_cast<std::uint8_t>(record[static_cast<qsizetype>(offset)]) |
+                   static_cast<std::uint8_t>(record[static_cast<qsizetype>(offset + 1)]) << 8;
+        };
+        EXPECT_EQ(report(zlo::kReportA), qso[4].toInt());
+        EXPECT_EQ(report(zlo::kReportB), qso[5].toInt());
     }
 }
 
