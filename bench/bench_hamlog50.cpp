@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -35,15 +36,21 @@ int main(int argc, char** argv) {
         std::string path = argv[2];
         basePath = path.substr(0, path.size() - std::min<std::size_t>(path.size(), 4));
     } else {
-        const std::uint32_t records =
-            argc >= 2 ? static_cast<std::uint32_t>(std::stoul(argv[1])) : 1'000'000;
+        char* end = nullptr;
+        const unsigned long records = argc >= 2 ? std::strtoul(argv[1], &end, 10) : 1'000'000;
+        if (argc >= 2 &&
+            (end == argv[1] || *end != '\0' || records == 0 || records > 100'000'000)) {
+            std::fprintf(stderr, "usage: %s [RECORDS] | --file PATH.hdb\n", argv[0]);
+            return 2;
+        }
         char pattern[] = "/tmp/bench_hamlog50.XXXXXX";
         if (mkdtemp(pattern) == nullptr) {
             std::perror("mkdtemp");
             return 1;
         }
         folder = pattern;
-        if (!vardin::hamlog_writer::WriteSyntheticHdb(folder + "/Hamlog.hdb", records)) {
+        if (!vardin::hamlog_writer::WriteSyntheticHdb(folder + "/Hamlog.hdb",
+                                                      static_cast<std::uint32_t>(records))) {
             std::perror("writing the table");
             return 1;
         }
