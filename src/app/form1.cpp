@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "app/dialogs.h"
@@ -434,8 +436,18 @@ void TForm1::ShowValues(const ConversionSettings& in) {
     PutText(Edit4, Shown(in.DatabasePath));
 }
 
-void TForm1::FormCreate(const SjisString& executablePath) {
-    AppFolder = AppFolderOf(executablePath);
+void TForm1::FormCreate(const Utf8String& executablePath) {
+    // Every path the program keeps is a code page 932 text. A folder that text
+    // cannot spell would only name some other folder, so none is kept: the
+    // window then works on its design values and saves nothing.
+    const std::optional<SjisString> sjisExecutable = Utf8ToSjis(executablePath);
+    if (!sjisExecutable) {
+        throw std::runtime_error(
+            "VARDINのフォルダー名をShift-JISで表せないため、設定ファイルとHAMLOGデータベースは"
+            "使えません: " +
+            executablePath);
+    }
+    AppFolder = AppFolderOf(*sjisExecutable);
     const ConversionSettings design = DesignValues(AppFolder).inputs;
     PutText(Edit4, Shown(design.DatabasePath));
 
@@ -456,6 +468,9 @@ void TForm1::FormCreate(const SjisString& executablePath) {
 }
 
 void TForm1::FormClose() {
+    if (AppFolder.empty()) {
+        return;  // FormCreate found no folder to keep the settings in
+    }
     SaveSettings(SettingsFilePath(AppFolder), CurrentValues());
 }
 

@@ -92,7 +92,8 @@ public:
     SjisString AppFolder;
 
     // Handlers.
-    void FormCreate(const SjisString& executablePath);
+    // Takes the executable's path as the file system spells it (UTF-8).
+    void FormCreate(const Utf8String& executablePath);
     void FormClose();  // throws SettingsWriteError
     void Button4Click();
     void Button1Click();

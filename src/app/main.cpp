@@ -36,10 +36,7 @@ int main(int /*argc*/, char** argv) {
 
         form = std::make_unique<vardin::TForm1>(dialogs, errorBox, library);
         const std::string executable = QCoreApplication::applicationFilePath().toStdString();
-        vardin::ReportErrors(errorBox, [&] {
-            form->FormCreate(
-                vardin::Utf8ToSjis(executable).value_or(vardin::Utf8ToSjisLossy(executable)));
-        });
+        vardin::ReportErrors(errorBox, [&] { form->FormCreate(executable); });
         form->show();
         QApplication::exec();
     } catch (const std::exception& error) {

@@ -138,7 +138,10 @@ void RunConversion(ConversionWindow& window, HamlogAccess& library) {
 
     HamlogContext context;
     const SjisString basePath = FolderPart(settings.DatabasePath) + "/HAMLOG";
-    if (library.HamlogOpen(0, context.data(), basePath.c_str(), 1) != 0) {
+    // Without a database path the folder part is empty and the base path would
+    // name the file system's root: there is no database to open.
+    if (settings.DatabasePath.empty() ||
+        library.HamlogOpen(0, context.data(), basePath.c_str(), 1) != 0) {
         window.SetStatusText(kCannotOpenText);
         RestoreWindow(window);
         return;

@@ -84,7 +84,7 @@ protected:
     // Builds the window and runs its creation handler, as start-up does.
     TForm1& CreateForm() {
         form = std::make_unique<TForm1>(dialogs, errorBox, library);
-        form->FormCreate(Sjis(Path("vardin")));
+        form->FormCreate(Path("vardin").toStdString());
         return *form;
     }
 

@@ -1,9 +1,11 @@
 // FormCreate and FormClose: the settings file beside the program.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <stdexcept>
 #include <string>
 
 #include "app/typing_limit.h"
@@ -129,6 +131,24 @@ TEST_F(FormSettingsTest, UnwritableSettingsKeepTheWindowOpenUntilASaveSucceeds) 
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(ReadAll(SettingsPath()).contains("RecordStart=77\r\n"));
     EXPECT_EQ(errorBox.shown.size(), 2);
+}
+
+TEST_F(FormSettingsTest, FolderCodePage932CannotSpellKeepsNoPathsAndClosesWithoutSaving) {
+    // "é" has no code page 932 form: a lossy "caf?" would name another folder.
+    const QString unspellable = Path(QStringLiteral("café"));
+    ASSERT_TRUE(QDir().mkpath(unspellable));
+    WriteAll(unspellable + "/VARDIN.ini", "[Hamlog]\r\nRecordStart=5\r\n");
+    TForm1 f(dialogs, errorBox, library);
+
+    EXPECT_THROW(f.FormCreate((unspellable + "/vardin").toStdString()), std::runtime_error);
+    EXPECT_EQ(f.AppFolder, "");
+    EXPECT_EQ(f.Edit4->text(), "");
+    EXPECT_EQ(f.Edit1->text(), "1");  // design values stay
+    f.show();
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(errorBox.shown.isEmpty());
+    EXPECT_EQ(ReadAll(unspellable + "/VARDIN.ini"), "[Hamlog]\r\nRecordStart=5\r\n");
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList());
 }
 
 }  // namespace

@@ -163,6 +163,20 @@ TEST_F(ConversionRunTest, DatabaseThatCannotBeOpenedIsReportedAndTouchesNothing)
     ExpectNoFileTouched();
 }
 
+TEST_F(ConversionRunTest, NoDatabasePathOpensNothing) {
+    window.settings.DatabasePath = "";
+    library.records = {Qso("JA1AAA")};
+    WriteBytes(output, "old log");
+    Run();
+
+    EXPECT_EQ(window.status, "HAMLOGデータベースを開けません");
+    for (const std::string& entry : journal) {
+        EXPECT_NE(entry.rfind("open ", 0), 0u) << entry;
+    }
+    EXPECT_TRUE(library.reads.empty());
+    ExpectNoFileTouched();
+}
+
 TEST_F(ConversionRunTest, BasePathIsTheDatabaseFolderAndHamlog) {
     const std::pair<std::string, std::string> cases[] = {
         {"/opt/vardin/Hamlog.hdb", "open /opt/vardin/HAMLOG"},
