@@ -76,6 +76,8 @@ public:
     std::int32_t ScreenWidth() const override { return 1920; }
     std::int32_t ScreenHeight() const override { return 1050; }
     bool ConfirmOverwrite(std::int32_t, std::int32_t) override { return true; }
+    void ShowErrorBox(const vardin::Utf8String& text) override { status = text; }
+    void ShowInformation(const vardin::Utf8String&) override {}
 
 private:
     vardin::ConversionSettings settings_;

@@ -104,14 +104,17 @@ bool SameIgnoringAsciiCase(std::string_view left, std::string_view right) {
 }
 
 // Opens the regular file `name` inside the open folder; -1 when it is missing
-// or anything but a regular file (a folder, a FIFO that would block, ...).
-int OpenRegularFile(int folder, const char* name) {
+// or anything but a regular file (a folder, a FIFO that would block, ...),
+// with `failure` set to the cause to report.
+int OpenRegularFile(int folder, const char* name, int32_t& failure) {
     const int fd = openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
+        failure = errno == ENOENT || errno == ENOTDIR ? HAMLOG50_NOT_FOUND : HAMLOG50_NOT_READABLE;
         return -1;
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        failure = HAMLOG50_NOT_A_TABLE;
         close(fd);
         return -1;
     }
@@ -122,7 +125,8 @@ int OpenRegularFile(int folder, const char* name) {
 // without regard to ASCII case as on the file system HAMLOG was written for.
 // The exact spelling wins; among other spellings the byte-wise smallest, so
 // the choice never depends on the folder's listing order.
-int OpenDatabaseFile(const std::string& basePath) {
+int OpenDatabaseFile(const std::string& basePath, int32_t& failure) {
+    failure = HAMLOG50_NOT_FOUND;
     const std::size_t slash = basePath.rfind('/');
     std::string folder;
     std::string wanted;
@@ -140,9 +144,10 @@ int OpenDatabaseFile(const std::string& basePath) {
 
     const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {
+        failure = errno == EACCES ? HAMLOG50_NOT_READABLE : HAMLOG50_NOT_FOUND;
         return -1;
     }
-    int fd = OpenRegularFile(folderFd, wanted.c_str());
+    int fd = OpenRegularFile(folderFd, wanted.c_str(), failure);
     if (fd < 0) {
         const int listFd = dup(folderFd);
         DIR* listing = listFd < 0 ? nullptr : fdopendir(listFd);
@@ -151,6 +156,7 @@ int OpenDatabaseFile(const std::string& basePath) {
                 close(listFd);
             }
             close(folderFd);
+            failure = HAMLOG50_NOT_READABLE;
             return -1;
         }
         std::vector<std::string> candidates;
@@ -162,7 +168,7 @@ int OpenDatabaseFile(const std::string& basePath) {
         closedir(listing);
         std::sort(candidates.begin(), candidates.end());
         for (const std::string& name : candidates) {
-            fd = OpenRegularFile(folderFd, name.c_str());
+            fd = OpenRegularFile(folderFd, name.c_str(), failure);
             if (fd >= 0) {
                 break;
             }
@@ -193,12 +199,14 @@ int32_t Open(void* context, const char* basePath) {
     StoreState(StateOf(context), table);  // a failed open leaves nothing that looks open
 
     const auto utf8Path = vardin::SjisToUtf8(basePath);
+    // A name code page 932 cannot spell names no file there is.
     if (!utf8Path || utf8Path->find('\0') != std::string::npos) {
-        return 2;
+        return HAMLOG50_NOT_FOUND;
     }
-    table.fd = OpenDatabaseFile(*utf8Path);
+    int32_t failure = HAMLOG50_NOT_FOUND;
+    table.fd = OpenDatabaseFile(*utf8Path, failure);
     if (table.fd < 0) {
-        return 3;
+        return failure;
     }
     try {
         const int32_t result = ReadHeader(table);
@@ -220,24 +228,27 @@ int32_t Open(void* context, const char* basePath) {
 int32_t ReadHeader(OpenTable& table) {
     struct stat info {};
     if (fstat(table.fd, &info) != 0) {
-        return 4;
+        return HAMLOG50_NOT_READABLE;
     }
     const auto fileSize = static_cast<std::uint64_t>(info.st_size);
 
     std::uint8_t start[hdb::kFileHeaderSize];
     const ssize_t got = ReadAt(table.fd, start, sizeof start, 0);
-    const auto headerLength =
-        got < 0 ? std::nullopt : hdb::DeclaredHeaderLength(start, static_cast<std::size_t>(got));
+    if (got < 0) {
+        return HAMLOG50_NOT_READABLE;
+    }
+    const auto headerLength = hdb::DeclaredHeaderLength(start, static_cast<std::size_t>(got));
     if (!headerLength) {
-        return 5;
+        return HAMLOG50_NOT_A_TABLE;
     }
     std::vector<std::uint8_t> header(*headerLength);
     const ssize_t headerGot = ReadAt(table.fd, header.data(), header.size(), 0);
-    const auto layout = headerGot < 0
-                            ? std::nullopt
-                            : hdb::ParseHeader(header.data(), static_cast<std::size_t>(headerGot));
+    if (headerGot < 0) {
+        return HAMLOG50_NOT_READABLE;
+    }
+    const auto layout = hdb::ParseHeader(header.data(), static_cast<std::size_t>(headerGot));
     if (!layout) {
-        return 6;  // not a HAMLOG table
+        return HAMLOG50_NOT_A_TABLE;
     }
     table.layout = *layout;
     table.recordCount = hdb::UsableRecordCount(table.layout, fileSize);

@@ -53,6 +53,12 @@ void QtFormDialogs::OpenFolder(const QString& folder) {
     QProcess::startDetached(QStringLiteral("xdg-open"), {folder});
 }
 
+void QtFormDialogs::ShowInformation(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("VARDIN"), text, QMessageBox::Ok,
+                    parent);
+    box.exec();
+}
+
 void QtErrorBox::Show(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("VARDIN"), text, QMessageBox::Ok,
                     QApplication::activeWindow());

@@ -24,6 +24,8 @@ public:
     virtual bool AskOverwrite(QWidget* parent, int x, int y) = 0;
     // Shows `folder` in the file manager; the outcome is not looked at.
     virtual void OpenFolder(const QString& folder) = 0;
+    // A modal information box: caption "VARDIN", information icon, OK.
+    virtual void ShowInformation(QWidget* parent, const QString& text) = 0;
 };
 
 // The standard error box: caption "VARDIN", error icon, one OK button.
@@ -53,6 +55,7 @@ public:
     std::optional<QString> AskSaveFile(QFileDialog& dialog, const QString& proposedName) override;
     bool AskOverwrite(QWidget* parent, int x, int y) override;
     void OpenFolder(const QString& folder) override;
+    void ShowInformation(QWidget* parent, const QString& text) override;
 };
 
 class QtErrorBox final : public ErrorBox {

@@ -129,7 +129,8 @@ void Select(std::int32_t selection, QRadioButton* first, QRadioButton* second,
 // The window as the conversion run and the log file writer see it.
 class FormRunWindow final : public ConversionWindow {
 public:
-    FormRunWindow(TForm1& form, FormDialogs& dialogs) : form_(form), dialogs_(dialogs) {}
+    FormRunWindow(TForm1& form, FormDialogs& dialogs, ErrorBox& errorBox)
+        : form_(form), dialogs_(dialogs), errorBox_(errorBox) {}
 
     SjisString OutputFilename() const override { return Taken(form_.Edit5->text()); }
     std::int32_t WindowLeft() const override { return form_.pos().x(); }
@@ -141,6 +142,12 @@ public:
     bool ConfirmOverwrite(std::int32_t x, std::int32_t y) override {
         return dialogs_.AskOverwrite(&form_, x, y);
     }
+    void ShowErrorBox(const Utf8String& utf8Message) override {
+        errorBox_.Show(ErrorBoxText(utf8Message));
+    }
+    void ShowInformation(const Utf8String& utf8Message) override {
+        dialogs_.ShowInformation(&form_, ToQt(utf8Message));
+    }
 
     ConversionSettings ReadSettings() const override { return form_.CurrentValues().inputs; }
     std::optional<SjisString> ShowSaveDialog(const SjisString& proposedName) override {
@@ -149,9 +156,15 @@ public:
         if (!chosen) {
             return std::nullopt;
         }
-        // A name code page 932 cannot spell would become another file; such a
-        // choice is treated as no choice.
-        return Utf8ToSjis(chosen->toStdString());
+        // A name code page 932 cannot spell exactly would become another
+        // file: the user is told, and the run ends as if cancelled.
+        std::optional<SjisString> path = Utf8ToSjis(chosen->toStdString());
+        if (!path) {
+            errorBox_.Show(ErrorBoxText(chosen->toStdString() +
+                                        " はShift-JIS (コードページ932) "
+                                        "で正確に表せない文字を含むため、ファイル名に使えません"));
+        }
+        return path;
     }
     void SetOutputFilename(const SjisString& path) override { PutText(form_.Edit5, Shown(path)); }
     void SetStatusText(const Utf8String& utf8Text) override {
@@ -194,6 +207,7 @@ private:
 
     TForm1& form_;
     FormDialogs& dialogs_;
+    ErrorBox& errorBox_;
 };
 
 }  // namespace
@@ -475,7 +489,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::Button4Click() {
-    FormRunWindow window(*this, dialogs_);
+    FormRunWindow window(*this, dialogs_, errorBox_);
     RunConversion(window, library_);
 }
 
@@ -495,7 +509,7 @@ void TForm1::Button1Click() {
 void TForm1::Edit3KeyPress(QString& key) {
     // The single-byte backslash, which Japanese keyboards also type as the
     // yen sign, cannot be part of a contest name typed here.
-    if (Utf8ToSjis(key.toStdString()) == SjisString("\x5C")) {
+    if (Utf8ToSjisLossy(key.toStdString()) == SjisString("\x5C")) {
         key.clear();
     }
 }

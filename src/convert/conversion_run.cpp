@@ -1,12 +1,17 @@
 #include "convert/conversion_run.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <thread>
 #include <utility>
 
 #include "convert/convert_record.h"
+#include "formats/hamlog50.h"
 #include "formats/hamlog_context.h"
 #include "formats/zlo_record.h"
+#include "text/codepage.h"
 #include "text/paths.h"
 
 namespace vardin {
@@ -47,6 +52,26 @@ bool PassesFilter(const ConversionSettings& settings, const HamlogRecordFields& 
     return Pos(UpperCase(settings.SearchWord), UpperCase(remarks)) >= 1;
 }
 
+// How many of the QSOs written hold UTC and how many Japan time, as HAMLOG
+// marks each time ("hh:mmU" or "hh:mmJ").
+struct TimeZoneCounts {
+    std::int32_t utc = 0;
+    std::int32_t japan = 0;
+
+    void Add(const HamlogRecordFields& fields) {
+        const SjisString time = TrimRight(fields.Time);
+        if (!time.empty() && time.back() == 'U') {
+            ++utc;
+        } else if (!time.empty() && time.back() == 'J') {
+            ++japan;
+        }
+    }
+};
+
+bool SameAsciiLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && UpperCase(a) == UpperCase(b);
+}
+
 struct Range {
     std::int32_t first;
     std::int32_t last;
@@ -72,7 +97,7 @@ Range RecordRange(const ConversionSettings& settings) {
 // report of a record that cannot be converted.
 std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogAccess& library,
                                          const ConversionSettings& settings, HamlogContext& context,
-                                         std::int32_t& current) {
+                                         std::int32_t& current, TimeZoneCounts& zones) {
     const Range range = RecordRange(settings);
     const std::int32_t total = library.dbf_rcount(context.LibraryState());
     constexpr auto kLength = static_cast<std::int32_t>(kZloRecordSize);
@@ -106,6 +131,7 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogAccess&
             window.SetStatusText(kWriteFailedText);
             return std::nullopt;
         }
+        zones.Add(fields);
         window.ProcessPendingEvents();
         std::this_thread::yield();
     }
@@ -125,11 +151,91 @@ SjisString ProposedOutputName(const ConversionSettings& settings,
     return parts.drive + parts.directory + year + settings.ContestName + ".ZLO";
 }
 
+std::optional<Utf8String> SettingsRefusal(const ConversionSettings& settings) {
+    if (settings.Power < 0 || settings.Power > 3) {
+        return "Pwr が選択されていません。P, L, M, H のどれかを選んで下さい";
+    }
+    const std::int32_t transmitter = ParseLeadingInt(settings.TxNumber);
+    if (transmitter < 0 || transmitter > 15) {
+        return "TX# は 0～15 の数字で指定して下さい";
+    }
+    return std::nullopt;
+}
+
+std::optional<Utf8String> MixedTimeZonesMessage(std::int32_t utcCount, std::int32_t japanCount) {
+    if (utcCount == 0 || japanCount == 0) {
+        return std::nullopt;
+    }
+    return "変換したQSOには UTC の時刻が " + std::to_string(utcCount) + " 件、日本時間の時刻が " +
+           std::to_string(japanCount) +
+           " 件あります。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます";
+}
+
+Utf8String CannotOpenDatabaseMessage(std::string_view sjisDatabasePath, std::int32_t result) {
+    const char* cause = "開けません";
+    if (result == HAMLOG50_NOT_FOUND) {
+        cause = "見つかりません";
+    } else if (result == HAMLOG50_NOT_READABLE) {
+        cause = "読み取りが許可されていません";
+    } else if (result == HAMLOG50_NOT_A_TABLE) {
+        cause = "HAMLOGのデータベースではありません";
+    }
+    return Utf8String(kCannotOpenText) + ": " + SjisToUtf8Lossy(sjisDatabasePath) + "（" + cause +
+           "）";
+}
+
+bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePath) {
+    const std::optional<Utf8String> output = FileSystemPath(sjisOutput);
+    struct stat outputStatus {};
+    if (!output || ::stat(output->c_str(), &outputStatus) != 0) {
+        return false;  // what is not there yet cannot be the database
+    }
+    const auto isOutput = [&](const Utf8String& path) {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0 && status.st_dev == outputStatus.st_dev &&
+               status.st_ino == outputStatus.st_ino;
+    };
+    if (const std::optional<Utf8String> database = FileSystemPath(sjisDatabasePath);
+        database && isOutput(*database)) {
+        return true;
+    }
+    // The library finds the file whatever the case of its name.
+    const std::optional<Utf8String> folder = FileSystemPath(FolderPart(sjisDatabasePath));
+    DIR* listing = folder ? ::opendir(folder->c_str()) : nullptr;
+    if (listing == nullptr) {
+        return false;
+    }
+    bool found = false;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (SameAsciiLetters(entry->d_name, "HAMLOG.HDB") &&
+            isOutput(*folder + "/" + entry->d_name)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(listing);
+    return found;
+}
+
 void RunConversion(ConversionWindow& window, HamlogAccess& library) {
     const ConversionSettings settings = window.ReadSettings();
+    if (const std::optional<Utf8String> refusal = SettingsRefusal(settings)) {
+        window.ShowErrorBox(*refusal);
+        return;
+    }
     const std::optional<SjisString> confirmed =
         window.ShowSaveDialog(ProposedOutputName(settings, window.Now()));
     if (!confirmed) {
+        return;
+    }
+    // Both would lose a file the user keeps: refused before anything changes.
+    if (IsBackupName(*confirmed)) {
+        window.ShowErrorBox(BackupNameMessage(*confirmed));
+        return;
+    }
+    if (IsDatabaseFile(*confirmed, settings.DatabasePath)) {
+        window.ShowErrorBox(SjisToUtf8Lossy(*confirmed) +
+                            " はHAMLOGのデータベースです。別の名前を指定して下さい");
         return;
     }
     window.SetStatusText("");
@@ -140,17 +246,21 @@ void RunConversion(ConversionWindow& window, HamlogAccess& library) {
     const SjisString basePath = FolderPart(settings.DatabasePath) + "/HAMLOG";
     // Without a database path the folder part is empty and the base path would
     // name the file system's root: there is no database to open.
-    if (settings.DatabasePath.empty() ||
-        library.HamlogOpen(0, context.data(), basePath.c_str(), 1) != 0) {
+    const std::int32_t opened = settings.DatabasePath.empty()
+                                    ? HAMLOG50_NOT_FOUND
+                                    : library.HamlogOpen(0, context.data(), basePath.c_str(), 1);
+    if (opened != 0) {
         window.SetStatusText(kCannotOpenText);
         RestoreWindow(window);
+        window.ShowErrorBox(CannotOpenDatabaseMessage(settings.DatabasePath, opened));
         return;
     }
 
     std::int32_t current = 0;
     std::optional<std::int32_t> converted;
+    TimeZoneCounts zones;
     try {
-        converted = ConvertRange(window, library, settings, context, current);
+        converted = ConvertRange(window, library, settings, context, current, zones);
     } catch (const ConversionError&) {
         // The records before stay in the file; the status line names the
         // record to mend, the error box the rethrow leads to says why.
@@ -170,6 +280,9 @@ void RunConversion(ConversionWindow& window, HamlogAccess& library) {
                                             : Utf8String(kNothingFoundText));
     }
     RestoreWindow(window);
+    if (const std::optional<Utf8String> mixed = MixedTimeZonesMessage(zones.utc, zones.japan)) {
+        window.ShowInformation(*mixed);
+    }
 }
 
 }  // namespace vardin

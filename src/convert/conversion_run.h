@@ -32,12 +32,29 @@ public:
     virtual void FocusConvertButton() = 0;
     // Handles every pending window event.
     virtual void ProcessPendingEvents() = 0;
+    // A modal information box (UTF-8), shown after a run.
+    virtual void ShowInformation(const Utf8String& utf8Message) = 0;
     virtual std::chrono::system_clock::time_point Now() const = 0;
 };
 
 // The name the save dialog proposes.
 SjisString ProposedOutputName(const ConversionSettings& settings,
                               std::chrono::system_clock::time_point now);
+
+// Why a run cannot start with these settings (UTF-8), or nullopt when it can:
+// zLog uses the power and transmitter bytes as table indexes unchecked.
+std::optional<Utf8String> SettingsRefusal(const ConversionSettings& settings);
+
+// The text of the box that tells how many QSOs of one run are in UTC and how
+// many in Japan time, or nullopt when they are not mixed.
+std::optional<Utf8String> MixedTimeZonesMessage(std::int32_t utcCount, std::int32_t japanCount);
+
+// The text for a database `HamlogOpen` refused with `result` (UTF-8).
+Utf8String CannotOpenDatabaseMessage(std::string_view sjisDatabasePath, std::int32_t result);
+
+// True when `sjisOutput` names the HAMLOG database of `sjisDatabasePath`
+// (the same file, also through another name or link).
+bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePath);
 
 // The whole run. A date or time error in a record is rethrown after the
 // database is closed and the window restored, so the caller shows it.

@@ -4,35 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "text/codepage.h"
 #include "text/paths.h"
 
 namespace vardin {
 namespace {
-
-// The file system's spelling of a code page 932 path; nullopt when it has
-// none, so an unconvertible name is a file that cannot be found or created.
-std::optional<Utf8String> FileSystemPath(std::string_view sjisPath) {
-    if (sjisPath.find('\0') != std::string_view::npos) {
-        return std::nullopt;
-    }
-    // Code page 932 and UTF-8 spell ASCII alike; skip the converter on the
-    // path every record takes.
-    if (std::all_of(sjisPath.begin(), sjisPath.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return Utf8String(sjisPath);
-    }
-    std::optional<Utf8String> path = SjisToUtf8(sjisPath);
-    if (path && path->find('\0') != std::string::npos) {
-        return std::nullopt;
-    }
-    return path;
-}
 
 bool IsRegularFile(const std::optional<Utf8String>& path) {
     struct stat status {};
@@ -47,59 +32,173 @@ int OpenFile(const Utf8String& path, int flags) {
     return fd;
 }
 
-// Moves `from` to `to` unless `to` exists. Outcome ignored by the caller.
-void MoveWithoutReplacing(const Utf8String& from, const Utf8String& to) {
+// A file grown past the file-size limit would otherwise end the program with
+// SIGXFSZ in the middle of a record; ignored, the write fails with EFBIG and
+// is reported like any other failed write.
+void IgnoreFileSizeSignal() {
+    static std::atomic<bool> done{false};
+    if (!done.exchange(true)) {
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
+}
+
+Utf8String Shown(std::string_view sjisPath) {
+    return SjisToUtf8Lossy(sjisPath);
+}
+
+Utf8String Reason(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "変更が許可されていません";
+        case EROFS:
+            return "読み取り専用の場所です";
+        case ENOSPC:
+        case EDQUOT:
+            return "ディスクに空きがありません";
+        case EISDIR:
+            return "同じ名前のフォルダーがあります";
+        case ENOENT:
+        case ENOTDIR:
+            return "フォルダーが見つかりません";
+        case EBUSY:
+        case ETXTBSY:
+            return "使用中です";
+        default:
+            return std::strerror(error);
+    }
+}
+
+bool RenameWithoutReplacing(const Utf8String& from, const Utf8String& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return;
+        return true;
     }
     if (errno != EINVAL && errno != ENOSYS) {
-        return;
+        return false;
     }
     // File systems without RENAME_NOREPLACE: link() refuses an existing target too.
     if (::link(from.c_str(), to.c_str()) != 0) {
-        return;
+        return false;
     }
     if (::unlink(from.c_str()) != 0) {
-        // Two names for one file: emptying the output next would empty the
-        // backup with it, so take the backup name away again.
+        const int error = errno;
+        // Two names for one file would make the new output empty the backup
+        // with it, so take the second name away again.
         ::unlink(to.c_str());
+        errno = error;
+        return false;
     }
+    return true;
 }
 
-void MakeBackup(std::string_view sjisOutputPath) {
-    const std::optional<Utf8String> output = FileSystemPath(sjisOutputPath);
-    const std::optional<Utf8String> backup = FileSystemPath(BackupPath(sjisOutputPath));
-    if (!output || !backup) {
-        return;
-    }
-    ::unlink(backup->c_str());
-    MoveWithoutReplacing(*output, *backup);
+// A name beside `path` (same folder, so a rename is possible) for the old
+// backup while the new one takes its place.
+Utf8String AsideName(const Utf8String& path) {
+    static std::atomic<unsigned> serial{0};
+    const std::size_t slash = path.rfind('/');
+    const Utf8String folder = slash == Utf8String::npos ? Utf8String() : path.substr(0, slash + 1);
+    return folder + ".VARDIN-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) +
+           ".old-backup";
 }
 
-void CreateEmpty(const Utf8String& path) {
-    const int fd = OpenFile(path, O_RDWR | O_CREAT | O_TRUNC);
-    if (fd >= 0) {
-        ::close(fd);
-    }
-}
+// An existing output on its way to becoming the backup. Every step that can
+// fail comes before anything is lost: the old backup is only set aside until
+// the new output holds its first record, and Undo puts back what was moved.
+class BackupSwap {
+public:
+    BackupSwap(Utf8String output, Utf8String backup)
+        : output_(std::move(output)), backup_(std::move(backup)) {}
 
+    // Sets the old backup aside and moves the output to the backup name; on
+    // failure nothing has changed and `error` tells why.
+    bool Begin(bool& backupStep, int& error) {
+        struct stat status {};
+        backupStep = true;
+        if (::lstat(backup_.c_str(), &status) == 0) {
+            if (S_ISDIR(status.st_mode)) {
+                error = EISDIR;
+                return false;
+            }
+            aside_ = AsideName(backup_);
+            if (!RenameWithoutReplacing(backup_, *aside_)) {
+                error = errno;
+                aside_.reset();
+                return false;
+            }
+        }
+        backupStep = false;
+        if (!RenameWithoutReplacing(output_, backup_)) {
+            error = errno;
+            PutBackAside();
+            return false;
+        }
+        moved_ = true;
+        return true;
+    }
+
+    // The new output is in place: the old backup can go.
+    void Commit() {
+        if (aside_) {
+            ::unlink(aside_->c_str());
+        }
+    }
+
+    // The new output could not be made: the old files go back where they were.
+    void Undo() {
+        if (moved_ && RenameWithoutReplacing(backup_, output_)) {
+            PutBackAside();
+        }
+    }
+
+private:
+    void PutBackAside() {
+        if (aside_) {
+            ::rename(aside_->c_str(), backup_.c_str());
+        }
+    }
+
+    Utf8String output_;
+    Utf8String backup_;
+    std::optional<Utf8String> aside_;
+    bool moved_ = false;
+};
+
+// Appends the record in whole writes. A write that stores only part of it is
+// continued; when it cannot be finished the file is cut back to where it was,
+// so it never holds a piece of a record.
 std::int32_t AppendRecord(const Utf8String& path, const std::uint8_t* record, std::int32_t length) {
+    IgnoreFileSizeSignal();
     const int fd = OpenFile(path, O_WRONLY);
     if (fd < 0) {
         return kWriteFailed;
     }
-    std::int32_t result = kWriteFailed;
-    if (length >= 0 && ::lseek(fd, 0, SEEK_END) >= 0) {
-        ssize_t written = -1;
-        do {
-            written = ::write(fd, record, static_cast<std::size_t>(length));
-        } while (written < 0 && errno == EINTR);
-        if (written >= 0) {
-            result = static_cast<std::int32_t>(written);
+    const off_t start = length >= 0 ? ::lseek(fd, 0, SEEK_END) : -1;
+    if (start < 0) {
+        ::close(fd);
+        return kWriteFailed;
+    }
+    const auto wanted = static_cast<std::size_t>(length);
+    std::size_t done = 0;
+    while (done < wanted) {
+        const ssize_t written = ::write(fd, record + done, wanted - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    bool whole = done == wanted;
+    if (!whole && done > 0) {
+        while (::ftruncate(fd, start) != 0 && errno == EINTR) {
         }
     }
-    ::close(fd);
-    return result;
+    // A close that fails may have lost what was written (network file systems).
+    if (::close(fd) != 0 && errno != EINTR) {
+        whole = false;
+    }
+    return whole ? length : kWriteFailed;
 }
 
 }  // namespace
@@ -139,26 +238,76 @@ SjisString BackupPath(std::string_view outputPath) {
     return folder + SplitPath(nameToSplit).baseName + ".BAK";
 }
 
+bool IsBackupName(std::string_view outputPath) {
+    const std::string_view name = outputPath.substr(outputPath.rfind('/') + 1);
+    return name.size() >= 4 && UpperCase(name.substr(name.size() - 4)) == ".BAK";
+}
+
+Utf8String BackupNameMessage(std::string_view outputPath) {
+    return SjisToUtf8Lossy(outputPath) +
+           " は拡張子が .BAK "
+           "のため、バックアップファイルと区別できません。別の名前を指定して下さい";
+}
+
 std::int32_t WriteLogRecord(WriterWindow& window, const std::uint8_t* record, std::int32_t length,
                             std::int32_t count) {
-    if (count == 0) {
-        if (IsRegularFile(FileSystemPath(window.OutputFilename()))) {
-            const QuestionPosition at = OverwriteQuestionPosition(window);
-            if (!window.ConfirmOverwrite(at.x, at.y)) {
-                return kOverwriteDeclined;
-            }
-            MakeBackup(window.OutputFilename());
+    const SjisString sjisOutput = window.OutputFilename();
+    const std::optional<Utf8String> path = FileSystemPath(sjisOutput);
+    if (count != 0) {
+        return IsRegularFile(path) ? AppendRecord(*path, record, length) : kWriteFailed;
+    }
+    if (!path || IsBackupName(sjisOutput)) {
+        return kWriteFailed;
+    }
+
+    std::optional<BackupSwap> swap;
+    if (IsRegularFile(path)) {
+        const QuestionPosition at = OverwriteQuestionPosition(window);
+        if (!window.ConfirmOverwrite(at.x, at.y)) {
+            return kOverwriteDeclined;
         }
-        if (const std::optional<Utf8String> created = FileSystemPath(window.OutputFilename())) {
-            CreateEmpty(*created);
+        const SjisString sjisBackup = BackupPath(sjisOutput);
+        const std::optional<Utf8String> backup = FileSystemPath(sjisBackup);
+        if (!backup) {
+            return kWriteFailed;
+        }
+        swap.emplace(*path, *backup);
+        bool backupStep = false;
+        int error = 0;
+        if (!swap->Begin(backupStep, error)) {
+            window.ShowErrorBox(backupStep ? "古いバックアップファイル " + Shown(sjisBackup) +
+                                                 " を削除できません（" + Reason(error) + "）。" +
+                                                 Shown(sjisOutput) + " は変更していません"
+                                           : Shown(sjisOutput) + " をバックアップファイル " +
+                                                 Shown(sjisBackup) + " にできません（" +
+                                                 Reason(error) + "）。何も変更していません");
+            return kWriteFailed;
         }
     }
 
-    const std::optional<Utf8String> path = FileSystemPath(window.OutputFilename());
-    if (!IsRegularFile(path)) {
+    // Nothing of the output's name is replaced here: a folder, a link to
+    // nowhere or a file that appeared meanwhile is left alone.
+    const int fd = OpenFile(*path, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0) {
+        if (swap) {
+            swap->Undo();
+        }
         return kWriteFailed;
     }
-    return AppendRecord(*path, record, length);
+    ::close(fd);
+    const std::int32_t result = AppendRecord(*path, record, length);
+    if (result == kWriteFailed) {
+        // An empty new file would only hide the old one.
+        ::unlink(path->c_str());
+        if (swap) {
+            swap->Undo();
+        }
+        return kWriteFailed;
+    }
+    if (swap) {
+        swap->Commit();
+    }
+    return result;
 }
 
 }  // namespace vardin

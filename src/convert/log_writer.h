@@ -29,6 +29,9 @@ public:
     // The modal overwrite question with its top-left corner at (x, y);
     // true only when the user answers OK.
     virtual bool ConfirmOverwrite(std::int32_t x, std::int32_t y) = 0;
+    // The standard error box, for a failure the status line cannot explain
+    // (which file, and why); the text is UTF-8.
+    virtual void ShowErrorBox(const Utf8String& utf8Message) = 0;
 };
 
 inline constexpr std::int32_t kWriteFailed = -1;
@@ -52,7 +55,21 @@ QuestionPosition OverwriteQuestionPosition(const WriterWindow& window);
 // the output file's own folder.
 SjisString BackupPath(std::string_view outputPath);
 
+// True when the output's own name ends in ".BAK" (any case): it would be its
+// own backup, so it cannot be written safely.
+bool IsBackupName(std::string_view outputPath);
+
+// The text of the error box for an output path that is refused because of
+// its ".BAK" extension (UTF-8).
+Utf8String BackupNameMessage(std::string_view outputPath);
+
 // -99 when the overwrite was declined, -1 on failure, else the bytes written.
+//
+// A record is appended whole or not at all: a short or failed write is taken
+// back to the last whole record and gives -1. On count 0 an existing file is
+// only replaced once it has become the backup; when the old backup cannot be
+// set aside or the old file cannot take its place, the error box says why,
+// nothing on disk has changed and the result is -1.
 std::int32_t WriteLogRecord(WriterWindow& window, const std::uint8_t* record, std::int32_t length,
                             std::int32_t count);
 

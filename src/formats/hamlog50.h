@@ -14,6 +14,12 @@ extern "C" {
 #define HAMLOG50_API
 #endif
 
+/* Causes HamlogOpen gives for a database it cannot open; other non-zero
+   results are failures without a cause to tell (bad arguments, no memory). */
+#define HAMLOG50_NOT_FOUND 3
+#define HAMLOG50_NOT_A_TABLE 6
+#define HAMLOG50_NOT_READABLE 8
+
 /* Opens basePath + ".hdb" (file name matched without regard to case) into the
    3928-byte context block. 0 on success; anything else leaves nothing open. */
 HAMLOG50_API int32_t HamlogOpen(int32_t zero, void* context, const char* basePath, int32_t one);

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -94,22 +95,56 @@ Utf8String SjisToUtf8Lossy(std::string_view sjis) {
     return result;
 }
 
-std::optional<SjisString> Utf8ToSjis(std::string_view utf8) {
-    Converter converter("CP932", "UTF-8");
-    SjisString result;
-    if (!converter.Run(utf8, result, [](std::string_view, std::string&) { return 0; })) {
+namespace {
+
+std::optional<std::string> ConvertStrictly(const char* to, const char* from,
+                                           std::string_view input) {
+    Converter converter(to, from);
+    std::string result;
+    if (!converter.Run(input, result, [](std::string_view, std::string&) { return 0; })) {
         return std::nullopt;
     }
     return result;
 }
 
-std::optional<Utf8String> SjisToUtf8(std::string_view sjis) {
-    Converter converter("UTF-8", "CP932");
-    Utf8String result;
-    if (!converter.Run(sjis, result, [](std::string_view, std::string&) { return 0; })) {
+// Several characters map many-to-one into code page 932 (U+301C and U+FF5E
+// both become 0x8160, U+00A5 becomes "\"), so a conversion that succeeds may
+// still name another file. Only a text that converts back to its own bytes
+// counts as spelled.
+std::optional<std::string> ConvertBothWays(const char* to, const char* from,
+                                           std::string_view input) {
+    std::optional<std::string> converted = ConvertStrictly(to, from, input);
+    if (!converted) {
         return std::nullopt;
     }
-    return result;
+    const std::optional<std::string> back = ConvertStrictly(from, to, *converted);
+    if (!back || *back != input) {
+        return std::nullopt;
+    }
+    return converted;
+}
+
+}  // namespace
+
+std::optional<SjisString> Utf8ToSjis(std::string_view utf8) {
+    return ConvertBothWays("CP932", "UTF-8", utf8);
+}
+
+std::optional<Utf8String> SjisToUtf8(std::string_view sjis) {
+    return ConvertBothWays("UTF-8", "CP932", sjis);
+}
+
+std::optional<Utf8String> FileSystemPath(std::string_view sjisPath) {
+    if (sjisPath.empty() || sjisPath.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    // Code page 932 and UTF-8 spell ASCII alike; skip the converter on the
+    // path every record takes.
+    if (std::all_of(sjisPath.begin(), sjisPath.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return Utf8String(sjisPath);
+    }
+    return SjisToUtf8(sjisPath);
 }
 
 }  // namespace vardin

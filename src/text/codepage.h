@@ -14,9 +14,15 @@ SjisString Utf8ToSjisLossy(std::string_view utf8);
 // shows as "?".
 Utf8String SjisToUtf8Lossy(std::string_view sjis);
 
-// Strict forms, for paths and fixed texts: nullopt when any character cannot
-// be converted. A path is never silently turned into another name.
+// Strict forms, for paths: nullopt when any character cannot be converted or
+// when converting back would not give the same bytes again. A path is never
+// silently turned into another name.
 std::optional<SjisString> Utf8ToSjis(std::string_view utf8);
 std::optional<Utf8String> SjisToUtf8(std::string_view sjis);
+
+// The file system's spelling of a code page 932 path, at the moment a file is
+// touched; nullopt for an empty path, one holding a NUL, or one code page 932
+// cannot spell exactly: such a name is a file that cannot be found or created.
+std::optional<Utf8String> FileSystemPath(std::string_view sjisPath);
 
 }  // namespace vardin

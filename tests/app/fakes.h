@@ -48,6 +48,8 @@ public:
         return overwriteAnswer;
     }
     void OpenFolder(const QString& folder) override { openedFolders << folder; }
+    QStringList informations;
+    void ShowInformation(QWidget*, const QString& text) override { informations << text; }
 };
 
 class FakeErrorBox final : public ErrorBox {

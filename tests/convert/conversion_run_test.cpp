@@ -82,6 +82,14 @@ protected:
         return std::find(journal.begin(), journal.end(), entry) != journal.end();
     }
 
+    // The old output is unchanged and alone; the overwrite question was
+    // asked only when `asked`.
+    void ExpectNoFileTouchedButAsked(bool asked) const {
+        EXPECT_EQ(folder.Entries(), std::set<std::string>{"out.ZLO"});
+        EXPECT_EQ(ReadBytes(output), "old log");
+        EXPECT_EQ(Journaled("question"), asked);
+    }
+
     void ExpectNoFileTouched() const {
         EXPECT_EQ(folder.Entries(), std::set<std::string>{"out.ZLO"});
         EXPECT_EQ(ReadBytes(output), "old log");
@@ -150,17 +158,125 @@ TEST_F(ConversionRunTest, CancelledDialogChangesNothing) {
     ExpectNoFileTouched();
 }
 
-TEST_F(ConversionRunTest, DatabaseThatCannotBeOpenedIsReportedAndTouchesNothing) {
-    library.openResult = 3;
+TEST_F(ConversionRunTest, DatabaseThatCannotBeOpenedIsReportedWithItsCauseAndTouchesNothing) {
+    const std::pair<std::int32_t, std::string> cases[] = {
+        {3, "（見つかりません）"},
+        {8, "（読み取りが許可されていません）"},
+        {6, "（HAMLOGのデータベースではありません）"},
+        {1, "（開けません）"},
+    };
     library.records = {Qso("JA1AAA")};
     WriteBytes(output, "old log");
-    Run();
+    for (const auto& [result, cause] : cases) {
+        journal.clear();
+        window.errorBoxes.clear();
+        library.openResult = result;
+        Run();
 
-    Journal expected = {"open /opt/vardin/HAMLOG", "status HAMLOGデータベースを開けません"};
-    expected.insert(expected.end(), kRestore.begin(), kRestore.end());
-    EXPECT_EQ(JournalFrom("open /opt/vardin/HAMLOG"), expected);
-    EXPECT_TRUE(library.reads.empty());
-    ExpectNoFileTouched();
+        Journal expected = {"open /opt/vardin/HAMLOG", "status HAMLOGデータベースを開けません"};
+        expected.insert(expected.end(), kRestore.begin(), kRestore.end());
+        expected.push_back("error box");
+        EXPECT_EQ(JournalFrom("open /opt/vardin/HAMLOG"), expected);
+        EXPECT_EQ(window.errorBoxes,
+                  std::vector<Utf8String>{"HAMLOGデータベースを開けません: /opt/vardin/Hamlog.hdb" +
+                                          cause});
+        EXPECT_TRUE(library.reads.empty());
+        ExpectNoFileTouched();
+    }
+}
+
+// zLog indexes its tables with these bytes unchecked, so the run refuses
+// before the save dialog and changes nothing.
+TEST_F(ConversionRunTest, PowerAndTransmitterOutsideZlogsTablesAreRefused) {
+    struct Case {
+        std::int32_t power;
+        std::string transmitter;
+        const char* refusal;  // nullptr: the run goes ahead
+    };
+    const char* const kPower = "Pwr が選択されていません。P, L, M, H のどれかを選んで下さい";
+    const char* const kTransmitter = "TX# は 0～15 の数字で指定して下さい";
+    const Case cases[] = {
+        {-1, "1", kPower},       {4, "1", kPower},        {7, "1", kPower},
+        {0, "16", kTransmitter}, {3, "-1", kTransmitter}, {3, "99", kTransmitter},
+        {0, "0", nullptr},       {3, "15", nullptr},      {2, "", nullptr},
+        {1, "7abc", nullptr},
+    };
+    library.records = {Qso("JA1AAA")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.power) + " / " + c.transmitter);
+        journal.clear();
+        window.errorBoxes.clear();
+        window.status = "previous status";
+        WriteBytes(output, "old log");
+        window.settings.Power = c.power;
+        window.settings.TxNumber = c.transmitter;
+        window.overwriteOk = false;
+        Run();
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(journal, Journal{"error box"});
+            EXPECT_EQ(window.errorBoxes, std::vector<Utf8String>{c.refusal});
+            EXPECT_EQ(window.status, "previous status");
+        } else {
+            EXPECT_TRUE(window.errorBoxes.empty());
+            EXPECT_TRUE(Journaled("question"));
+        }
+        ExpectNoFileTouchedButAsked(c.refusal == nullptr);
+    }
+}
+
+TEST_F(ConversionRunTest, OutputThatWouldLoseAKeptFileIsRefusedAfterTheDialog) {
+    // The database the run reads, under the name the library finds it by.
+    const std::string database = folder / "hamlog.HDB";
+    WriteBytes(database, "database");
+    window.settings.DatabasePath = folder / "Hamlog.hdb";
+    const std::string linked = folder / "link.ZLO";
+    testing::fs::create_hard_link(database, linked);
+    const std::string symbolic = folder / "symbolic.ZLO";
+    testing::fs::create_symlink(database, symbolic);
+
+    const std::pair<std::string, std::string> cases[] = {
+        {folder / "x.BAK", " は拡張子が .BAK のため"},
+        {folder / "x.bak", " は拡張子が .BAK のため"},
+        {database, " はHAMLOGのデータベースです"},
+        {linked, " はHAMLOGのデータベースです"},
+        {symbolic, " はHAMLOGのデータベースです"},
+    };
+    library.records = {Qso("JA1AAA")};
+    for (const auto& [answer, refusal] : cases) {
+        SCOPED_TRACE(answer);
+        journal.clear();
+        window.errorBoxes.clear();
+        window.dialogAnswer = answer;
+        Run();
+        EXPECT_EQ(journal, (Journal{"dialog", "error box"}));
+        ASSERT_EQ(window.errorBoxes.size(), 1u);
+        EXPECT_EQ(window.errorBoxes[0].rfind(answer + refusal, 0), 0u) << window.errorBoxes[0];
+        EXPECT_EQ(window.status, "previous status");
+        EXPECT_EQ(window.edit5, "/home/u/old.ZLO");
+    }
+    EXPECT_EQ(ReadBytes(database), "database");
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"hamlog.HDB", "link.ZLO", "symbolic.ZLO"}));
+}
+
+TEST_F(ConversionRunTest, MixedTimeZonesAreToldAfterTheRun) {
+    library.records = {WithTime(Qso("JA1AAA"), "01:00U"), Qso("JA1BBB"),
+                       WithTime(Qso("JA1CCC"), "02:00U"), std::nullopt,
+                       WithTime(Qso("JA1DDD"), "03:00U")};
+    Run();
+    EXPECT_EQ(window.status, Converted(4));
+    EXPECT_EQ(journal.back(), "information");
+    EXPECT_EQ(window.informations,
+              std::vector<Utf8String>{
+                  "変換したQSOには UTC の時刻が 3 件、日本時間の時刻が 1 件あります。"
+                  "zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます"});
+
+    // One zone only: nothing to tell.
+    journal.clear();
+    window.informations.clear();
+    library.records = {Qso("JA1AAA"), Qso("JA1BBB")};
+    Run();
+    EXPECT_EQ(window.status, Converted(2));
+    EXPECT_TRUE(window.informations.empty());
 }
 
 TEST_F(ConversionRunTest, NoDatabasePathOpensNothing) {

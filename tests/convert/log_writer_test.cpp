@@ -1,7 +1,10 @@
 #include "convert/log_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include <utility>
 #include <vector>
@@ -40,6 +43,8 @@ public:
         questions.emplace_back(x, y);
         return answerOk;
     }
+    std::vector<Utf8String> errorBoxes;
+    void ShowErrorBox(const Utf8String& text) override { errorBoxes.push_back(text); }
 };
 
 std::string RecordOf(char fill) {
@@ -104,16 +109,136 @@ TEST_F(LogWriterTest, ConfirmedOverwriteKeepsTheOldFileAsBackupReplacingTheOldBa
     EXPECT_EQ(folder.Entries(), (Names{"log.ZLO", "log.BAK"}));
 }
 
-TEST_F(LogWriterTest, BackupThatCannotBeMadeStillReplacesTheConfirmedFile) {
-    // A folder of the backup name can be neither deleted nor renamed over.
-    window.output = folder / "log.ZLO";
-    WriteBytes(window.output, "old log");
-    testing::fs::create_directory(folder.path() / "log.BAK");
-    WriteBytes(folder / "log.BAK/inside", "kept");
+// Every way the count-0 call can fail once the user has said OK: the result
+// is -1 and the old output and old backup are exactly as they were.
+TEST_F(LogWriterTest, FailedReplacementLeavesTheOldFileAndBackupAsTheyWere) {
+    enum class Block { BackupIsFolder, ImmutableBackup, ImmutableOutput, ImmutableFolder, BakName };
+    struct Case {
+        const char* what;
+        Block block;
+        const char* box;  // how the error box begins, after the path; nullptr: no box
+    };
+    const Case cases[] = {
+        {"old backup is a folder", Block::BackupIsFolder, "古いバックアップファイル "},
+        {"old backup is immutable", Block::ImmutableBackup, "古いバックアップファイル "},
+        {"output is immutable", Block::ImmutableOutput, " をバックアップファイル "},
+        {"folder is immutable", Block::ImmutableFolder, "古いバックアップファイル "},
+        {"output is named .BAK", Block::BakName, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder local;
+        FakeWriterWindow writer;
+        writer.output = local / (c.block == Block::BakName ? "log.bak" : "log.ZLO");
+        const std::string backup = local / "log.BAK";
+        WriteBytes(writer.output, "old log");
+        bool blocked = true;
+        switch (c.block) {
+            case Block::BackupIsFolder:
+                testing::fs::create_directory(backup);
+                WriteBytes(backup + "/inside", "kept");
+                break;
+            case Block::ImmutableBackup:
+                WriteBytes(backup, "older backup");
+                blocked = local.MakeImmutable(backup);
+                break;
+            case Block::ImmutableOutput:
+                WriteBytes(backup, "older backup");
+                blocked = local.MakeImmutable(writer.output);
+                break;
+            case Block::ImmutableFolder:
+                WriteBytes(backup, "older backup");
+                blocked = local.MakeImmutable(local.path());
+                break;
+            case Block::BakName:
+                break;
+        }
+        if (!blocked) {
+            GTEST_SKIP() << "the file system does not support the immutable flag";
+        }
+        const auto entriesBefore = local.Entries();
+        const std::string backupBefore =
+            c.block == Block::BackupIsFolder ? ReadBytes(backup + "/inside") : ReadBytes(backup);
 
-    EXPECT_EQ(Write(window, RecordOf('H'), 0), 256);
+        EXPECT_EQ(Write(writer, RecordOf('H'), 0), -1);
+        EXPECT_EQ(local.Entries(), entriesBefore);
+        EXPECT_EQ(ReadBytes(writer.output), "old log");
+        EXPECT_EQ(
+            c.block == Block::BackupIsFolder ? ReadBytes(backup + "/inside") : ReadBytes(backup),
+            backupBefore);
+        if (c.box == nullptr) {
+            EXPECT_TRUE(writer.errorBoxes.empty());
+            EXPECT_TRUE(writer.questions.empty());
+        } else {
+            ASSERT_EQ(writer.errorBoxes.size(), 1u);
+            const std::string& box = writer.errorBoxes[0];
+            EXPECT_NE(box.find(c.box), std::string::npos) << box;
+            // The box names the file it is about and the reason, in brackets.
+            EXPECT_NE(box.find("log."), std::string::npos) << box;
+            EXPECT_NE(box.find("（"), std::string::npos) << box;
+        }
+    }
+}
+
+// A full disk: records go in whole until one does not fit, which gives -1 and
+// leaves no piece of itself behind.
+TEST_F(LogWriterTest, FullDiskKeepsWholeRecordsOnly) {
+    const testing::fs::path small = folder.path() / "small";
+    if (!folder.MountTmpfs(small, 64 * 1024)) {
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    }
+    window.output = (small / "log.ZLO").string();
+    ASSERT_EQ(Write(window, RecordOf('H'), 0), 256);
+    std::int32_t count = 0;
+    std::int32_t result = 256;
+    while (result == 256 && count < 100000) {
+        result = Write(window, RecordOf('Q'), ++count);
+    }
+    EXPECT_EQ(result, -1);
+    const std::string bytes = ReadBytes(window.output);
+    EXPECT_EQ(bytes.size() % 256, 0u);
+    EXPECT_EQ(bytes.size(), 256u * static_cast<std::size_t>(count));
+}
+
+// An old file replaced on a disk too full for the new one: the new file goes
+// and the old output and backup come back.
+TEST_F(LogWriterTest, FullDiskAtTheHeaderPutsTheOldFilesBack) {
+    const testing::fs::path small = folder.path() / "small";
+    if (!folder.MountTmpfs(small, 64 * 1024)) {
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    }
+    window.output = (small / "log.ZLO").string();
+    WriteBytes(window.output, "old log");
+    WriteBytes((small / "log.BAK").string(), "older backup");
+    // Fill what is left.
+    {
+        std::ofstream filler(small / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    EXPECT_EQ(Write(window, RecordOf('H'), 0), -1);
+    EXPECT_EQ(testing::Entries(small), (Names{"log.ZLO", "log.BAK", "filler"}));
+    EXPECT_EQ(ReadBytes(window.output), "old log");
+    EXPECT_EQ(ReadBytes((small / "log.BAK").string()), "older backup");
+}
+
+// The file-size limit: without care the signal it raises would end the
+// program in the middle of a record.
+TEST_F(LogWriterTest, FileSizeLimitGivesFailureNotASignal) {
+    window.output = folder / "log.ZLO";
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = 256 + 100;  // room for the header and part of one record
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::int32_t header = Write(window, RecordOf('H'), 0);
+    const std::int32_t first = Write(window, RecordOf('Q'), 1);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+
+    EXPECT_EQ(header, 256);
+    EXPECT_EQ(first, -1);
     EXPECT_EQ(ReadBytes(window.output), RecordOf('H'));
-    EXPECT_EQ(ReadBytes(folder / "log.BAK/inside"), "kept");
 }
 
 // Moves the process's working folder for the length of a test.

@@ -1,6 +1,7 @@
 // HAMLOG tables written with the writer, read back through the five functions.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -414,19 +415,25 @@ TEST(HamlogReader, RefusesWhatIsNotAHamlogTableAndLeavesNothingOpen) {
         HdbFolder folder;
         folder.Write("Hamlog.hdb", c.bytes);
         HamlogContext context;
-        EXPECT_NE(HamlogOpen(0, context.data(), folder.base().c_str(), 1), 0) << c.what;
+        EXPECT_EQ(HamlogOpen(0, context.data(), folder.base().c_str(), 1), HAMLOG50_NOT_A_TABLE)
+            << c.what;
     }
     {
         HdbFolder folder;
         HamlogContext context;
-        EXPECT_NE(HamlogOpen(0, context.data(), folder.base().c_str(), 1), 0) << "no file";
+        EXPECT_EQ(HamlogOpen(0, context.data(), folder.base().c_str(), 1), HAMLOG50_NOT_FOUND)
+            << "no file";
         ASSERT_EQ(mkdir((folder / "Hamlog.hdb").c_str(), 0755), 0);
-        EXPECT_NE(HamlogOpen(0, context.data(), folder.base().c_str(), 1), 0) << "a folder";
+        EXPECT_EQ(HamlogOpen(0, context.data(), folder.base().c_str(), 1), HAMLOG50_NOT_A_TABLE)
+            << "a folder";
         ASSERT_EQ(mkfifo((folder / "hamlog.hdb").c_str(), 0644), 0);
-        EXPECT_NE(HamlogOpen(0, context.data(), folder.base().c_str(), 1), 0) << "a FIFO";
+        EXPECT_EQ(HamlogOpen(0, context.data(), folder.base().c_str(), 1), HAMLOG50_NOT_A_TABLE)
+            << "a FIFO";
         const std::string badBase = folder / "\x81";  // lone lead byte
-        EXPECT_NE(HamlogOpen(0, context.data(), badBase.c_str(), 1), 0) << "bad code page 932";
-        EXPECT_NE(HamlogOpen(0, context.data(), (folder.path().string() + "/").c_str(), 1), 0);
+        EXPECT_EQ(HamlogOpen(0, context.data(), badBase.c_str(), 1), HAMLOG50_NOT_FOUND)
+            << "bad code page 932";
+        EXPECT_EQ(HamlogOpen(0, context.data(), (folder.path().string() + "/").c_str(), 1),
+                  HAMLOG50_NOT_FOUND);
     }
     {
         HdbFolder folder;
@@ -437,6 +444,27 @@ TEST(HamlogReader, RefusesWhatIsNotAHamlogTableAndLeavesNothingOpen) {
         }
     }
     EXPECT_EQ(OpenFileCount(), openBefore);
+}
+
+// Root reads every file, so the unreadable case is tried as another user.
+TEST(HamlogReader, TellsAFileItMayNotReadFromOneThatIsMissing) {
+    HdbFolder folder;
+    folder.Write("Hamlog.hdb", BuildHdb({PortableCwQso()}));
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod((folder / "Hamlog.hdb").c_str(), 0600), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) {
+            _exit(90);
+        }
+        HamlogContext context;
+        _exit(HamlogOpen(0, context.data(), folder.base().c_str(), 1));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), HAMLOG50_NOT_READABLE);
 }
 
 TEST(HamlogReader, TwoBlocksHoldTwoIndependentDatabases) {
