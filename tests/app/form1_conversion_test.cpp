@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 #include <vector>
 
 #include "app/typing_limit.h"
@@ -116,6 +117,68 @@ TEST_F(FormConversionTest, CancelledDialogChangesNothing) {
     EXPECT_EQ(f.StaticText1->text(), kStartStatus);
     EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files), QStringList());
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList({"Hamlog.hdb"}));
+}
+
+// Names that code page 932 can hold only as another character: the user is
+// told, and nothing is created or changed.
+TEST_F(FormConversionTest, ChosenNameCodePage932CannotSpellExactlyIsRefused) {
+    WriteDatabase({MakeQso("JA1YAA", 0, "1001")});
+    TForm1& f = CreateForm();
+    for (const QString& name : {QStringLiteral("café.ZLO"), QStringLiteral("結果〜.ZLO")}) {
+        SCOPED_TRACE(name.toStdString());
+        errorBox.shown.clear();
+        const WindowSettings before = f.CurrentValues();
+        dialogs.saveAnswer = Path("out/" + name);
+
+        f.Button4->click();
+
+        ASSERT_EQ(errorBox.shown.size(), 1);
+        EXPECT_TRUE(errorBox.shown[0].startsWith(Path("out/" + name) + " はShift-JIS"))
+            << errorBox.shown[0].toStdString();
+        EXPECT_EQ(f.CurrentValues(), before);
+        EXPECT_EQ(f.StaticText1->text(), kStartStatus);
+        EXPECT_TRUE(f.Button4->isEnabled());
+        EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files), QStringList());
+    }
+}
+
+TEST_F(FormConversionTest, ProgramFolderWithAWaveDashKeepsNoPaths) {
+    // U+301C would come back from code page 932 as U+FF5E: another folder.
+    const QString folderName = Path(QStringLiteral("ログ〜"));
+    ASSERT_TRUE(QDir().mkpath(folderName));
+    TForm1 f(dialogs, errorBox, library);
+    EXPECT_THROW(f.FormCreate((folderName + "/vardin").toStdString()), std::runtime_error);
+    EXPECT_EQ(f.AppFolder, "");
+    f.show();
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(QDir(folderName).entryList(QDir::Files), QStringList());
+}
+
+// A disk that fills during the run: the status says so and the file keeps
+// whole records only.
+TEST_F(FormConversionTest, FullDiskNeverShowsSuccess) {
+    const std::filesystem::path small = folder.path() / "small";
+    if (!folder.MountTmpfs(small, 64 * 1024)) {
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    }
+    std::vector<Qso> qsos;
+    for (int i = 0; i < 400; ++i) {
+        qsos.push_back(MakeQso("JA1YAA", i % 60, "1001"));
+    }
+    WriteDatabase(qsos);
+    TForm1& f = CreateForm();
+    PutText(f.Edit2, "400");
+    const QString target = QString::fromStdString((small / "TEST.ZLO").string());
+    dialogs.saveAnswer = target;
+
+    f.Button4->click();
+
+    EXPECT_EQ(f.StaticText1->text(), QStringLiteral("ファイル書き込みエラー"));
+    const QByteArray zlo = ReadAll(target);
+    EXPECT_GT(zlo.size(), 0);
+    EXPECT_LT(zlo.size(), 401 * 256);
+    EXPECT_EQ(zlo.size() % 256, 0);
+    EXPECT_TRUE(f.Button4->isEnabled());
 }
 
 TEST_F(FormConversionTest, DeclinedOverwriteCancelsTheRunAndKeepsTheFile) {
