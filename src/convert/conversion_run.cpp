@@ -1,12 +1,16 @@
 #include "convert/conversion_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 #include <utility>
 
 #include "convert/convert_record.h"
+#include "convert/run_pacer.h"
+#include "convert/zlox_file.h"
 #include "formats/hamlog_context.h"
 #include "formats/zlo_record.h"
+#include "formats/zlox_record.h"
 #include "text/paths.h"
 
 namespace vardin {
@@ -47,6 +51,18 @@ bool PassesFilter(const ConversionSettings& settings, const HamlogRecordFields& 
     return Pos(UpperCase(settings.SearchWord), UpperCase(remarks)) >= 1;
 }
 
+// The .ZLOX header's count, set when the run leaves the loop however it does,
+// a write failure or a record that cannot be converted included.
+struct HeaderCountFix {
+    ~HeaderCountFix() {
+        if (!path.empty()) {
+            FixExtendedHeaderCount(path);
+        }
+    }
+    // The file written, once its header is there.
+    SjisString path;
+};
+
 struct Range {
     std::int32_t first;
     std::int32_t last;
@@ -75,12 +91,19 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogAccess&
                                          std::int32_t& current) {
     const Range range = RecordRange(settings);
     const std::int32_t total = library.dbf_rcount(context.LibraryState());
-    constexpr auto kLength = static_cast<std::int32_t>(kZloRecordSize);
+    // The name the user confirmed chooses the format; .ZLO stays byte for byte.
+    const bool extended = IsExtendedLogName(window.OutputFilename());
+    const auto length = static_cast<std::int32_t>(extended ? kZloxRecordSize : kZloRecordSize);
     std::int32_t count = 0;
     ZloRecord record{};
+    ZloxRecord wide{};
+    HeaderCountFix countFix;
+    RunPacer pacer(std::min<std::int64_t>(range.last, total), RunPacer::Clock::now());
     // 64 bits so that a range ending at the largest number still ends.
     for (std::int64_t number = range.first; number <= range.last && number <= total; ++number) {
         current = static_cast<std::int32_t>(number);
+        const RunPacer::Clock::time_point stepTime = RunPacer::Clock::now();
+        pacer.Step(window, number, stepTime);
         if (library.THW_readv(context.data(), current, context.data()) != 0) {
             continue;
         }
@@ -90,7 +113,11 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogAccess&
         }
         if (count == 0) {
             record = BuildHeaderRecord(settings.MyCall, settings.ContestName);
-            const std::int32_t result = WriteLogRecord(window, record.data(), kLength, 0);
+            if (extended) {
+                wide = BuildExtendedHeader(record, 0);
+            }
+            const std::int32_t result =
+                WriteLogRecord(window, extended ? wide.data() : record.data(), length, 0);
             if (result == kWriteFailed) {
                 window.SetStatusText(kCreateFailedText);
                 return std::nullopt;
@@ -99,15 +126,23 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogAccess&
                 window.SetStatusText(kCancelledText);
                 return std::nullopt;
             }
+            if (extended) {
+                countFix.path = window.OutputFilename();
+            }
         }
         ++count;
         record = ConvertRecord(fields, settings, count, library);
-        if (WriteLogRecord(window, record.data(), kLength, count) == kWriteFailed) {
+        if (extended) {
+            wide = BuildExtendedRecord(record, fields.Mode, fields.Freq);
+        }
+        if (WriteLogRecord(window, extended ? wide.data() : record.data(), length, count) ==
+            kWriteFailed) {
             window.SetStatusText(kWriteFailedText);
             return std::nullopt;
         }
         window.ProcessPendingEvents();
         std::this_thread::yield();
+        pacer.EventsProcessed(stepTime);
     }
     return count;
 }
