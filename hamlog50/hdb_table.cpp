@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "formats/frequency_text.h"
+
 namespace vardin::hdb {
 namespace {
 
@@ -182,28 +184,6 @@ bool DecodeRecord(const std::uint8_t* record, const TableLayout& layout,
 
 namespace {
 
-constexpr bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-constexpr bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
-constexpr char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord) {
-    if (text.size() != lowerWord.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (Lower(text[i]) != lowerWord[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 struct Band {
     std::uint64_t fromHz;
     std::uint64_t belowHz;
@@ -222,60 +202,16 @@ constexpr std::int32_t kTopBand = 15;
 }  // namespace
 
 std::int32_t BandCode(std::string_view frequency) {
-    std::size_t i = 0;
-    while (i < frequency.size() && IsBlank(frequency[i])) {
-        ++i;
-    }
     // The number is kept in whole hertz: integer arithmetic keeps every band
     // edge exact, and dropping digits below a hertz cannot move a value across
     // an edge, since every edge is a whole number of hertz.
-    std::uint64_t whole = 0;
-    bool huge = false;
-    bool anyDigit = false;
-    for (; i < frequency.size() && IsDigit(frequency[i]); ++i) {
-        anyDigit = true;
-        if (whole < 100'000'000) {
-            whole = whole * 10 + static_cast<std::uint64_t>(frequency[i] - '0');
-        } else {
-            huge = true;  // far above every band, whatever the unit
-        }
-    }
-    std::string_view fraction;
-    if (i < frequency.size() && frequency[i] == '.') {
-        const std::size_t start = ++i;
-        while (i < frequency.size() && IsDigit(frequency[i])) {
-            ++i;
-        }
-        fraction = frequency.substr(start, i - start);
-        anyDigit = anyDigit || !fraction.empty();
-    }
-    if (!anyDigit) {
+    const std::optional<FrequencyNumber> number = ParseFrequencyText(frequency);
+    if (!number || number->wholeTooLarge) {
         return kTopBand;
     }
-    std::size_t unitStart = i;
-    while (unitStart < frequency.size() && frequency[unitStart] == ' ') {
-        ++unitStart;
-    }
-    std::size_t unitEnd = frequency.size();
-    while (unitEnd > unitStart && IsBlank(frequency[unitEnd - 1])) {
-        --unitEnd;
-    }
-    const std::string_view unit = frequency.substr(unitStart, unitEnd - unitStart);
-    int exponent = 6;  // MHz when no unit is given
-    if (unit.empty() || EqualsIgnoringCase(unit, "m") || EqualsIgnoringCase(unit, "mhz")) {
-        exponent = 6;
-    } else if (EqualsIgnoringCase(unit, "k") || EqualsIgnoringCase(unit, "khz")) {
-        exponent = 3;
-    } else if (EqualsIgnoringCase(unit, "g") || EqualsIgnoringCase(unit, "ghz")) {
-        exponent = 9;
-    } else {
-        return kTopBand;
-    }
-    if (huge) {
-        return kTopBand;
-    }
-    std::uint64_t hertz = whole;
-    for (int digit = 0; digit < exponent; ++digit) {
+    std::uint64_t hertz = number->whole;
+    const std::string_view fraction = number->fraction;
+    for (int digit = 0; digit < number->exponent; ++digit) {
         hertz = hertz * 10;
         if (static_cast<std::size_t>(digit) < fraction.size()) {
             hertz += static_cast<std::uint64_t>(fraction[static_cast<std::size_t>(digit)] - '0');

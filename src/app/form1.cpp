@@ -37,6 +37,10 @@ const char* const kWindowTitle =
 
 namespace {
 
+// The save dialog's entries for the two log formats.
+constexpr QLatin1String kZloFilter("zLOG Log files (*.zlo)");
+constexpr QLatin1String kZloxFilter("zLOG Extended Log files (*.zlox)");
+
 QString ToQt(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
@@ -151,6 +155,9 @@ public:
 
     ConversionSettings ReadSettings() const override { return form_.CurrentValues().inputs; }
     std::optional<SjisString> ShowSaveDialog(const SjisString& proposedName) override {
+        // Every run opens on the .ZLO entry, whatever the last one chose.
+        form_.SaveDialog1->selectNameFilter(kZloFilter);
+        form_.SaveDialog1->setDefaultSuffix(QStringLiteral("ZLO"));
         const std::optional<QString> chosen =
             dialogs_.AskSaveFile(*form_.SaveDialog1, Shown(proposedName));
         if (!chosen) {
@@ -339,10 +346,15 @@ void TForm1::BuildControls() {
         QStringLiteral("VARDIN            zLOG形式のログファイルを作成します"));
     // The dialog matches patterns without regard to case, so "*.zlo" shows
     // .ZLO and .zlo files alike.
-    SaveDialog1->setNameFilters(
-        {QStringLiteral("zLOG Log files (*.zlo)"), QStringLiteral("All files (*.*)")});
-    SaveDialog1->selectNameFilter(QStringLiteral("zLOG Log files (*.zlo)"));
+    SaveDialog1->setNameFilters({kZloFilter, kZloxFilter, QStringLiteral("All files (*.*)")});
+    SaveDialog1->selectNameFilter(kZloFilter);
     SaveDialog1->setDefaultSuffix(QStringLiteral("ZLO"));
+    // Qt's default suffix is one for all filters: a name typed without an
+    // extension takes the extended one only while that filter is chosen.
+    connect(SaveDialog1, &QFileDialog::filterSelected, SaveDialog1, [this](const QString& filter) {
+        SaveDialog1->setDefaultSuffix(filter == kZloxFilter ? QStringLiteral("ZLOX")
+                                                            : QStringLiteral("ZLO"));
+    });
 
     Button4->setToolTip(QStringLiteral(
         "変換を行います。  "

@@ -3,14 +3,18 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 #include <utility>
 
 #include "convert/convert_record.h"
+#include "convert/run_pacer.h"
+#include "convert/zlox_file.h"
 #include "formats/hamlog50.h"
 #include "formats/hamlog_context.h"
 #include "formats/zlo_record.h"
+#include "formats/zlox_record.h"
 #include "text/codepage.h"
 #include "text/paths.h"
 
@@ -72,6 +76,18 @@ bool SameAsciiLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && UpperCase(a) == UpperCase(b);
 }
 
+// The .ZLOX header's count, set when the run leaves the loop however it does,
+// a write failure or a record that cannot be converted included.
+struct HeaderCountFix {
+    ~HeaderCountFix() {
+        if (!path.empty()) {
+            FixExtendedHeaderCount(path);
+        }
+    }
+    // The file written, once its header is there.
+    SjisString path;
+};
+
 struct Range {
     std::int32_t first;
     std::int32_t last;
@@ -100,12 +116,19 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogAccess&
                                          std::int32_t& current, TimeZoneCounts& zones) {
     const Range range = RecordRange(settings);
     const std::int32_t total = library.dbf_rcount(context.LibraryState());
-    constexpr auto kLength = static_cast<std::int32_t>(kZloRecordSize);
+    // The name the user confirmed chooses the format; .ZLO stays byte for byte.
+    const bool extended = IsExtendedLogName(window.OutputFilename());
+    const auto length = static_cast<std::int32_t>(extended ? kZloxRecordSize : kZloRecordSize);
     std::int32_t count = 0;
     ZloRecord record{};
+    ZloxRecord wide{};
+    HeaderCountFix countFix;
+    RunPacer pacer(std::min<std::int64_t>(range.last, total), RunPacer::Clock::now());
     // 64 bits so that a range ending at the largest number still ends.
     for (std::int64_t number = range.first; number <= range.last && number <= total; ++number) {
         current = static_cast<std::int32_t>(number);
+        const RunPacer::Clock::time_point stepTime = RunPacer::Clock::now();
+        pacer.Step(window, number, stepTime);
         if (library.THW_readv(context.data(), current, context.data()) != 0) {
             continue;
         }
@@ -115,7 +138,11 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogAccess&
         }
         if (count == 0) {
             record = BuildHeaderRecord(settings.MyCall, settings.ContestName);
-            const std::int32_t result = WriteLogRecord(window, record.data(), kLength, 0);
+            if (extended) {
+                wide = BuildExtendedHeader(record, 0);
+            }
+            const std::int32_t result =
+                WriteLogRecord(window, extended ? wide.data() : record.data(), length, 0);
             if (result == kWriteFailed) {
                 window.SetStatusText(kCreateFailedText);
                 return std::nullopt;
@@ -124,16 +151,24 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogAccess&
                 window.SetStatusText(kCancelledText);
                 return std::nullopt;
             }
+            if (extended) {
+                countFix.path = window.OutputFilename();
+            }
         }
         ++count;
         record = ConvertRecord(fields, settings, count, library);
-        if (WriteLogRecord(window, record.data(), kLength, count) == kWriteFailed) {
+        if (extended) {
+            wide = BuildExtendedRecord(record, fields.Mode, fields.Freq);
+        }
+        if (WriteLogRecord(window, extended ? wide.data() : record.data(), length, count) ==
+            kWriteFailed) {
             window.SetStatusText(kWriteFailedText);
             return std::nullopt;
         }
         zones.Add(fields);
         window.ProcessPendingEvents();
         std::this_thread::yield();
+        pacer.EventsProcessed(stepTime);
     }
     return count;
 }

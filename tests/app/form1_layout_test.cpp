@@ -360,7 +360,9 @@ TEST_F(FormLayoutTest, SaveDialogSettings) {
     TForm1 f(dialogs, errorBox, library);
     QFileDialog& d = *f.SaveDialog1;
     EXPECT_EQ(d.windowTitle(), "VARDIN            zLOG形式のログファイルを作成します");
-    EXPECT_EQ(d.nameFilters(), QStringList({"zLOG Log files (*.zlo)", "All files (*.*)"}));
+    EXPECT_EQ(d.nameFilters(),
+              QStringList({"zLOG Log files (*.zlo)", "zLOG Extended Log files (*.zlox)",
+                           "All files (*.*)"}));
     EXPECT_EQ(d.selectedNameFilter(), "zLOG Log files (*.zlo)");
     EXPECT_EQ(d.defaultSuffix(), "ZLO");
     EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);

@@ -1,0 +1,53 @@
+// What a long conversion run shows while it works: after half a second a
+// short progress text in the status line, renewed at most ten times a second,
+// and across stretches of records that are skipped the window's events every
+// 50 ms, so it repaints and answers however few records are written.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include "convert/conversion_run.h"
+
+namespace vardin {
+
+class RunPacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr Clock::duration kQuietStart = std::chrono::milliseconds(500);
+    static constexpr Clock::duration kProgressEvery = std::chrono::milliseconds(100);
+    static constexpr Clock::duration kEventsEvery = std::chrono::milliseconds(50);
+
+    // `lastNumber`: the last record number the run can reach.
+    RunPacer(std::int64_t lastNumber, Clock::time_point start);
+
+    // Before each record number is looked at. Costs a comparison unless
+    // something is due.
+    void Step(ConversionWindow& window, std::int64_t number, Clock::time_point now) {
+        if (now >= due_) {
+            Report(window, number, now);
+        }
+    }
+
+    // The run has processed the window's events itself (after a record
+    // written) in the step that began at `stepTime`.
+    void EventsProcessed(Clock::time_point stepTime) {
+        nextEvents_ = stepTime + kEventsEvery;
+        due_ = std::min(nextProgress_, nextEvents_);
+    }
+
+private:
+    void Report(ConversionWindow& window, std::int64_t number, Clock::time_point now);
+
+    std::int64_t lastNumber_;
+    Clock::time_point nextProgress_;
+    Clock::time_point nextEvents_;
+    Clock::time_point due_;
+};
+
+// The status line while a run works, e.g. "処理中 12345 / 1000000".
+Utf8String ProgressText(std::int64_t number, std::int64_t lastNumber);
+
+}  // namespace vardin
