@@ -17,18 +17,6 @@
 namespace vardin {
 namespace {
 
-// The file system's spelling of the path; nullopt when it has none.
-std::optional<Utf8String> FileSystemPath(std::string_view sjisPath) {
-    if (sjisPath.find('\0') != std::string_view::npos) {
-        return std::nullopt;
-    }
-    std::optional<Utf8String> path = SjisToUtf8(sjisPath);
-    if (path && path->find('\0') != std::string::npos) {
-        return std::nullopt;
-    }
-    return path;
-}
-
 bool PutCount(int fd) {
     struct stat status {};
     std::uint8_t magic[4] = {};
