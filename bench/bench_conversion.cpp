@@ -5,6 +5,10 @@
 // runs in its own process so its peak memory is its own.
 //
 //   bench_conversion [--folder DIR] [--reps R] [N ...]   (default N: 100000 1000000)
+//
+// Besides the stub window's figure it times the same run with Qt's real event
+// processing (offscreen): once as the window paces it, once after every
+// record, which is what a window that processed all events per record cost.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,10 +24,18 @@
 #include <thread>
 #include <vector>
 
+#include <QApplication>
+#include <QLabel>
+#include <cerrno>
+#include <functional>
+#include <optional>
+
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
+#include "convert/run_pacer.h"
 #include "formats/hamlog50_library.h"
 #include "formats/hamlog_context.h"
+#include "formats/hamlog_reader.h"
 #include "formats/zlo_record.h"
 #include "hamlog_writer.h"
 
@@ -33,7 +45,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using vardin::SjisString;
 
-// Confirms the dialog and the overwrite question; has nothing to process.
+// Confirms the dialog and the overwrite question; processes events only
+// through `processEvents`, when one is given.
 class StubWindow : public vardin::ConversionWindow {
 public:
     StubWindow(std::string database, std::string output, std::uint32_t records)
@@ -56,33 +69,29 @@ public:
     }
 
     std::string status;
+    std::function<void()> processEvents;
 
     vardin::ConversionSettings ReadSettings() const override { return settings_; }
     std::optional<SjisString> ShowSaveDialog(const SjisString&) override { return output_; }
-    void SetOutputFilename(const SjisString& path) override { edit5_ = path; }
+    void SetOutputFilename(const SjisString& path) override { outputPath_ = path; }
     void SetStatusText(const vardin::Utf8String& text) override { status = text; }
-    void SetBusyCursor(bool) override {}
-    void SetEnabled(Control, bool) override {}
-    void FocusConvertButton() override {}
-    void ProcessPendingEvents() override {}
+    void SetRunning(bool) override {}
+    void ProcessPendingEvents() override {
+        if (processEvents) {
+            processEvents();
+        }
+    }
     std::chrono::system_clock::time_point Now() const override {
         return std::chrono::system_clock::now();
     }
-    SjisString OutputFilename() const override { return edit5_; }
-    std::int32_t WindowLeft() const override { return 100; }
-    std::int32_t WindowTop() const override { return 50; }
-    std::int32_t ConvertButtonLeft() const override { return 416; }
-    std::int32_t ConvertButtonTop() const override { return 319; }
-    std::int32_t ScreenWidth() const override { return 1920; }
-    std::int32_t ScreenHeight() const override { return 1050; }
-    bool ConfirmOverwrite(std::int32_t, std::int32_t) override { return true; }
+    bool ConfirmOverwrite() override { return true; }
     void ShowErrorBox(const vardin::Utf8String& text) override { status = text; }
     void ShowInformation(const vardin::Utf8String&) override {}
 
 private:
     vardin::ConversionSettings settings_;
     SjisString output_;
-    SjisString edit5_;
+    SjisString outputPath_;
 };
 
 double Seconds(Clock::duration d) {
@@ -121,7 +130,7 @@ Times Best(const Times& a, const Times& b) {
 }
 
 // The writer's unavoidable work per record, nothing else.
-Times TimeFloor(const std::string& path, std::uint32_t records, bool yield = false) {
+Times TimeFloor(const std::string& path, std::uint32_t records) {
     fs::remove(path);
     ::close(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     const vardin::ZloRecord record{};
@@ -137,18 +146,37 @@ Times TimeFloor(const std::string& path, std::uint32_t records, bool yield = fal
             std::abort();
         }
         ::close(fd);
-        if (yield) {
-            std::this_thread::yield();
-        }
     }
     const Times times = watch.Elapsed();
     fs::remove(path);
     return times;
 }
 
-Times TimeRun(const std::string& database, const std::string& output, std::uint32_t records) {
+// How the window lets events in after each record written.
+enum class Events {
+    None,         // the stub: nothing to process
+    EveryRecord,  // Qt's event loop and a yield after every record
+    Gated,        // as the window does it: at most every few milliseconds
+};
+
+Times TimeRun(const std::string& database, const std::string& output, std::uint32_t records,
+              Events events = Events::None) {
     fs::remove(output);
     StubWindow window(database, output, records);
+    vardin::EventsGate gate;
+    if (events == Events::EveryRecord) {
+        window.processEvents = [] {
+            QCoreApplication::processEvents();
+            std::this_thread::yield();
+        };
+    } else if (events == Events::Gated) {
+        window.processEvents = [&gate] {
+            if (gate.Due()) {
+                QCoreApplication::processEvents();
+                std::this_thread::yield();
+            }
+        };
+    }
     vardin::Hamlog50Library library;
     const Stopwatch watch;
     vardin::RunConversion(window, library);
@@ -163,32 +191,32 @@ Times TimeRun(const std::string& database, const std::string& output, std::uint3
     return times;
 }
 
-// The run's work apart from the file: reading, converting, yielding. Explains
-// where the run spends what the floor does not.
+// The run's work apart from the file: reading, converting, and the yield as
+// the window paces it. Explains where the run spends what the floor does not.
 Times TimeReadAndConvert(const std::string& database, std::uint32_t records, bool yield) {
-    vardin::HamlogContext context;
     vardin::Hamlog50Library library;
-    const std::string base = database.substr(0, database.rfind('/')) + "/HAMLOG";
-    if (library.HamlogOpen(0, context.data(), base.c_str(), 1) != 0) {
+    vardin::HamlogReader reader(library, database.substr(0, database.rfind('/')) + "/HAMLOG");
+    if (!reader.IsOpen()) {
         std::exit(2);
     }
+    const vardin::BandLookup band = [&reader](const SjisString& freq) { return reader.Band(freq); };
     vardin::ConversionSettings settings = StubWindow(database, "", records).ReadSettings();
+    vardin::EventsGate gate;
     std::uint64_t checksum = 0;
     const Stopwatch watch;
     for (std::uint32_t n = 1; n <= records; ++n) {
-        if (library.THW_readv(context.data(), static_cast<std::int32_t>(n), context.data()) != 0) {
+        const vardin::HamlogRecordFields* fields = reader.Read(static_cast<std::int32_t>(n));
+        if (fields == nullptr) {
             continue;
         }
         const vardin::ZloRecord record =
-            vardin::ConvertRecord(vardin::ReadRecordFields(context.bytes.data()), settings,
-                                  static_cast<std::int32_t>(n), library);
+            vardin::ConvertRecord(*fields, settings, static_cast<std::int32_t>(n), band);
         checksum += record[vardin::zlo::kBand];
-        if (yield) {
+        if (yield && gate.Due()) {
             std::this_thread::yield();
         }
     }
     const Times times = watch.Elapsed();
-    library.HamlogClose(context.data(), 0);
     if (checksum == 0) {
         std::exit(2);
     }
@@ -207,42 +235,76 @@ int MeasureOne(const fs::path& folder, std::uint32_t records, int reps) {
         std::perror("cannot write the table");
         return 1;
     }
+    // A real event loop with a window to repaint, on the offscreen platform
+    // so the benchmark runs anywhere.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int argc = 1;
+    char name[] = "bench_conversion";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    QLabel label(QStringLiteral("running"));
+    label.show();
+    QCoreApplication::processEvents();
+
     const long rssBefore = PeakRssKiB();
     const std::string output = (folder / "bench.ZLO").string();
     Times floor{1e300};
     Times run{1e300};
+    Times qtEvery{1e300};
+    Times qtGated{1e300};
     Times convert{1e300};
     Times convertYield{1e300};
-    Times floorYield{1e300};
     // Alternate, and keep the best of each, so neither gains from the order.
     for (int rep = 0; rep < reps; ++rep) {
         floor = Best(floor, TimeFloor((folder / "floor.ZLO").string(), records));
         run = Best(run, TimeRun(database, output, records));
+        qtGated = Best(qtGated, TimeRun(database, output, records, Events::Gated));
+        qtEvery = Best(qtEvery, TimeRun(database, output, records, Events::EveryRecord));
         convert = Best(convert, TimeReadAndConvert(database, records, false));
         convertYield = Best(convertYield, TimeReadAndConvert(database, records, true));
-        floorYield = Best(floorYield, TimeFloor((folder / "floor.ZLO").string(), records, true));
     }
     fs::remove(database);
     const double perRecord = 1e6 / records;
-    // Other processes on the machine stretch wall time (the run gives up its
-    // time slice after every record); CPU time shows the run's own cost.
-    const double floorCpu = floor.user + floor.system;
-    const double runCpu = run.user + run.system;
+    // Other processes on the machine stretch wall time; CPU time shows the
+    // run's own cost.
+    const auto cpu = [](const Times& t) { return t.user + t.system; };
     std::printf(
         "%9u records\n"
         "  floor %7.3f us/record wall, %7.3f CPU (user %.3f, kernel %.3f)\n"
         "  run   %7.3f us/record wall, %7.3f CPU (user %.3f, kernel %.3f)\n"
         "  ratio %.3f wall, %.3f CPU\n"
-        "  of which read + convert %.3f us/record wall, with the yield %.3f\n"
-        "  floor with the yield after each record %.3f us/record wall (run / this %.3f)\n"
+        "  with Qt events as the window paces them: %.3f us/record, ratio %.3f wall, %.3f CPU\n"
+        "  with Qt events after every record:       %.3f us/record, ratio %.3f wall, %.3f CPU\n"
+        "  of which read + convert %.3f us/record wall, with the paced yield %.3f\n"
         "  peak RSS %ld KiB (%ld KiB before the timed part)\n",
-        records, floor.wall * perRecord, floorCpu * perRecord, floor.user * perRecord,
-        floor.system * perRecord, run.wall * perRecord, runCpu * perRecord, run.user * perRecord,
-        run.system * perRecord, run.wall / floor.wall, runCpu / floorCpu, convert.wall * perRecord,
-        convertYield.wall * perRecord, floorYield.wall * perRecord, run.wall / floorYield.wall,
-        PeakRssKiB(), rssBefore);
+        records, floor.wall * perRecord, cpu(floor) * perRecord, floor.user * perRecord,
+        floor.system * perRecord, run.wall * perRecord, cpu(run) * perRecord, run.user * perRecord,
+        run.system * perRecord, run.wall / floor.wall, cpu(run) / cpu(floor),
+        qtGated.wall * perRecord, qtGated.wall / floor.wall, cpu(qtGated) / cpu(floor),
+        qtEvery.wall * perRecord, qtEvery.wall / floor.wall, cpu(qtEvery) / cpu(floor),
+        convert.wall * perRecord, convertYield.wall * perRecord, PeakRssKiB(), rssBefore);
     std::fflush(stdout);
     return 0;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: bench_conversion [--folder DIR] [--reps R] [RECORDS ...]\n"
+                 "  RECORDS: whole numbers from 1 to 100000000 (default 100000 1000000)\n");
+    return 2;
+}
+
+// A whole number from `low` to `high`, the whole text and nothing else.
+std::optional<long> WholeNumber(const char* text, long low, long high) {
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace
@@ -256,9 +318,15 @@ int main(int argc, char** argv) {
         if (arg == "--folder" && i + 1 < argc) {
             folder = argv[++i];
         } else if (arg == "--reps" && i + 1 < argc) {
-            reps = std::max(1, std::atoi(argv[++i]));
+            const std::optional<long> value = WholeNumber(argv[++i], 1, 100);
+            if (!value) {
+                return Usage();
+            }
+            reps = static_cast<int>(*value);
+        } else if (const std::optional<long> value = WholeNumber(argv[i], 1, 100000000)) {
+            sizes.push_back(static_cast<std::uint32_t>(*value));
         } else {
-            sizes.push_back(static_cast<std::uint32_t>(std::strtoul(arg.c_str(), nullptr, 10)));
+            return Usage();
         }
     }
     if (sizes.empty()) {
@@ -276,9 +344,6 @@ int main(int argc, char** argv) {
 
     int result = 0;
     for (const std::uint32_t records : sizes) {
-        if (records == 0) {
-            continue;
-        }
         std::fflush(stdout);
         const pid_t child = ::fork();
         if (child == 0) {

@@ -24,8 +24,10 @@
 #include <thread>
 
 #include "app/dialogs.h"
+#include "app/question_position.h"
 #include "app/typing_limit.h"
 #include "convert/conversion_run.h"
+#include "convert/run_pacer.h"
 #include "text/codepage.h"
 #include "text/paths.h"
 
@@ -136,15 +138,13 @@ public:
     FormRunWindow(TForm1& form, FormDialogs& dialogs, ErrorBox& errorBox)
         : form_(form), dialogs_(dialogs), errorBox_(errorBox) {}
 
-    SjisString OutputFilename() const override { return Taken(form_.Edit5->text()); }
-    std::int32_t WindowLeft() const override { return form_.pos().x(); }
-    std::int32_t WindowTop() const override { return form_.pos().y(); }
-    std::int32_t ConvertButtonLeft() const override { return form_.Button4->geometry().x(); }
-    std::int32_t ConvertButtonTop() const override { return form_.Button4->geometry().y(); }
-    std::int32_t ScreenWidth() const override { return Screen().width(); }
-    std::int32_t ScreenHeight() const override { return Screen().height(); }
-    bool ConfirmOverwrite(std::int32_t x, std::int32_t y) override {
-        return dialogs_.AskOverwrite(&form_, x, y);
+    // The question stands near the convert button, on the screen.
+    bool ConfirmOverwrite() override {
+        const QRect screen = Screen();
+        const QuestionPosition at = OverwriteQuestionPosition(
+            form_.pos().x(), form_.pos().y(), form_.Button4->geometry().x(),
+            form_.Button4->geometry().y(), screen.width(), screen.height());
+        return dialogs_.AskOverwrite(&form_, at.x, at.y);
     }
     void ShowErrorBox(const Utf8String& utf8Message) override {
         errorBox_.Show(ErrorBoxText(utf8Message));
@@ -177,30 +177,30 @@ public:
     void SetStatusText(const Utf8String& utf8Text) override {
         form_.StaticText1->setText(ToQt(utf8Text));
     }
-    void SetBusyCursor(bool busy) override {
-        if (busy) {
+    void SetRunning(bool running) override {
+        if (running) {
             form_.setCursor(Qt::WaitCursor);
         } else {
             form_.unsetCursor();
         }
-    }
-    void SetEnabled(Control control, bool enabled) override {
-        switch (control) {
-            case Control::GroupBox2:
-                form_.GroupBox2->setEnabled(enabled);
-                break;
-            case Control::GroupBox3:
-                form_.GroupBox3->setEnabled(enabled);
-                break;
-            case Control::Button4:
-                form_.Button4->setEnabled(enabled);
-                break;
+        for (QWidget* input :
+             {static_cast<QWidget*>(form_.GroupBox2), static_cast<QWidget*>(form_.GroupBox3),
+              static_cast<QWidget*>(form_.Button4)}) {
+            input->setEnabled(!running);
+        }
+        if (!running) {
+            form_.Button4->setFocus();
         }
     }
-    void FocusConvertButton() override { form_.Button4->setFocus(); }
+    // Asked after every record; the events are processed at most every few
+    // milliseconds, which the user cannot tell from every record, while the
+    // records between cost a clock reading each instead of a pass through
+    // the event loop and a system call.
     void ProcessPendingEvents() override {
-        QCoreApplication::processEvents();
-        std::this_thread::yield();
+        if (eventsDue_.Due()) {
+            QCoreApplication::processEvents();
+            std::this_thread::yield();
+        }
     }
     std::chrono::system_clock::time_point Now() const override {
         return std::chrono::system_clock::now();
@@ -215,6 +215,7 @@ private:
     TForm1& form_;
     FormDialogs& dialogs_;
     ErrorBox& errorBox_;
+    EventsGate eventsDue_;
 };
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 #include <utility>
 
 #include "convert/convert_record.h"
@@ -13,6 +12,7 @@
 #include "convert/zlox_file.h"
 #include "formats/hamlog50.h"
 #include "formats/hamlog_context.h"
+#include "formats/hamlog_reader.h"
 #include "formats/zlo_record.h"
 #include "formats/zlox_record.h"
 #include "text/codepage.h"
@@ -33,27 +33,14 @@ int UtcYear(std::chrono::system_clock::time_point now) {
     return static_cast<int>(date.year());
 }
 
-void DisableInputs(ConversionWindow& window) {
-    window.SetBusyCursor(true);
-    window.SetEnabled(ConversionWindow::Control::GroupBox2, false);
-    window.SetEnabled(ConversionWindow::Control::GroupBox3, false);
-    window.SetEnabled(ConversionWindow::Control::Button4, false);
-}
-
-void RestoreWindow(ConversionWindow& window) {
-    window.SetBusyCursor(false);
-    window.SetEnabled(ConversionWindow::Control::GroupBox2, true);
-    window.SetEnabled(ConversionWindow::Control::GroupBox3, true);
-    window.SetEnabled(ConversionWindow::Control::Button4, true);
-    window.FocusConvertButton();
-}
-
-bool PassesFilter(const ConversionSettings& settings, const HamlogRecordFields& fields) {
+// `upperWord` is the search word already upper-cased, once for the run.
+bool PassesFilter(const ConversionSettings& settings, const SjisString& upperWord,
+                  const HamlogRecordFields& fields) {
     if (settings.SearchWord.empty() || (settings.SearchSel != 0 && settings.SearchSel != 1)) {
         return true;
     }
     const SjisString& remarks = settings.SearchSel == 0 ? fields.Rmks1 : fields.Rmks2;
-    return Pos(UpperCase(settings.SearchWord), UpperCase(remarks)) >= 1;
+    return Pos(upperWord, UpperCase(remarks)) >= 1;
 }
 
 // How many of the QSOs written hold UTC and how many Japan time, as HAMLOG
@@ -109,15 +96,21 @@ Range RecordRange(const ConversionSettings& settings) {
 
 // The loop over an open database. The number of records converted, or
 // nullopt when a write failed or the overwrite was declined (the status line
-// then already says so). `current` follows the record being looked at, for the
-// report of a record that cannot be converted.
-std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogAccess& library,
-                                         const ConversionSettings& settings, HamlogContext& context,
-                                         std::int32_t& current, TimeZoneCounts& zones) {
+// then already says so, and `failure` may hold what the error box should add).
+// `current` follows the record being looked at, for the report of a record
+// that cannot be converted.
+std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogReader& reader,
+                                         const ConversionSettings& settings,
+                                         const SjisString& outputPath, std::int32_t& current,
+                                         TimeZoneCounts& zones, Utf8String& failure) {
     const Range range = RecordRange(settings);
-    const std::int32_t total = library.dbf_rcount(context.LibraryState());
+    const std::int32_t total = reader.RecordCount();
+    const SjisString upperWord = UpperCase(settings.SearchWord);
+    const BandLookup band = [&reader](const SjisString& frequency) {
+        return reader.Band(frequency);
+    };
     // The name the user confirmed chooses the format; .ZLO stays byte for byte.
-    const bool extended = IsExtendedLogName(window.OutputFilename());
+    const bool extended = IsExtendedLogName(outputPath);
     const auto length = static_cast<std::int32_t>(extended ? kZloxRecordSize : kZloRecordSize);
     std::int32_t count = 0;
     ZloRecord record{};
@@ -129,11 +122,8 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogAccess&
         current = static_cast<std::int32_t>(number);
         const RunPacer::Clock::time_point stepTime = RunPacer::Clock::now();
         pacer.Step(window, number, stepTime);
-        if (library.THW_readv(context.data(), current, context.data()) != 0) {
-            continue;
-        }
-        const HamlogRecordFields fields = ReadRecordFields(context.bytes.data());
-        if (!PassesFilter(settings, fields)) {
+        const HamlogRecordFields* fields = reader.Read(current);
+        if (fields == nullptr || !PassesFilter(settings, upperWord, *fields)) {
             continue;
         }
         if (count == 0) {
@@ -141,8 +131,8 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogAccess&
             if (extended) {
                 wide = BuildExtendedHeader(record, 0);
             }
-            const std::int32_t result =
-                WriteLogRecord(window, extended ? wide.data() : record.data(), length, 0);
+            const std::int32_t result = WriteLogRecord(
+                outputPath, window, extended ? wide.data() : record.data(), length, 0, &failure);
             if (result == kWriteFailed) {
                 window.SetStatusText(kCreateFailedText);
                 return std::nullopt;
@@ -152,22 +142,21 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogAccess&
                 return std::nullopt;
             }
             if (extended) {
-                countFix.path = window.OutputFilename();
+                countFix.path = outputPath;
             }
         }
         ++count;
-        record = ConvertRecord(fields, settings, count, library);
+        record = ConvertRecord(*fields, settings, count, band);
         if (extended) {
-            wide = BuildExtendedRecord(record, fields.Mode, fields.Freq);
+            wide = BuildExtendedRecord(record, fields->Mode, fields->Freq);
         }
-        if (WriteLogRecord(window, extended ? wide.data() : record.data(), length, count) ==
-            kWriteFailed) {
+        if (WriteLogRecord(outputPath, window, extended ? wide.data() : record.data(), length,
+                           count) == kWriteFailed) {
             window.SetStatusText(kWriteFailedText);
             return std::nullopt;
         }
-        zones.Add(fields);
+        zones.Add(*fields);
         window.ProcessPendingEvents();
-        std::this_thread::yield();
         pacer.EventsProcessed(stepTime);
     }
     return count;
@@ -275,18 +264,18 @@ void RunConversion(ConversionWindow& window, HamlogAccess& library) {
     }
     window.SetStatusText("");
     window.SetOutputFilename(*confirmed);
-    DisableInputs(window);
+    window.SetRunning(true);
 
-    HamlogContext context;
-    const SjisString basePath = FolderPart(settings.DatabasePath) + "/HAMLOG";
     // Without a database path the folder part is empty and the base path would
     // name the file system's root: there is no database to open.
-    const std::int32_t opened = settings.DatabasePath.empty()
-                                    ? HAMLOG50_NOT_FOUND
-                                    : library.HamlogOpen(0, context.data(), basePath.c_str(), 1);
+    std::optional<HamlogReader> reader;
+    if (!settings.DatabasePath.empty()) {
+        reader.emplace(library, FolderPart(settings.DatabasePath) + "/HAMLOG");
+    }
+    const std::int32_t opened = reader ? reader->OpenResult() : HAMLOG50_NOT_FOUND;
     if (opened != 0) {
         window.SetStatusText(kCannotOpenText);
-        RestoreWindow(window);
+        window.SetRunning(false);
         window.ShowErrorBox(CannotOpenDatabaseMessage(settings.DatabasePath, opened));
         return;
     }
@@ -294,27 +283,31 @@ void RunConversion(ConversionWindow& window, HamlogAccess& library) {
     std::int32_t current = 0;
     std::optional<std::int32_t> converted;
     TimeZoneCounts zones;
+    Utf8String failure;
     try {
-        converted = ConvertRange(window, library, settings, context, current, zones);
+        converted = ConvertRange(window, *reader, settings, *confirmed, current, zones, failure);
     } catch (const ConversionError&) {
         // The records before stay in the file; the status line names the
         // record to mend, the error box the rethrow leads to says why.
-        library.HamlogClose(context.data(), 0);
+        reader.reset();
         window.SetStatusText("レコード番号 " + std::to_string(current) + " で変換を中止しました");
-        RestoreWindow(window);
+        window.SetRunning(false);
         throw;
     } catch (...) {
         // Anything else must not leave the database open or the window disabled.
-        library.HamlogClose(context.data(), 0);
-        RestoreWindow(window);
+        reader.reset();
+        window.SetRunning(false);
         throw;
     }
-    library.HamlogClose(context.data(), 0);
+    reader.reset();
     if (converted) {
         window.SetStatusText(*converted > 0 ? std::to_string(*converted) + kConvertedSuffix
                                             : Utf8String(kNothingFoundText));
     }
-    RestoreWindow(window);
+    window.SetRunning(false);
+    if (!failure.empty()) {
+        window.ShowErrorBox(failure);
+    }
     if (const std::optional<Utf8String> mixed = MixedTimeZonesMessage(zones.utc, zones.japan)) {
         window.ShowInformation(*mixed);
     }

@@ -10,31 +10,32 @@
 #include "convert/conversion_settings.h"
 #include "convert/log_writer.h"
 #include "formats/hamlog_access.h"
+#include "text/bytes.h"
 
 namespace vardin {
 
 // The window as the run sees it.
-class ConversionWindow : public WriterWindow {
+class ConversionWindow : public OverwriteQuestion {
 public:
-    enum class Control { GroupBox2, GroupBox3, Button4 };
-
-    // Every input control, read as the run starts.
+    // Every input, read as the run starts.
     virtual ConversionSettings ReadSettings() const = 0;
     // The modal save dialog with the proposed name filled in; the confirmed
     // full path, or nullopt when the user cancels.
     virtual std::optional<SjisString> ShowSaveDialog(const SjisString& proposedName) = 0;
-    // Puts the confirmed path into Edit5.
+    // Keeps the confirmed path as the output file's name.
     virtual void SetOutputFilename(const SjisString& path) = 0;
+    // The busy state: busy pointer and inputs closed while running; back to
+    // normal, with the focus on the convert command, when it ends.
+    virtual void SetRunning(bool running) = 0;
     // The status line; the run's texts are the system's own, in UTF-8.
     virtual void SetStatusText(const Utf8String& utf8Text) = 0;
-    virtual void SetBusyCursor(bool busy) = 0;
-    virtual void SetEnabled(Control control, bool enabled) = 0;
-    virtual void FocusConvertButton() = 0;
-    // Handles every pending window event.
+    // Lets the window repaint and answer; called after every record written.
     virtual void ProcessPendingEvents() = 0;
+    virtual std::chrono::system_clock::time_point Now() const = 0;
+    // The standard error box (UTF-8).
+    virtual void ShowErrorBox(const Utf8String& utf8Message) = 0;
     // A modal information box (UTF-8), shown after a run.
     virtual void ShowInformation(const Utf8String& utf8Message) = 0;
-    virtual std::chrono::system_clock::time_point Now() const = 0;
 };
 
 // The name the save dialog proposes.

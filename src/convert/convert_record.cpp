@@ -72,7 +72,7 @@ SjisString ApplyNumberRule(const NumberRule& rule) {
 }
 
 ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettings& settings,
-                        std::int32_t serial, HamlogAccess& library) {
+                        std::int32_t serial, const BandLookup& band) {
     ZloRecord record{};
     PutDouble(record, zlo::kDateTime, ConvertDateTime(fields));
 
@@ -89,7 +89,7 @@ ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettin
 
     PutByte(record, zlo::kMode, ModeCode(fields.Mode));
     const SjisString freq = TrimRight(fields.Freq);
-    PutByte(record, zlo::kBand, library.FreqPCheck(freq.c_str()));
+    PutByte(record, zlo::kBand, band(freq));
     PutByte(record, zlo::kPower, settings.Power);
     PutByte(record, zlo::kTxNumber, ParseLeadingInt(settings.TxNumber));
     PutUint16(record, zlo::kSerial, serial);

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 #include "convert/conversion_settings.h"
-#include "formats/hamlog_access.h"
 #include "formats/hamlog_context.h"
 #include "formats/zlo_record.h"
 
@@ -39,9 +39,12 @@ struct NumberRule {
 // The cut a number rule makes of its source (before it is fitted to its field).
 SjisString ApplyNumberRule(const NumberRule& rule);
 
+// zLog's band code for a frequency text without trailing blanks.
+using BandLookup = std::function<std::int32_t(const SjisString& frequency)>;
+
 // Builds the QSO record. Throws DateError or TimeError (the date is judged
-// first); otherwise calls library.FreqPCheck exactly once.
+// first); otherwise looks the band up exactly once.
 ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettings& settings,
-                        std::int32_t serial, HamlogAccess& library);
+                        std::int32_t serial, const BandLookup& band);
 
 }  // namespace vardin

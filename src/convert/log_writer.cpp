@@ -203,26 +203,6 @@ std::int32_t AppendRecord(const Utf8String& path, const std::uint8_t* record, st
 
 }  // namespace
 
-std::int32_t ClampQuestionCoordinate(std::int64_t computed, std::int32_t screenExtent) {
-    const std::int64_t upper = static_cast<std::int64_t>(screenExtent) - 200;
-    if (computed > upper) {
-        return static_cast<std::int32_t>(upper);
-    }
-    if (computed < 10) {
-        return 20;
-    }
-    return static_cast<std::int32_t>(computed);
-}
-
-QuestionPosition OverwriteQuestionPosition(const WriterWindow& window) {
-    const std::int64_t x =
-        static_cast<std::int64_t>(window.ConvertButtonLeft()) + window.WindowLeft() - 260;
-    const std::int64_t y =
-        static_cast<std::int64_t>(window.ConvertButtonTop()) + window.WindowTop() - 200;
-    return {ClampQuestionCoordinate(x, window.ScreenWidth()),
-            ClampQuestionCoordinate(y, window.ScreenHeight())};
-}
-
 SjisString BackupPath(std::string_view outputPath) {
     // "/" is never the second byte of a double-byte character, so the last one
     // ends the folder the file system puts the output in.
@@ -249,9 +229,9 @@ Utf8String BackupNameMessage(std::string_view outputPath) {
            "のため、バックアップファイルと区別できません。別の名前を指定して下さい";
 }
 
-std::int32_t WriteLogRecord(WriterWindow& window, const std::uint8_t* record, std::int32_t length,
-                            std::int32_t count) {
-    const SjisString sjisOutput = window.OutputFilename();
+std::int32_t WriteLogRecord(std::string_view sjisOutput, OverwriteQuestion& question,
+                            const std::uint8_t* record, std::int32_t length, std::int32_t count,
+                            Utf8String* failure) {
     const std::optional<Utf8String> path = FileSystemPath(sjisOutput);
     if (count != 0) {
         return IsRegularFile(path) ? AppendRecord(*path, record, length) : kWriteFailed;
@@ -262,8 +242,7 @@ std::int32_t WriteLogRecord(WriterWindow& window, const std::uint8_t* record, st
 
     std::optional<BackupSwap> swap;
     if (IsRegularFile(path)) {
-        const QuestionPosition at = OverwriteQuestionPosition(window);
-        if (!window.ConfirmOverwrite(at.x, at.y)) {
+        if (!question.ConfirmOverwrite()) {
             return kOverwriteDeclined;
         }
         const SjisString sjisBackup = BackupPath(sjisOutput);
@@ -275,12 +254,14 @@ std::int32_t WriteLogRecord(WriterWindow& window, const std::uint8_t* record, st
         bool backupStep = false;
         int error = 0;
         if (!swap->Begin(backupStep, error)) {
-            window.ShowErrorBox(backupStep ? "古いバックアップファイル " + Shown(sjisBackup) +
-                                                 " を削除できません（" + Reason(error) + "）。" +
-                                                 Shown(sjisOutput) + " は変更していません"
-                                           : Shown(sjisOutput) + " をバックアップファイル " +
-                                                 Shown(sjisBackup) + " にできません（" +
-                                                 Reason(error) + "）。何も変更していません");
+            if (failure != nullptr) {
+                *failure =
+                    backupStep
+                        ? "古いバックアップファイル " + Shown(sjisBackup) + " を削除できません（" +
+                              Reason(error) + "）。" + Shown(sjisOutput) + " は変更していません"
+                        : Shown(sjisOutput) + " をバックアップファイル " + Shown(sjisBackup) +
+                              " にできません（" + Reason(error) + "）。何も変更していません";
+            }
             return kWriteFailed;
         }
     }

@@ -47,6 +47,28 @@ private:
     Clock::time_point due_;
 };
 
+// For a window asked to process its events after every record written: due
+// at the first call, then at most every few milliseconds, so a click or a
+// repaint waits no longer than that and the records between cost one clock
+// reading each.
+class EventsGate {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration kEvery = std::chrono::milliseconds(4);
+
+    bool Due() {
+        const Clock::time_point now = Clock::now();
+        if (now < next_) {
+            return false;
+        }
+        next_ = now + kEvery;
+        return true;
+    }
+
+private:
+    Clock::time_point next_{};
+};
+
 // The status line while a run works, e.g. "処理中 12345 / 1000000".
 Utf8String ProgressText(std::int64_t number, std::int64_t lastNumber);
 

@@ -48,27 +48,27 @@ void PutUint32(std::uint8_t* bytes, std::uint32_t value) {
     }
 }
 
-SjisString ReadText(const std::uint8_t* block, std::size_t start, std::size_t end) {
-    const auto* first = reinterpret_cast<const char*>(block + start);
-    const auto* last = reinterpret_cast<const char*>(block + end);
-    return SjisString(first, std::find(first, last, '\0'));
-}
-
 }  // namespace
 
 HamlogRecordFields ReadRecordFields(const std::uint8_t* block) {
     HamlogRecordFields fields;
-    for (const PlacedField& field : kFields) {
-        if (field.inPlace) {
-            fields.*field.member = ReadText(block, field.offset, field.offset + field.room);
-            continue;
-        }
-        const std::uint32_t textOffset = GetUint32(block + field.offset);
-        if (textOffset != 0 && textOffset < kLibraryStateOffset) {
-            fields.*field.member = ReadText(block, textOffset, kLibraryStateOffset);
-        }
-    }
+    ReadRecordFieldsInto(block, fields);
     return fields;
+}
+
+void ReadRecordFieldsInto(const std::uint8_t* block, HamlogRecordFields& fields) {
+    for (const PlacedField& field : kFields) {
+        std::size_t start = field.offset;
+        std::size_t end = field.offset + field.room;
+        if (!field.inPlace) {
+            const std::uint32_t textOffset = GetUint32(block + field.offset);
+            start = textOffset;
+            end = textOffset != 0 && textOffset < kLibraryStateOffset ? kLibraryStateOffset : start;
+        }
+        const auto* first = reinterpret_cast<const char*>(block + start);
+        const auto* last = reinterpret_cast<const char*>(block + end);
+        (fields.*field.member).assign(first, std::find(first, last, '\0'));
+    }
 }
 
 void FillRecordFields(std::uint8_t* block, const HamlogRecordFields& fields) {

@@ -57,6 +57,8 @@ struct HamlogRecordFields {
 // Reads every field of the block. A text never runs past its room; an offset
 // outside the field area counts as an empty text.
 HamlogRecordFields ReadRecordFields(const std::uint8_t* block);
+// The same into existing fields, reusing the room their texts already have.
+void ReadRecordFieldsInto(const std::uint8_t* block, HamlogRecordFields& fields);
 
 // Writes the fields into the block the way the access library does: the whole
 // field area (bytes 0 to 1740) is cleared first, each text is cut at a

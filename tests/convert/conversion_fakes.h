@@ -23,9 +23,9 @@ public:
     // The dialog's answer; nullopt cancels.
     std::optional<SjisString> dialogAnswer;
     std::optional<SjisString> proposedName;
-    SjisString edit5;
+    SjisString outputFilename;
     Utf8String status = "previous status";
-    bool busy = false;
+    bool running = false;
     bool overwriteOk = true;
     std::chrono::system_clock::time_point now{};
     // Called on every ProcessPendingEvents with how many came before it.
@@ -40,22 +40,16 @@ public:
     }
     void SetOutputFilename(const SjisString& path) override {
         journal_.push_back("output " + path);
-        edit5 = path;
+        outputFilename = path;
     }
     void SetStatusText(const Utf8String& text) override {
         journal_.push_back("status " + text);
         status = text;
     }
-    void SetBusyCursor(bool on) override {
-        journal_.push_back(on ? "busy" : "normal");
-        busy = on;
+    void SetRunning(bool on) override {
+        journal_.push_back(on ? "running" : "idle");
+        running = on;
     }
-    void SetEnabled(Control control, bool enabled) override {
-        static const char* const kNames[] = {"GroupBox2", "GroupBox3", "Button4"};
-        journal_.push_back(std::string(enabled ? "enable " : "disable ") +
-                           kNames[static_cast<int>(control)]);
-    }
-    void FocusConvertButton() override { journal_.push_back("focus Button4"); }
     void ProcessPendingEvents() override {
         journal_.push_back("events");
         if (onEvents) {
@@ -65,14 +59,7 @@ public:
     }
     std::chrono::system_clock::time_point Now() const override { return now; }
 
-    SjisString OutputFilename() const override { return edit5; }
-    std::int32_t WindowLeft() const override { return 100; }
-    std::int32_t WindowTop() const override { return 50; }
-    std::int32_t ConvertButtonLeft() const override { return 416; }
-    std::int32_t ConvertButtonTop() const override { return 319; }
-    std::int32_t ScreenWidth() const override { return 1920; }
-    std::int32_t ScreenHeight() const override { return 1050; }
-    bool ConfirmOverwrite(std::int32_t, std::int32_t) override {
+    bool ConfirmOverwrite() override {
         journal_.push_back("question");
         return overwriteOk;
     }

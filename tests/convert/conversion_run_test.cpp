@@ -28,8 +28,7 @@ Utf8String Converted(int count) {
     return std::to_string(count) + "件変換 ※zLogにて補完処理が必要です";
 }
 
-const Journal kRestore = {"normal", "enable GroupBox2", "enable GroupBox3", "enable Button4",
-                          "focus Button4"};
+const Journal kRestore = {"idle"};
 
 std::uint16_t SerialOf(const std::string& record) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(record[zlo::kSerial]) |
@@ -66,7 +65,7 @@ protected:
         s.Power = 3;
         s.Memo = "memo";
         s.DatabasePath = "/opt/vardin/Hamlog.hdb";
-        window.edit5 = s.OutputFilename;
+        window.outputFilename = s.OutputFilename;
         window.dialogAnswer = output;
     }
 
@@ -107,25 +106,9 @@ TEST_F(ConversionRunTest, CompletedRunWritesHeaderAndRecordsInOrder) {
     library.records = {Qso("JA1AAA"), Qso("JA1BBB/1"), Qso("7K1CCC")};
     Run();
 
-    const Journal expected = {"dialog",
-                              "status ",
-                              "output " + output,
-                              "busy",
-                              "disable GroupBox2",
-                              "disable GroupBox3",
-                              "disable Button4",
-                              "open /opt/vardin/HAMLOG",
-                              "rcount",
-                              "events",
-                              "events",
-                              "events",
-                              "close",
-                              "status " + Converted(3),
-                              "normal",
-                              "enable GroupBox2",
-                              "enable GroupBox3",
-                              "enable Button4",
-                              "focus Button4"};
+    const Journal expected = {
+        "dialog", "status ", "output " + output, "running", "open /opt/vardin/HAMLOG", "rcount",
+        "events", "events",  "events",           "close",   "status " + Converted(3),  "idle"};
     EXPECT_EQ(journal, expected);
     EXPECT_TRUE(library.argumentsAsExpected);
     EXPECT_EQ(library.reads, (std::vector<std::int32_t>{1, 2, 3}));
@@ -135,8 +118,10 @@ TEST_F(ConversionRunTest, CompletedRunWritesHeaderAndRecordsInOrder) {
     EXPECT_EQ(records[0], AsBytes(BuildHeaderRecord("JA1XYZ", "ALLJA")));
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(records[i],
-                  AsBytes(ConvertRecord(*library.records[i - 1], window.settings, i, library)));
+        EXPECT_EQ(records[i], AsBytes(ConvertRecord(*library.records[i - 1], window.settings, i,
+                                                    [&](const SjisString& freq) {
+                                                        return library.FreqPCheck(freq.c_str());
+                                                    })));
         EXPECT_EQ(SerialOf(records[i]), i);
     }
     EXPECT_EQ(CallOf(records[2]), "JA1BBB/1");
@@ -152,7 +137,7 @@ TEST_F(ConversionRunTest, CancelledDialogChangesNothing) {
 
     EXPECT_EQ(window.proposedName, "/home/u/2007_ALLJA.ZLO");
     EXPECT_EQ(journal, Journal{"dialog"});
-    EXPECT_EQ(window.edit5, "/home/u/old.ZLO");
+    EXPECT_EQ(window.outputFilename, "/home/u/old.ZLO");
     EXPECT_EQ(window.status, "previous status");
     EXPECT_TRUE(library.reads.empty());
     ExpectNoFileTouched();
@@ -252,7 +237,7 @@ TEST_F(ConversionRunTest, OutputThatWouldLoseAKeptFileIsRefusedAfterTheDialog) {
         ASSERT_EQ(window.errorBoxes.size(), 1u);
         EXPECT_EQ(window.errorBoxes[0].rfind(answer + refusal, 0), 0u) << window.errorBoxes[0];
         EXPECT_EQ(window.status, "previous status");
-        EXPECT_EQ(window.edit5, "/home/u/old.ZLO");
+        EXPECT_EQ(window.outputFilename, "/home/u/old.ZLO");
     }
     EXPECT_EQ(ReadBytes(database), "database");
     EXPECT_EQ(folder.Entries(), (std::set<std::string>{"hamlog.HDB", "link.ZLO", "symbolic.ZLO"}));
@@ -363,7 +348,8 @@ TEST_F(ConversionRunTest, WriteFailureAtTheFifthRecordKeepsTheFourBefore) {
 
     Journal expected = {"events", "status ファイル書き込みエラー", "close"};
     expected.insert(expected.end(), kRestore.begin(), kRestore.end());
-    EXPECT_EQ(Journal(journal.end() - 8, journal.end()), expected);
+    EXPECT_EQ(Journal(journal.end() - static_cast<std::ptrdiff_t>(expected.size()), journal.end()),
+              expected);
     EXPECT_EQ(window.eventsProcessed, 4);
     EXPECT_EQ(library.reads, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(folder.Entries(), std::set<std::string>{"moved.ZLO"});

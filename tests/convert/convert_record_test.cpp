@@ -13,20 +13,18 @@ namespace {
 
 using testing::DesignSettings;
 
-// Records every FreqPCheck call; the other functions are never used here.
-class BandOnlyLibrary : public HamlogAccess {
+// The band lookup: records every frequency asked for and answers `band`.
+class BandRecorder {
 public:
     std::vector<std::string> freqs;
     std::int32_t band = 2;
 
-    std::int32_t HamlogOpen(std::int32_t, void*, const char*, std::int32_t) override { return 1; }
-    std::int32_t dbf_rcount(void*) override { return 0; }
-    std::int32_t THW_readv(void*, std::int32_t, void*) override { return 1; }
-    std::int32_t FreqPCheck(const char* freq) override {
-        freqs.emplace_back(freq);
-        return band;
+    BandLookup Lookup() {
+        return [this](const SjisString& freq) {
+            freqs.push_back(freq);
+            return band;
+        };
     }
-    std::int32_t HamlogClose(void*, std::int32_t) override { return 0; }
 };
 
 HamlogRecordFields Qso() {
@@ -72,11 +70,11 @@ TEST(ConvertRecord, DatesAndTimes) {
         {"07/01/02", "9:30", kJan2 + 9.0 / 24},  // minute read from "0" alone
     };
     for (const Case& c : cases) {
-        BandOnlyLibrary library;
+        BandRecorder bands;
         HamlogRecordFields fields = Qso();
         fields.Date = c.date;
         fields.Time = c.time;
-        const ZloRecord record = ConvertRecord(fields, DesignSettings(), 1, library);
+        const ZloRecord record = ConvertRecord(fields, DesignSettings(), 1, bands.Lookup());
         EXPECT_DOUBLE_EQ(DateTimeOf(record), c.expected) << c.date << " " << c.time;
     }
 }
@@ -94,31 +92,31 @@ TEST(ConvertRecord, DateIsJudgedBeforeTimeAndNeitherReachesTheBandCheck) {
         {"07/01/02", "-1:00", false},
     };
     for (const Case& c : cases) {
-        BandOnlyLibrary library;
+        BandRecorder bands;
         HamlogRecordFields fields = Qso();
         fields.Date = c.date;
         fields.Time = c.time;
         if (c.dateError) {
-            EXPECT_THROW(ConvertRecord(fields, DesignSettings(), 1, library), DateError)
+            EXPECT_THROW(ConvertRecord(fields, DesignSettings(), 1, bands.Lookup()), DateError)
                 << c.date << " " << c.time;
         } else {
-            EXPECT_THROW(ConvertRecord(fields, DesignSettings(), 1, library), TimeError)
+            EXPECT_THROW(ConvertRecord(fields, DesignSettings(), 1, bands.Lookup()), TimeError)
                 << c.date << " " << c.time;
         }
-        EXPECT_TRUE(library.freqs.empty());
+        EXPECT_TRUE(bands.freqs.empty());
     }
     EXPECT_STREQ(DateError().what(), "日付に変換できない値が渡されました");
     EXPECT_STREQ(TimeError().what(), "時刻に変換できない値が渡されました");
 }
 
 TEST(ConvertRecord, FillsEveryFieldOfTheDesignSettings) {
-    BandOnlyLibrary library;
-    library.band = 0x102;  // only the low 8 bits are kept
+    BandRecorder bands;
+    bands.band = 0x102;  // only the low 8 bits are kept
     HamlogRecordFields fields = Qso();
     fields.Freq = "7  ";
     ConversionSettings settings = DesignSettings();
     settings.Memo = "  QRP\x83\x5C  ";
-    const ZloRecord record = ConvertRecord(fields, settings, 70000, library);
+    const ZloRecord record = ConvertRecord(fields, settings, 70000, bands.Lookup());
 
     EXPECT_EQ(TextAt(record, 8), "JA1ABC");
     EXPECT_EQ(Uint16At(record, 84), 599);
@@ -126,7 +124,7 @@ TEST(ConvertRecord, FillsEveryFieldOfTheDesignSettings) {
     EXPECT_EQ(TextAt(record, 52), "1001");
     EXPECT_EQ(TextAt(record, 21), "31M");
     EXPECT_EQ(record[92], 0);
-    ASSERT_EQ(library.freqs, std::vector<std::string>{"7"});
+    ASSERT_EQ(bands.freqs, std::vector<std::string>{"7"});
     EXPECT_EQ(record[93], 2);
     EXPECT_EQ(record[94], 2);
     EXPECT_EQ(record[243], 0);
@@ -180,11 +178,11 @@ TEST(ConvertRecord, CallReportsPowerTxAndMemo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BandOnlyLibrary library;
+        BandRecorder bands;
         HamlogRecordFields fields = Qso();
         ConversionSettings settings = DesignSettings();
         c.change(fields, settings);
-        c.check(ConvertRecord(fields, settings, 1, library));
+        c.check(ConvertRecord(fields, settings, 1, bands.Lookup()));
     }
 }
 
@@ -196,10 +194,10 @@ TEST(ConvertRecord, ModeTable) {
     const Case cases[] = {{"CW", 0},   {"cw", 0},  {"ssb  ", 1}, {"FM", 2},  {"am", 3},
                           {"rtty", 4}, {"USB", 5}, {"", 5},      {" CW", 5}, {"CW2", 5}};
     for (const Case& c : cases) {
-        BandOnlyLibrary library;
+        BandRecorder bands;
         HamlogRecordFields fields = Qso();
         fields.Mode = c.text;
-        EXPECT_EQ(ConvertRecord(fields, DesignSettings(), 1, library)[92], c.code) << c.text;
+        EXPECT_EQ(ConvertRecord(fields, DesignSettings(), 1, bands.Lookup())[92], c.code) << c.text;
     }
 }
 
@@ -234,7 +232,7 @@ TEST(NumberRule, CutsTrimsAndKeepsDigits) {
 }
 
 TEST(NumberRule, SourcesForReceivedAndSentNumbers) {
-    BandOnlyLibrary library;
+    BandRecorder bands;
     HamlogRecordFields fields = Qso();
     fields.Rmks2 = "2002 X";
     fields.Code = "13M";
@@ -242,14 +240,14 @@ TEST(NumberRule, SourcesForReceivedAndSentNumbers) {
 
     settings.RecvStrSel = 1;
     settings.SendStrSel = 0;
-    ZloRecord record = ConvertRecord(fields, settings, 1, library);
+    ZloRecord record = ConvertRecord(fields, settings, 1, bands.Lookup());
     EXPECT_EQ(TextAt(record, 52), "2002");
     EXPECT_EQ(TextAt(record, 21), "100");
 
     settings.RecvStrSel = 2;
     settings.SendStrSel = 2;
     settings.SendCols = "2";
-    record = ConvertRecord(fields, settings, 1, library);
+    record = ConvertRecord(fields, settings, 1, bands.Lookup());
     EXPECT_EQ(TextAt(record, 52), "13M");
     EXPECT_EQ(TextAt(record, 21), "31");
 
@@ -260,7 +258,7 @@ TEST(NumberRule, SourcesForReceivedAndSentNumbers) {
     settings.SendCols = "40";
     fields.Rmks1 = SjisString(29, '1') + "\x83\x5C" + "9";
     fields.Rmks2 = SjisString(35, '2');
-    record = ConvertRecord(fields, settings, 1, library);
+    record = ConvertRecord(fields, settings, 1, bands.Lookup());
     EXPECT_EQ(TextAt(record, 52), SjisString(29, '1'));
     EXPECT_EQ(record[83], 0);
     EXPECT_EQ(TextAt(record, 21), SjisString(30, '2'));
@@ -268,7 +266,7 @@ TEST(NumberRule, SourcesForReceivedAndSentNumbers) {
 }
 
 TEST(ConvertRecord, NothingSurvivesFromTheRecordBefore) {
-    BandOnlyLibrary library;
+    BandRecorder bands;
     HamlogRecordFields longOne = Qso();
     longOne.Call = "JA1ABCDEFGHIJKL";
     longOne.Rmks1 = SjisString(40, '9');
@@ -277,14 +275,14 @@ TEST(ConvertRecord, NothingSurvivesFromTheRecordBefore) {
     settings.SendFix = SjisString(30, '8');
     settings.SendCols = "30";
     settings.Memo = SjisString(64, 'm');
-    ConvertRecord(longOne, settings, 1, library);
+    ConvertRecord(longOne, settings, 1, bands.Lookup());
 
     HamlogRecordFields shortOne = Qso();
     shortOne.Call = "J";
     shortOne.Rmks1 = "7";
     settings.SendFix = "1";
     settings.Memo = "";
-    const ZloRecord record = ConvertRecord(shortOne, settings, 2, library);
+    const ZloRecord record = ConvertRecord(shortOne, settings, 2, bands.Lookup());
     EXPECT_EQ(TextAt(record, 8), "J");
     EXPECT_EQ(TextAt(record, 52), "7");
     EXPECT_EQ(TextAt(record, 21), "1");

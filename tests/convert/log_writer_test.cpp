@@ -20,91 +20,85 @@ using testing::TempFolder;
 using testing::WriteBytes;
 using Names = std::set<std::string>;
 
-class FakeWriterWindow : public WriterWindow {
+// The output path and the user's answer to the overwrite question; keeps
+// what the writer asked and reported.
+class FakeWriter : public OverwriteQuestion {
 public:
     SjisString output;
-    std::int32_t windowLeft = 100;
-    std::int32_t windowTop = 50;
-    std::int32_t buttonLeft = 416;
-    std::int32_t buttonTop = 319;
-    std::int32_t screenWidth = 1920;
-    std::int32_t screenHeight = 1050;
     bool answerOk = true;
-    std::vector<std::pair<std::int32_t, std::int32_t>> questions;
+    int questions = 0;
+    // The failures the writer explained, as the error box would show them.
+    std::vector<Utf8String> errorBoxes;
 
-    SjisString OutputFilename() const override { return output; }
-    std::int32_t WindowLeft() const override { return windowLeft; }
-    std::int32_t WindowTop() const override { return windowTop; }
-    std::int32_t ConvertButtonLeft() const override { return buttonLeft; }
-    std::int32_t ConvertButtonTop() const override { return buttonTop; }
-    std::int32_t ScreenWidth() const override { return screenWidth; }
-    std::int32_t ScreenHeight() const override { return screenHeight; }
-    bool ConfirmOverwrite(std::int32_t x, std::int32_t y) override {
-        questions.emplace_back(x, y);
+    bool ConfirmOverwrite() override {
+        ++questions;
         return answerOk;
     }
-    std::vector<Utf8String> errorBoxes;
-    void ShowErrorBox(const Utf8String& text) override { errorBoxes.push_back(text); }
 };
 
 std::string RecordOf(char fill) {
     return std::string(kZloRecordSize, fill);
 }
 
-std::int32_t Write(FakeWriterWindow& window, const std::string& record, std::int32_t count) {
-    return WriteLogRecord(window, reinterpret_cast<const std::uint8_t*>(record.data()),
-                          static_cast<std::int32_t>(record.size()), count);
+std::int32_t Write(FakeWriter& writer, const std::string& record, std::int32_t count) {
+    Utf8String failure;
+    const std::int32_t result =
+        WriteLogRecord(writer.output, writer, reinterpret_cast<const std::uint8_t*>(record.data()),
+                       static_cast<std::int32_t>(record.size()), count, &failure);
+    if (!failure.empty()) {
+        writer.errorBoxes.push_back(failure);
+    }
+    return result;
 }
 
 class LogWriterTest : public ::testing::Test {
 protected:
     TempFolder folder;
-    FakeWriterWindow window;
+    FakeWriter writer;
 };
 
 TEST_F(LogWriterTest, FirstRecordCreatesTheFileAndLaterOnesAppend) {
-    window.output = folder / "2007_ALLJA.ZLO";
-    EXPECT_EQ(Write(window, RecordOf('H'), 0), 256);
-    EXPECT_TRUE(window.questions.empty());
+    writer.output = folder / "2007_ALLJA.ZLO";
+    EXPECT_EQ(Write(writer, RecordOf('H'), 0), 256);
+    EXPECT_EQ(writer.questions, 0);
     EXPECT_EQ(folder.Entries(), Names{"2007_ALLJA.ZLO"});
-    EXPECT_EQ(ReadBytes(window.output), RecordOf('H'));
+    EXPECT_EQ(ReadBytes(writer.output), RecordOf('H'));
 
-    EXPECT_EQ(Write(window, RecordOf('1'), 1), 256);
-    EXPECT_EQ(Write(window, RecordOf('2'), 2), 256);
-    EXPECT_EQ(ReadBytes(window.output), RecordOf('H') + RecordOf('1') + RecordOf('2'));
-    EXPECT_TRUE(window.questions.empty());
+    EXPECT_EQ(Write(writer, RecordOf('1'), 1), 256);
+    EXPECT_EQ(Write(writer, RecordOf('2'), 2), 256);
+    EXPECT_EQ(ReadBytes(writer.output), RecordOf('H') + RecordOf('1') + RecordOf('2'));
+    EXPECT_EQ(writer.questions, 0);
 }
 
 TEST_F(LogWriterTest, LaterRecordIsAddedAfterWhateverTheFileHolds) {
-    window.output = folder / "log.ZLO";
-    WriteBytes(window.output, "abc");
-    EXPECT_EQ(Write(window, RecordOf('Q'), 7), 256);
-    EXPECT_EQ(ReadBytes(window.output), "abc" + RecordOf('Q'));
-    EXPECT_TRUE(window.questions.empty());
+    writer.output = folder / "log.ZLO";
+    WriteBytes(writer.output, "abc");
+    EXPECT_EQ(Write(writer, RecordOf('Q'), 7), 256);
+    EXPECT_EQ(ReadBytes(writer.output), "abc" + RecordOf('Q'));
+    EXPECT_EQ(writer.questions, 0);
 }
 
 TEST_F(LogWriterTest, DeclinedOverwriteChangesNothing) {
-    window.output = folder / "log.ZLO";
-    WriteBytes(window.output, "old log");
+    writer.output = folder / "log.ZLO";
+    WriteBytes(writer.output, "old log");
     WriteBytes(folder / "log.BAK", "older backup");
-    window.answerOk = false;
+    writer.answerOk = false;
 
-    EXPECT_EQ(Write(window, RecordOf('H'), 0), -99);
-    ASSERT_EQ(window.questions.size(), 1u);
-    EXPECT_EQ(window.questions[0], std::make_pair(256, 169));
-    EXPECT_EQ(ReadBytes(window.output), "old log");
+    EXPECT_EQ(Write(writer, RecordOf('H'), 0), -99);
+    EXPECT_EQ(writer.questions, 1);
+    EXPECT_EQ(ReadBytes(writer.output), "old log");
     EXPECT_EQ(ReadBytes(folder / "log.BAK"), "older backup");
     EXPECT_EQ(folder.Entries(), (Names{"log.ZLO", "log.BAK"}));
 }
 
 TEST_F(LogWriterTest, ConfirmedOverwriteKeepsTheOldFileAsBackupReplacingTheOldBackup) {
-    window.output = folder / "log.ZLO";
-    WriteBytes(window.output, "old log");
+    writer.output = folder / "log.ZLO";
+    WriteBytes(writer.output, "old log");
     WriteBytes(folder / "log.BAK", "older backup");
 
-    EXPECT_EQ(Write(window, RecordOf('H'), 0), 256);
-    EXPECT_EQ(window.questions.size(), 1u);
-    EXPECT_EQ(ReadBytes(window.output), RecordOf('H'));
+    EXPECT_EQ(Write(writer, RecordOf('H'), 0), 256);
+    EXPECT_EQ(writer.questions, 1);
+    EXPECT_EQ(ReadBytes(writer.output), RecordOf('H'));
     EXPECT_EQ(ReadBytes(folder / "log.BAK"), "old log");
     EXPECT_EQ(folder.Entries(), (Names{"log.ZLO", "log.BAK"}));
 }
@@ -128,10 +122,10 @@ TEST_F(LogWriterTest, FailedReplacementLeavesTheOldFileAndBackupAsTheyWere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder local;
-        FakeWriterWindow writer;
-        writer.output = local / (c.block == Block::BakName ? "log.bak" : "log.ZLO");
+        FakeWriter target;
+        target.output = local / (c.block == Block::BakName ? "log.bak" : "log.ZLO");
         const std::string backup = local / "log.BAK";
-        WriteBytes(writer.output, "old log");
+        WriteBytes(target.output, "old log");
         bool blocked = true;
         switch (c.block) {
             case Block::BackupIsFolder:
@@ -144,7 +138,7 @@ TEST_F(LogWriterTest, FailedReplacementLeavesTheOldFileAndBackupAsTheyWere) {
                 break;
             case Block::ImmutableOutput:
                 WriteBytes(backup, "older backup");
-                blocked = local.MakeImmutable(writer.output);
+                blocked = local.MakeImmutable(target.output);
                 break;
             case Block::ImmutableFolder:
                 WriteBytes(backup, "older backup");
@@ -160,18 +154,18 @@ TEST_F(LogWriterTest, FailedReplacementLeavesTheOldFileAndBackupAsTheyWere) {
         const std::string backupBefore =
             c.block == Block::BackupIsFolder ? ReadBytes(backup + "/inside") : ReadBytes(backup);
 
-        EXPECT_EQ(Write(writer, RecordOf('H'), 0), -1);
+        EXPECT_EQ(Write(target, RecordOf('H'), 0), -1);
         EXPECT_EQ(local.Entries(), entriesBefore);
-        EXPECT_EQ(ReadBytes(writer.output), "old log");
+        EXPECT_EQ(ReadBytes(target.output), "old log");
         EXPECT_EQ(
             c.block == Block::BackupIsFolder ? ReadBytes(backup + "/inside") : ReadBytes(backup),
             backupBefore);
         if (c.box == nullptr) {
-            EXPECT_TRUE(writer.errorBoxes.empty());
-            EXPECT_TRUE(writer.questions.empty());
+            EXPECT_TRUE(target.errorBoxes.empty());
+            EXPECT_EQ(target.questions, 0);
         } else {
-            ASSERT_EQ(writer.errorBoxes.size(), 1u);
-            const std::string& box = writer.errorBoxes[0];
+            ASSERT_EQ(target.errorBoxes.size(), 1u);
+            const std::string& box = target.errorBoxes[0];
             EXPECT_NE(box.find(c.box), std::string::npos) << box;
             // The box names the file it is about and the reason, in brackets.
             EXPECT_NE(box.find("log."), std::string::npos) << box;
@@ -187,15 +181,15 @@ TEST_F(LogWriterTest, FullDiskKeepsWholeRecordsOnly) {
     if (!folder.MountTmpfs(small, 64 * 1024)) {
         GTEST_SKIP() << "mounting a tmpfs is not allowed here";
     }
-    window.output = (small / "log.ZLO").string();
-    ASSERT_EQ(Write(window, RecordOf('H'), 0), 256);
+    writer.output = (small / "log.ZLO").string();
+    ASSERT_EQ(Write(writer, RecordOf('H'), 0), 256);
     std::int32_t count = 0;
     std::int32_t result = 256;
     while (result == 256 && count < 100000) {
-        result = Write(window, RecordOf('Q'), ++count);
+        result = Write(writer, RecordOf('Q'), ++count);
     }
     EXPECT_EQ(result, -1);
-    const std::string bytes = ReadBytes(window.output);
+    const std::string bytes = ReadBytes(writer.output);
     EXPECT_EQ(bytes.size() % 256, 0u);
     EXPECT_EQ(bytes.size(), 256u * static_cast<std::size_t>(count));
 }
@@ -207,8 +201,8 @@ TEST_F(LogWriterTest, FullDiskAtTheHeaderPutsTheOldFilesBack) {
     if (!folder.MountTmpfs(small, 64 * 1024)) {
         GTEST_SKIP() << "mounting a tmpfs is not allowed here";
     }
-    window.output = (small / "log.ZLO").string();
-    WriteBytes(window.output, "old log");
+    writer.output = (small / "log.ZLO").string();
+    WriteBytes(writer.output, "old log");
     WriteBytes((small / "log.BAK").string(), "older backup");
     // Fill what is left.
     {
@@ -217,28 +211,28 @@ TEST_F(LogWriterTest, FullDiskAtTheHeaderPutsTheOldFilesBack) {
         while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
         }
     }
-    EXPECT_EQ(Write(window, RecordOf('H'), 0), -1);
+    EXPECT_EQ(Write(writer, RecordOf('H'), 0), -1);
     EXPECT_EQ(testing::Entries(small), (Names{"log.ZLO", "log.BAK", "filler"}));
-    EXPECT_EQ(ReadBytes(window.output), "old log");
+    EXPECT_EQ(ReadBytes(writer.output), "old log");
     EXPECT_EQ(ReadBytes((small / "log.BAK").string()), "older backup");
 }
 
 // The file-size limit: without care the signal it raises would end the
 // program in the middle of a record.
 TEST_F(LogWriterTest, FileSizeLimitGivesFailureNotASignal) {
-    window.output = folder / "log.ZLO";
+    writer.output = folder / "log.ZLO";
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     rlimit limited = before;
     limited.rlim_cur = 256 + 100;  // room for the header and part of one record
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const std::int32_t header = Write(window, RecordOf('H'), 0);
-    const std::int32_t first = Write(window, RecordOf('Q'), 1);
+    const std::int32_t header = Write(writer, RecordOf('H'), 0);
+    const std::int32_t first = Write(writer, RecordOf('Q'), 1);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
 
     EXPECT_EQ(header, 256);
     EXPECT_EQ(first, -1);
-    EXPECT_EQ(ReadBytes(window.output), RecordOf('H'));
+    EXPECT_EQ(ReadBytes(writer.output), RecordOf('H'));
 }
 
 // Moves the process's working folder for the length of a test.
@@ -277,9 +271,9 @@ TEST_F(LogWriterTest, BackupNameAndPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.diskName);
         TempFolder local;
-        window.output = local / c.name;
+        writer.output = local / c.name;
         WriteBytes(local / c.diskName, "old");
-        EXPECT_EQ(Write(window, RecordOf('H'), 0), 256);
+        EXPECT_EQ(Write(writer, RecordOf('H'), 0), 256);
         EXPECT_EQ(local.Entries(), (Names{c.diskName, c.diskBackup}));
         EXPECT_EQ(ReadBytes(local / c.diskBackup), "old");
         EXPECT_EQ(ReadBytes(local / c.diskName), RecordOf('H'));
@@ -288,85 +282,50 @@ TEST_F(LogWriterTest, BackupNameAndPlace) {
 }
 
 TEST_F(LogWriterTest, NoFileToAppendToGivesFailureAndCreatesNothing) {
-    window.output = folder / "log.ZLO";
-    EXPECT_EQ(Write(window, RecordOf('Q'), 3), -1);
+    writer.output = folder / "log.ZLO";
+    EXPECT_EQ(Write(writer, RecordOf('Q'), 3), -1);
     EXPECT_TRUE(folder.Entries().empty());
 
     // Gone between two records.
-    EXPECT_EQ(Write(window, RecordOf('H'), 0), 256);
-    testing::fs::remove(window.output);
-    EXPECT_EQ(Write(window, RecordOf('Q'), 1), -1);
+    EXPECT_EQ(Write(writer, RecordOf('H'), 0), 256);
+    testing::fs::remove(writer.output);
+    EXPECT_EQ(Write(writer, RecordOf('Q'), 1), -1);
     EXPECT_TRUE(folder.Entries().empty());
 }
 
 TEST_F(LogWriterTest, PathThatIsNoFileGivesFailure) {
     // A folder of the output name is no file: no question, nothing written.
     testing::fs::create_directory(folder.path() / "log.ZLO");
-    window.output = folder / "log.ZLO";
-    EXPECT_EQ(Write(window, RecordOf('H'), 0), -1);
-    EXPECT_TRUE(window.questions.empty());
+    writer.output = folder / "log.ZLO";
+    EXPECT_EQ(Write(writer, RecordOf('H'), 0), -1);
+    EXPECT_EQ(writer.questions, 0);
     EXPECT_TRUE(testing::fs::is_empty(folder.path() / "log.ZLO"));
 
     // Missing folder; a name that is no code page 932 text (a lone lead byte).
     for (const std::string& path : {folder / "missing/log.ZLO", folder / "log\x81"}) {
-        window.output = path;
-        EXPECT_EQ(Write(window, RecordOf('H'), 0), -1);
+        writer.output = path;
+        EXPECT_EQ(Write(writer, RecordOf('H'), 0), -1);
     }
     EXPECT_EQ(folder.Entries(), Names{"log.ZLO"});
 }
 
 TEST_F(LogWriterTest, UnwritableFolderGivesFailure) {
-    window.output = folder / "log.ZLO";
+    writer.output = folder / "log.ZLO";
     if (!folder.MakeImmutable(folder.path())) {
         GTEST_SKIP() << "the file system does not support the immutable flag";
     }
-    EXPECT_EQ(Write(window, RecordOf('H'), 0), -1);
+    EXPECT_EQ(Write(writer, RecordOf('H'), 0), -1);
     EXPECT_TRUE(folder.Entries().empty());
 }
 
 TEST_F(LogWriterTest, UnwritableFileGivesFailureAndKeepsItsRecords) {
-    window.output = folder / "log.ZLO";
-    ASSERT_EQ(Write(window, RecordOf('H'), 0), 256);
-    if (!folder.MakeImmutable(window.output)) {
+    writer.output = folder / "log.ZLO";
+    ASSERT_EQ(Write(writer, RecordOf('H'), 0), 256);
+    if (!folder.MakeImmutable(writer.output)) {
         GTEST_SKIP() << "the file system does not support the immutable flag";
     }
-    EXPECT_EQ(Write(window, RecordOf('Q'), 1), -1);
-    EXPECT_EQ(ReadBytes(window.output), RecordOf('H'));
-}
-
-struct PositionCase {
-    std::int32_t windowLeft, windowTop, buttonLeft, buttonTop, screenWidth, screenHeight;
-    std::int32_t x, y;
-};
-
-TEST(QuestionPosition, FollowsTheButtonAndStaysOnTheScreen) {
-    const PositionCase cases[] = {
-        {100, 50, 416, 319, 1920, 1050, 256, 169},
-        // Computed 9 becomes 20; 10 and 19 stay.
-        {-147, -110, 416, 319, 1920, 1050, 20, 20},
-        {-146, -109, 416, 319, 1920, 1050, 10, 10},
-        {-137, -100, 416, 319, 1920, 1050, 19, 19},
-        // Right or bottom edge: screen minus 200.
-        {1800, 900, 416, 319, 1920, 1050, 1720, 850},
-        // A screen so small the upper bound is below 10: the upper bound wins.
-        {100, 50, 416, 319, 150, 160, -50, -40},
-        {-147, -110, 416, 319, 205, 205, 5, 5},
-        // Far-off values do not wrap around.
-        {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, 1920, 1050, 1720, 20},
-    };
-    for (const PositionCase& c : cases) {
-        FakeWriterWindow window;
-        window.windowLeft = c.windowLeft;
-        window.windowTop = c.windowTop;
-        window.buttonLeft = c.buttonLeft;
-        window.buttonTop = c.buttonTop;
-        window.screenWidth = c.screenWidth;
-        window.screenHeight = c.screenHeight;
-        const QuestionPosition at = OverwriteQuestionPosition(window);
-        EXPECT_EQ(std::make_pair(at.x, at.y), std::make_pair(c.x, c.y))
-            << "window " << c.windowLeft << "," << c.windowTop << " screen " << c.screenWidth << "x"
-            << c.screenHeight;
-    }
+    EXPECT_EQ(Write(writer, RecordOf('Q'), 1), -1);
+    EXPECT_EQ(ReadBytes(writer.output), RecordOf('H'));
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "formats/hamlog_reader.h"
+
+namespace vardin {
+
+HamlogReader::HamlogReader(HamlogAccess& library, const SjisString& basePath)
+    : library_(library), openResult_(library.HamlogOpen(0, context_.data(), basePath.c_str(), 1)) {}
+
+HamlogReader::~HamlogReader() {
+    if (IsOpen()) {
+        library_.HamlogClose(context_.data(), 0);
+    }
+}
+
+std::int32_t HamlogReader::RecordCount() {
+    return IsOpen() ? library_.dbf_rcount(context_.LibraryState()) : 0;
+}
+
+const HamlogRecordFields* HamlogReader::Read(std::int32_t number) {
+    if (!IsOpen() || library_.THW_readv(context_.data(), number, context_.data()) != 0) {
+        return nullptr;
+    }
+    ReadRecordFieldsInto(context_.bytes.data(), fields_);
+    return &fields_;
+}
+
+std::int32_t HamlogReader::Band(const SjisString& frequency) const {
+    return library_.FreqPCheck(frequency.c_str());
+}
+
+}  // namespace vardin

@@ -1,0 +1,44 @@
+// The open HAMLOG database for the length of one run: owns the context block
+// and the fixed arguments of the access library's calls, and closes the
+// database on every way out.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "formats/hamlog_access.h"
+#include "formats/hamlog_context.h"
+#include "text/bytes.h"
+
+namespace vardin {
+
+class HamlogReader {
+public:
+    // Opens `basePath` + ".hdb"; OpenResult() tells how that went.
+    HamlogReader(HamlogAccess& library, const SjisString& basePath);
+    ~HamlogReader();
+    HamlogReader(const HamlogReader&) = delete;
+    HamlogReader& operator=(const HamlogReader&) = delete;
+
+    // 0 when the database is open, else the library's cause of the failure.
+    std::int32_t OpenResult() const { return openResult_; }
+    bool IsOpen() const { return openResult_ == 0; }
+
+    // The number of records the database holds.
+    std::int32_t RecordCount();
+
+    // Record `number`'s fields, valid until the next Read; nullptr when the
+    // record cannot be read (deleted, damaged, out of range).
+    const HamlogRecordFields* Read(std::int32_t number);
+
+    // zLog's band code for a frequency text without trailing blanks.
+    std::int32_t Band(const SjisString& frequency) const;
+
+private:
+    HamlogAccess& library_;
+    HamlogContext context_;
+    HamlogRecordFields fields_;
+    std::int32_t openResult_;
+};
+
+}  // namespace vardin
