@@ -7,13 +7,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <string_view>
 #include <vector>
 
 #include "app/typing_limit.h"
 #include "fakes.h"
 #include "formats/zlo_record.h"
 #include "hamlog_writer.h"
+#include "support/zlo_fields.h"
 
 namespace vardin::testing {
 namespace {
@@ -275,36 +279,36 @@ TEST_F(FormConversionTest, SampleDatabaseConvertsEveryQso) {
     const QByteArray zlo = ReadAll(output);
     ASSERT_EQ(zlo.size(), static_cast<qsizetype>(256 * (qsos.size() + 1)));
     const QStringList modes = {"CW", "SSB", "FM", "AM", "RTTY"};
+    // zLog's band codes for the sample's frequencies, by their whole MHz.
+    const std::map<QString, int> bandByMhz = {
+        {"1", 0},    {"3", 1},     {"7", 2},     {"14", 4},    {"21", 6},
+        {"28", 8},   {"50", 9},    {"144", 10},  {"145", 10},  {"430", 11},
+        {"433", 11}, {"1294", 12}, {"1295", 12}, {"1296", 12},
+    };
     for (std::size_t i = 0; i < qsos.size(); ++i) {
         const QStringList& qso = qsos[i];
         SCOPED_TRACE(qso.join(' ').toStdString());
-        const QByteArray record = zlo.mid(static_cast<qsizetype>(256 * (i + 1)), 256);
-        const QByteArray call = qso[0].toLatin1();
-        EXPECT_EQ(record.mid(zlo::kCallSign, call.size() + 1), char(call.size()) + call);
-        EXPECT_EQ(record.mid(zlo::kSentNumber, 4), QByteArray("\x03"
-                                                              "31M"));
+        const QByteArray bytes = zlo.mid(static_cast<qsizetype>(256 * (i + 1)), 256);
+        const std::string_view record(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        EXPECT_EQ(ZloText(record, zlo::kCallSign), qso[0].toStdString());
+        EXPECT_EQ(ZloText(record, zlo::kSentNumber), "31M");
         // The first four bytes of remarks 1, as the design values say.
-        const QByteArray received = Sjis(qso.value(10)).substr(0, 4).c_str();
-        EXPECT_EQ(record.mid(zlo::kRcvdNumber, received.size() + 1),
-                  char(received.size()) + received);
-        EXPECT_EQ(record[zlo::kMode], char(modes.indexOf(qso[7])));
-        EXPECT_EQ(record[zlo::kBand], char(library.FreqPCheck(qso[6].toLatin1().constData())));
-        EXPECT_EQ(record[zlo::kPower], char(2));  // "M"
+        EXPECT_EQ(ZloText(record, zlo::kRcvdNumber), Sjis(qso.value(10)).substr(0, 4));
+        EXPECT_EQ(ZloByte(record, zlo::kMode), modes.indexOf(qso[7]));
+        ASSERT_TRUE(bandByMhz.count(qso[6].section('.', 0, 0)));
+        EXPECT_EQ(ZloByte(record, zlo::kBand), bandByMhz.at(qso[6].section('.', 0, 0)));
+        EXPECT_EQ(ZloByte(record, zlo::kPower), 2);  // "M"
 
-        // Date "yyyy/mm/dd" and time "hh:mm" with its zone letter, as typed in HAMLOG.
+        // Date "yyyy/mm/dd" and time "hh:mm" with its zone letter, as typed in
+        // HAMLOG: days since 1899-12-30 and the time as a fraction of a day.
         const QStringList date = qso[1].split('/');
-        ZloRecord expectedTime{};
-        PutDouble(expectedTime, zlo::kDateTime,
-                  EncodeDateTime(date[0].toInt(), date[1].toInt(), date[2].toInt(),
-                                 qso[2].left(2).toInt(), qso[2].mid(3, 2).toInt()));
-        EXPECT_EQ(record.left(8),
-                  QByteArray(reinterpret_cast<const char*>(expectedTime.data()), 8));
-        const auto report = [&](std::size_t offset) {
-            return static_cast<std::uint8_t>(record[static_cast<qsizetype>(offset)]) |
-                   static_cast<std::uint8_t>(record[static_cast<qsizetype>(offset + 1)]) << 8;
-        };
-        EXPECT_EQ(report(zlo::kReportA), qso[4].toInt());
-        EXPECT_EQ(report(zlo::kReportB), qso[5].toInt());
+        using namespace std::chrono;
+        const sys_days day{year{date[0].toInt()} / date[1].toInt() / date[2].toInt()};
+        const double days = static_cast<double>((day - sys_days{1899y / 12 / 30}).count()) +
+                            (qso[2].left(2).toInt() * 60 + qso[2].mid(3, 2).toInt()) / 1440.0;
+        EXPECT_DOUBLE_EQ(ZloDouble(record, zlo::kDateTime), days);
+        EXPECT_EQ(ZloUint16(record, zlo::kReportA), qso[4].toInt());
+        EXPECT_EQ(ZloUint16(record, zlo::kReportB), qso[5].toInt());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "conversion_fakes.h"
 #include "convert/convert_record.h"
+#include "support/zlo_fields.h"
 #include "text/codepage.h"
 #include "zlo_files.h"
 
@@ -30,13 +31,12 @@ Utf8String Converted(int count) {
 
 const Journal kRestore = {"idle"};
 
-std::uint16_t SerialOf(const std::string& record) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(record[zlo::kSerial]) |
-                                      static_cast<unsigned char>(record[zlo::kSerial + 1]) << 8);
+int SerialOf(const std::string& record) {
+    return testing::ZloUint16(record, zlo::kSerial);
 }
 
 std::string CallOf(const std::string& record) {
-    return record.substr(zlo::kCallSign + 1, static_cast<unsigned char>(record[zlo::kCallSign]));
+    return testing::ZloText(record, zlo::kCallSign);
 }
 
 HamlogRecordFields WithDate(HamlogRecordFields fields, const std::string& date) {
@@ -118,13 +118,26 @@ TEST_F(ConversionRunTest, CompletedRunWritesHeaderAndRecordsInOrder) {
     EXPECT_EQ(records[0], AsBytes(BuildHeaderRecord("JA1XYZ", "ALLJA")));
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(records[i], AsBytes(ConvertRecord(*library.records[i - 1], window.settings, i,
-                                                    [&](const SjisString& freq) {
-                                                        return library.FreqPCheck(freq.c_str());
-                                                    })));
-        EXPECT_EQ(SerialOf(records[i]), i);
+        const std::string& r = records[i];
+        using testing::ZloByte;
+        using testing::ZloText;
+        using testing::ZloUint16;
+        // 2007-05-03 12:34 as days since 1899-12-30.
+        EXPECT_DOUBLE_EQ(testing::ZloDouble(r, zlo::kDateTime), 39205.52361111111);
+        EXPECT_EQ(ZloUint16(r, zlo::kReportA), 599);
+        EXPECT_EQ(ZloUint16(r, zlo::kReportB), 579);
+        EXPECT_EQ(ZloText(r, zlo::kRcvdNumber), "100110");
+        EXPECT_EQ(ZloText(r, zlo::kSentNumber), "10M");
+        EXPECT_EQ(ZloByte(r, zlo::kMode), 0);
+        EXPECT_EQ(ZloByte(r, zlo::kBand), 4);  // the fake library's band for "14"
+        EXPECT_EQ(ZloByte(r, zlo::kPower), 3);
+        EXPECT_EQ(ZloByte(r, zlo::kTxNumber), 0);
+        EXPECT_EQ(ZloText(r, zlo::kMemo), "memo");
+        EXPECT_EQ(SerialOf(r), i);
     }
+    EXPECT_EQ(CallOf(records[1]), "JA1AAA");
     EXPECT_EQ(CallOf(records[2]), "JA1BBB/1");
+    EXPECT_EQ(CallOf(records[3]), "7K1CCC");
 }
 
 TEST_F(ConversionRunTest, CancelledDialogChangesNothing) {

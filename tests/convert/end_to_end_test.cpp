@@ -2,12 +2,11 @@
 // the writer, and the .ZLO read back record by record.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "conversion_fakes.h"
 #include "convert/conversion_run.h"
 #include "formats/hamlog50_library.h"
 #include "hamlog_writer.h"
+#include "support/zlo_fields.h"
 #include "text/codepage.h"
 #include "zlo_files.h"
 
@@ -17,23 +16,10 @@ namespace {
 namespace hw = hamlog_writer;
 using testing::ReadZloRecords;
 
-std::string Text(const std::string& record, std::size_t lengthOffset) {
-    return record.substr(lengthOffset + 1, static_cast<unsigned char>(record[lengthOffset]));
-}
-
-int Byte(const std::string& record, std::size_t offset) {
-    return static_cast<unsigned char>(record[offset]);
-}
-
-int Uint16(const std::string& record, std::size_t offset) {
-    return Byte(record, offset) | Byte(record, offset + 1) << 8;
-}
-
-double Double(const std::string& record, std::size_t offset) {
-    double value = 0;
-    std::memcpy(&value, record.data() + offset, sizeof value);
-    return value;
-}
+using testing::ZloByte;
+using testing::ZloDouble;
+using testing::ZloText;
+using testing::ZloUint16;
 
 hw::Qso Make(const std::string& call, int year, int month, int day, int hour, int minute,
              const std::string& freq, const std::string& mode, const std::string& rmk1) {
@@ -90,35 +76,35 @@ TEST(EndToEnd, HamlogTableBecomesZloFile) {
     EXPECT_EQ(window.status, "3件変換 ※zLogにて補完処理が必要です");
     const std::vector<std::string> records = ReadZloRecords(folder / "out.ZLO");
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(Text(records[0], zlo::kCallSign), "JA1XYZ");
-    EXPECT_EQ(Text(records[0], zlo::kMemo), contest);
+    EXPECT_EQ(ZloText(records[0], zlo::kCallSign), "JA1XYZ");
+    EXPECT_EQ(ZloText(records[0], zlo::kMemo), contest);
 
     struct Expected {
         std::string call;
-        double dateTime;
+        double dateTime;  // days since 1899-12-30, the time as a fraction of a day
         int band, mode, reportA, reportB;
         std::string received;
     };
     const Expected expected[] = {
-        {"JA1ABC/1", EncodeDateTime(2007, 4, 28, 21, 5), 2, 0, 599, 579, "100128"},
-        {"7K3QQQ", EncodeDateTime(2007, 4, 29, 3, 30), 11, 2, 59, 57, "100129"},
-        {"JR6AAA", EncodeDateTime(1999, 12, 31, 23, 59), 1, 0, 599, 579, "100131"},
+        {"JA1ABC/1", 39200.87847222222, 2, 0, 599, 579, "100128"},
+        {"7K3QQQ", 39201.145833333336, 11, 2, 59, 57, "100129"},
+        {"JR6AAA", 36525.99930555555, 1, 0, 599, 579, "100131"},
     };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(expected[i].call);
         const std::string& r = records[i + 1];
-        EXPECT_EQ(Text(r, zlo::kCallSign), expected[i].call);
-        EXPECT_DOUBLE_EQ(Double(r, zlo::kDateTime), expected[i].dateTime);
-        EXPECT_EQ(Byte(r, zlo::kBand), expected[i].band);
-        EXPECT_EQ(Byte(r, zlo::kMode), expected[i].mode);
-        EXPECT_EQ(Uint16(r, zlo::kReportA), expected[i].reportA);
-        EXPECT_EQ(Uint16(r, zlo::kReportB), expected[i].reportB);
-        EXPECT_EQ(Text(r, zlo::kRcvdNumber), expected[i].received);
-        EXPECT_EQ(Text(r, zlo::kSentNumber), "10M");
-        EXPECT_EQ(Uint16(r, zlo::kSerial), i + 1);
-        EXPECT_EQ(Byte(r, zlo::kPower), 2);
-        EXPECT_EQ(Byte(r, zlo::kTxNumber), 1);
-        EXPECT_EQ(Text(r, zlo::kMemo), "memo");
+        EXPECT_EQ(ZloText(r, zlo::kCallSign), expected[i].call);
+        EXPECT_DOUBLE_EQ(ZloDouble(r, zlo::kDateTime), expected[i].dateTime);
+        EXPECT_EQ(ZloByte(r, zlo::kBand), expected[i].band);
+        EXPECT_EQ(ZloByte(r, zlo::kMode), expected[i].mode);
+        EXPECT_EQ(ZloUint16(r, zlo::kReportA), expected[i].reportA);
+        EXPECT_EQ(ZloUint16(r, zlo::kReportB), expected[i].reportB);
+        EXPECT_EQ(ZloText(r, zlo::kRcvdNumber), expected[i].received);
+        EXPECT_EQ(ZloText(r, zlo::kSentNumber), "10M");
+        EXPECT_EQ(ZloUint16(r, zlo::kSerial), i + 1);
+        EXPECT_EQ(ZloByte(r, zlo::kPower), 2);
+        EXPECT_EQ(ZloByte(r, zlo::kTxNumber), 1);
+        EXPECT_EQ(ZloText(r, zlo::kMemo), "memo");
     }
 }
 

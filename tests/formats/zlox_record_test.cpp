@@ -5,13 +5,15 @@
 #include <string>
 
 #include "formats/frequency_text.h"
+#include "support/zlo_fields.h"
 
 namespace vardin {
 namespace {
 
 std::string Text(const ZloxRecord& record, std::size_t lengthOffset) {
-    return std::string(reinterpret_cast<const char*>(record.data()) + lengthOffset + 1,
-                       record[lengthOffset]);
+    return testing::ZloText(
+        std::string_view(reinterpret_cast<const char*>(record.data()), record.size()),
+        lengthOffset);
 }
 
 TEST(ExtendedModeCode, CurrentZlogTableByExactText) {
