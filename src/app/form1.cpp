@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,7 @@
 
 #include "app/dialogs.h"
 #include "app/typing_limit.h"
+#include "app/window_place.h"
 #include "convert/conversion_run.h"
 #include "text/codepage.h"
 #include "text/paths.h"
@@ -367,8 +369,18 @@ void TForm1::BuildControls() {
     CheckBox2->setToolTip(
         QStringLiteral("YYYY_コンテスト名称.ZLO のファイル名で変換結果を保存します"));
 
-    connect(Button4, &QPushButton::clicked, this,
-            [this] { ReportErrors(errorBox_, [this] { Button4Click(); }); });
+    connect(Button4, &QPushButton::clicked, this, [this] {
+        {
+            const QScopedValueRollback<bool> running(running_, true);
+            ReportErrors(errorBox_, [this] { Button4Click(); });
+        }
+        // A close asked for during the run was held back until the file was
+        // complete.
+        if (closeAfterRun_) {
+            closeAfterRun_ = false;
+            close();
+        }
+    });
     connect(Button1, &QPushButton::clicked, this,
             [this] { ReportErrors(errorBox_, [this] { Button1Click(); }); });
 }
@@ -455,14 +467,19 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     values.inputs.OutputFilename = design.OutputFilename;
     // Before it is shown a window has no place of its own yet (the window
     // manager gives it one), so "not stored" is told apart from any position
-    // and the window is moved only to a stored one.
+    // and the window is moved only to a stored one, and only where its title
+    // bar can be reached.
     constexpr std::int32_t kNotStored = std::numeric_limits<std::int32_t>::min();
     values.PosX = kNotStored;
     values.PosY = kNotStored;
     LoadSettings(SettingsFilePath(AppFolder), values);
-    if (values.PosX != kNotStored || values.PosY != kNotStored) {
-        move(values.PosX != kNotStored ? values.PosX : pos().x(),
-             values.PosY != kNotStored ? values.PosY : pos().y());
+    const auto stored = [](std::int32_t value) {
+        return value != kNotStored ? std::optional<int>(value) : std::nullopt;
+    };
+    if (const std::optional<QPoint> place =
+            StoredPlace(stored(values.PosX), stored(values.PosY), pos(), frameGeometry().width(),
+                        AvailableScreens())) {
+        move(*place);
     }
     ShowValues(values.inputs);
 }
@@ -501,12 +518,23 @@ void TForm1::Edit3KeyPress(QString& key) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // The window stays open unless the settings were saved.
     event->ignore();
-    ReportErrors(errorBox_, [&] {
+    if (running_) {
+        // Closing now would hide the window while the run goes on unseen.
+        closeAfterRun_ = true;
+        return;
+    }
+    const QScopedValueRollback<bool> closing(closing_, true);
+    try {
         FormClose();
         event->accept();
-    });
+    } catch (const std::exception& error) {
+        // The user may keep the window to fix the cause, or leave without
+        // saving: a failed save never traps them in the window.
+        if (dialogs_.AskCloseWithoutSaving(this, ErrorBoxText(error.what()))) {
+            event->accept();
+        }
+    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
