@@ -30,6 +30,9 @@ int main(int /*argc*/, char** argv) {
     std::unique_ptr<vardin::TForm1> form;
     try {
         app = std::make_unique<vardin::VardinApplication>(qtArgc, qtArgv, errorBox);
+        // The standard dialogs' own buttons in Japanese, like the window; a
+        // missing translation leaves them in English.
+        vardin::InstallQtJapanese(*app);
         // Not the display name: Qt would append that to the window's title.
         QCoreApplication::setApplicationName(QStringLiteral("VARDIN"));
         QApplication::setWindowIcon(vardin::VardinIcon());
