@@ -291,6 +291,21 @@ void TForm1::BuildControls() {
     Label6 = MakeLabel(GroupBox3, QStringLiteral("⑥ 自コールサイン"), 19, 57, 98, 13);
     Edit6 = MakeEdit(GroupBox3, 129, 53, 99, 21, 12);
     Edit6->installEventFilter(this);
+    // Typed letters become capitals in eventFilter (keeping the undo history);
+    // this catches what arrives otherwise: pasted, dropped or composed text.
+    connect(Edit6, &QLineEdit::textEdited, this, [this](const QString& text) {
+        QString upper = text;
+        for (QChar& c : upper) {
+            if (c >= u'a' && c <= u'z') {
+                c = QChar(c.unicode() - u'a' + u'A');
+            }
+        }
+        if (upper != text) {
+            const int cursor = Edit6->cursorPosition();
+            Edit6->setText(upper);
+            Edit6->setCursorPosition(cursor);
+        }
+    });
     Label19 = MakeLabel(GroupBox3, QStringLiteral("Pwr"), 248, 58, 20, 13);
     ComboBox1 = Place<QComboBox>(GroupBox3, 278, 53, 40, 21);
     ComboBox1->setEditable(false);
