@@ -366,6 +366,25 @@ TEST_F(ProgramTest, SignalsCloseTheWindowAndSaveTheSettings) {
     }
 }
 
+// The folder takes no new file, the settings file itself is writable: the
+// close saves in place and the program ends with 0.
+TEST_F(ProgramTest, WritableSettingsInAReadOnlyFolderAreSavedOnClose) {
+    TempFolder flags;  // clears the immutable flag however the test ends
+    WriteAll(SettingsPath(), "[Hamlog]\r\nRecordStart=5\r\n");
+    if (!flags.MakeImmutable(folder.path().toStdString())) {
+        GTEST_SKIP() << "cannot make a folder immutable here (needs root)";
+    }
+    Start(first);
+    ASSERT_TRUE(GuardAppears());
+    Signal(first, SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    const QByteArray ini = ReadAll(SettingsPath());
+    EXPECT_TRUE(ini.contains("RecordStart=5\r\n")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("AutoFilename=0\r\n")) << ini.toStdString();
+}
+
 // A signal's close that waits on the user (here: the save failed and the box
 // asks) is ended by a second signal, with 128 + the signal.
 TEST_F(ProgramTest, SecondSignalWhileTheCloseWaitsEndsTheProgram) {
