@@ -107,8 +107,8 @@ int main(int /*argc*/, char** argv) {
     // The window goes before the application object.
     std::unique_ptr<vardin::VardinApplication> app;
     std::unique_ptr<vardin::TForm1> form;
+    QList<std::pair<QtMsgType, QString>> held;
     try {
-        QList<std::pair<QtMsgType, QString>> held;
         heldMessages = &held;
         qtMessages = qInstallMessageHandler(WhileOpeningTheDisplay);
         app = std::make_unique<vardin::VardinApplication>(qtArgc, qtArgv, errorBox);
