@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QTranslator>
 
 #include "text/bytes.h"
 #include "text/codepage.h"
@@ -57,6 +60,33 @@ void QtFormDialogs::ShowInformation(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("VARDIN"), text, QMessageBox::Ok,
                     parent);
     box.exec();
+}
+
+const char* const kCloseWithoutSavingQuestion = "設定を保存せずに終了しますか？";
+
+bool QtFormDialogs::AskCloseWithoutSaving(QWidget* parent, const QString& errorText) {
+    QMessageBox box(
+        QMessageBox::Critical, QStringLiteral("VARDIN"),
+        errorText + QStringLiteral("\n\n") + QString::fromUtf8(kCloseWithoutSavingQuestion),
+        QMessageBox::Yes | QMessageBox::No, parent);
+    // Named here, so the answers read the same with or without Qt's own
+    // Japanese texts.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool InstallQtJapanese(QCoreApplication& app) {
+    // Owned by the application, so it lives as long as the texts are used.
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_ja"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 void QtErrorBox::Show(const QString& text) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+class QCoreApplication;
 class QFileDialog;
 class QWidget;
 
@@ -26,6 +27,10 @@ public:
     virtual void OpenFolder(const QString& folder) = 0;
     // A modal information box: caption "VARDIN", information icon, OK.
     virtual void ShowInformation(QWidget* parent, const QString& text) = 0;
+    // The error box for settings that could not be saved at close, `errorText`
+    // (see ErrorBoxText) followed by the question whether to close without
+    // saving; true for "はい". "いいえ" is the default and the escape answer.
+    virtual bool AskCloseWithoutSaving(QWidget* parent, const QString& errorText) = 0;
 };
 
 // The standard error box: caption "VARDIN", error icon, one OK button.
@@ -56,7 +61,15 @@ public:
     bool AskOverwrite(QWidget* parent, int x, int y) override;
     void OpenFolder(const QString& folder) override;
     void ShowInformation(QWidget* parent, const QString& text) override;
+    bool AskCloseWithoutSaving(QWidget* parent, const QString& errorText) override;
 };
+
+// The question that follows the error text in AskCloseWithoutSaving's box.
+extern const char* const kCloseWithoutSavingQuestion;
+
+// Installs Qt's own Japanese texts for the standard dialogs' buttons and
+// labels; false, and nothing changed, when the translation is not installed.
+bool InstallQtJapanese(QCoreApplication& app);
 
 class QtErrorBox final : public ErrorBox {
 public:

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <algorithm>
 #include <chrono>
@@ -26,6 +27,7 @@
 #include "app/dialogs.h"
 #include "app/question_position.h"
 #include "app/typing_limit.h"
+#include "app/window_place.h"
 #include "convert/conversion_run.h"
 #include "convert/run_pacer.h"
 #include "text/codepage.h"
@@ -150,7 +152,11 @@ public:
         errorBox_.Show(ErrorBoxText(utf8Message));
     }
     void ShowInformation(const Utf8String& utf8Message) override {
-        dialogs_.ShowInformation(&form_, ToQt(utf8Message));
+        // A user who is closing the window (or a signal that closes it) is
+        // not held up by a note about a file that is complete.
+        if (!form_.CloseIsWaiting()) {
+            dialogs_.ShowInformation(&form_, ToQt(utf8Message));
+        }
     }
 
     ConversionSettings ReadSettings() const override { return form_.CurrentValues().inputs; }
@@ -311,6 +317,21 @@ void TForm1::BuildControls() {
     Label6 = MakeLabel(GroupBox3, QStringLiteral("⑥ 自コールサイン"), 19, 57, 98, 13);
     Edit6 = MakeEdit(GroupBox3, 129, 53, 99, 21, 12);
     Edit6->installEventFilter(this);
+    // Typed letters become capitals in eventFilter (keeping the undo history);
+    // this catches what arrives otherwise: pasted, dropped or composed text.
+    connect(Edit6, &QLineEdit::textEdited, this, [this](const QString& text) {
+        QString upper = text;
+        for (QChar& c : upper) {
+            if (c >= u'a' && c <= u'z') {
+                c = QChar(c.unicode() - u'a' + u'A');
+            }
+        }
+        if (upper != text) {
+            const int cursor = Edit6->cursorPosition();
+            Edit6->setText(upper);
+            Edit6->setCursorPosition(cursor);
+        }
+    });
     Label19 = MakeLabel(GroupBox3, QStringLiteral("Pwr"), 248, 58, 20, 13);
     ComboBox1 = Place<QComboBox>(GroupBox3, 278, 53, 40, 21);
     ComboBox1->setEditable(false);
@@ -394,8 +415,18 @@ void TForm1::BuildControls() {
     CheckBox2->setToolTip(
         QStringLiteral("YYYY_コンテスト名称.ZLO のファイル名で変換結果を保存します"));
 
-    connect(Button4, &QPushButton::clicked, this,
-            [this] { ReportErrors(errorBox_, [this] { Button4Click(); }); });
+    connect(Button4, &QPushButton::clicked, this, [this] {
+        {
+            const QScopedValueRollback<bool> running(running_, true);
+            ReportErrors(errorBox_, [this] { Button4Click(); });
+        }
+        // A close asked for during the run was held back until the file was
+        // complete.
+        if (closeAfterRun_) {
+            closeAfterRun_ = false;
+            close();
+        }
+    });
     connect(Button1, &QPushButton::clicked, this,
             [this] { ReportErrors(errorBox_, [this] { Button1Click(); }); });
 }
@@ -482,14 +513,19 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     values.inputs.OutputFilename = design.OutputFilename;
     // Before it is shown a window has no place of its own yet (the window
     // manager gives it one), so "not stored" is told apart from any position
-    // and the window is moved only to a stored one.
+    // and the window is moved only to a stored one, and only where its title
+    // bar can be reached.
     constexpr std::int32_t kNotStored = std::numeric_limits<std::int32_t>::min();
     values.PosX = kNotStored;
     values.PosY = kNotStored;
     LoadSettings(SettingsFilePath(AppFolder), values);
-    if (values.PosX != kNotStored || values.PosY != kNotStored) {
-        move(values.PosX != kNotStored ? values.PosX : pos().x(),
-             values.PosY != kNotStored ? values.PosY : pos().y());
+    const auto stored = [](std::int32_t value) {
+        return value != kNotStored ? std::optional<int>(value) : std::nullopt;
+    };
+    if (const std::optional<QPoint> place =
+            StoredPlace(stored(values.PosX), stored(values.PosY), pos(), frameGeometry().width(),
+                        AvailableScreens())) {
+        move(*place);
     }
     ShowValues(values.inputs);
 }
@@ -528,12 +564,23 @@ void TForm1::Edit3KeyPress(QString& key) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // The window stays open unless the settings were saved.
     event->ignore();
-    ReportErrors(errorBox_, [&] {
+    if (running_) {
+        // Closing now would hide the window while the run goes on unseen.
+        closeAfterRun_ = true;
+        return;
+    }
+    const QScopedValueRollback<bool> closing(closing_, true);
+    try {
         FormClose();
         event->accept();
-    });
+    } catch (const std::exception& error) {
+        // The user may keep the window to fix the cause, or leave without
+        // saving: a failed save never traps them in the window.
+        if (dialogs_.AskCloseWithoutSaving(this, ErrorBoxText(error.what()))) {
+            event->accept();
+        }
+    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

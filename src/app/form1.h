@@ -104,6 +104,13 @@ public:
     // Puts every input into its control (the position is FormCreate's).
     void ShowValues(const ConversionSettings& inputs);
 
+    // True while a close is under way: held back until the run ends, or
+    // saving or asking the user.
+    bool CloseUnderWay() const { return closeAfterRun_ || closing_; }
+
+    // True while a close asked for during a run waits for the run to end.
+    bool CloseIsWaiting() const { return closeAfterRun_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,6 +122,9 @@ private:
     FormDialogs& dialogs_;
     ErrorBox& errorBox_;
     HamlogAccess& library_;
+    bool running_ = false;        // Button4Click is running
+    bool closeAfterRun_ = false;  // a close came during the run
+    bool closing_ = false;        // closeEvent is saving or asking
 };
 
 }  // namespace vardin

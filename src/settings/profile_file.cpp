@@ -117,11 +117,13 @@ Utf8String TemporaryName(const Utf8String& folder, unsigned attempt) {
     return folder + name;
 }
 
+enum class Replaced { Done, FolderTakesNoFile, Failed };
+
 // Puts `bytes` in place of the file at `target` in one step: a temporary file
 // in the same folder, synced, then renamed over it. `mode` is the old file's
-// mode; a new file gets 0666 less the umask. False, with no temporary file
-// left, when any step fails.
-bool ReplaceFile(const Utf8String& target, std::string_view bytes, std::optional<mode_t> mode) {
+// mode; a new file gets 0666 less the umask. Nothing is left behind when a
+// step fails; FolderTakesNoFile says the folder refused the temporary file.
+Replaced ReplaceFile(const Utf8String& target, std::string_view bytes, std::optional<mode_t> mode) {
     const std::size_t slash = target.rfind('/');
     const Utf8String folder =
         slash == Utf8String::npos ? Utf8String() : target.substr(0, slash + 1);
@@ -132,18 +134,19 @@ bool ReplaceFile(const Utf8String& target, std::string_view bytes, std::optional
         temporary = TemporaryName(folder, attempt);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0 && errno != EEXIST) {
-            return false;
+            return errno == EACCES || errno == EPERM ? Replaced::FolderTakesNoFile
+                                                     : Replaced::Failed;
         }
     }
     if (fd < 0) {
-        return false;
+        return Replaced::Failed;
     }
     Descriptor file(fd);
     const bool written = (!mode || ::fchmod(file.Get(), *mode) == 0) &&
                          WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
     if (!file.Close() || !written || ::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
-        return false;
+        return Replaced::Failed;
     }
     // Make the rename itself durable; the new contents are already in place
     // either way, so a failure here is not the user's concern.
@@ -152,7 +155,23 @@ bool ReplaceFile(const Utf8String& target, std::string_view bytes, std::optional
     if (directory.Valid()) {
         ::fsync(directory.Get());
     }
-    return true;
+    return Replaced::Done;
+}
+
+// Overwrites the open file with `bytes`: for a writable file in a folder that
+// takes no new file, where no rename is possible. Written from the start and
+// cut to length afterwards, so the file never stands empty; when that fails
+// the old contents, which fit the room the file already had, go back.
+bool OverwriteFile(int fd, std::string_view bytes, std::string_view old) {
+    const auto putAt0 = [fd](std::string_view data) {
+        return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, data) &&
+               ::ftruncate(fd, static_cast<off_t>(data.size())) == 0 && ::fsync(fd) == 0;
+    };
+    if (putAt0(bytes)) {
+        return true;
+    }
+    putAt0(old);
+    return false;
 }
 
 // The file a write really changes: a symbolic link is followed, so the link
@@ -224,14 +243,19 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
             throw SettingsWriteError(CannotWriteMessage(path_));
         }
         contents = std::move(*read);
-        existing.Close();
     } else if (errno != ENOENT) {
         throw SettingsWriteError(CannotWriteMessage(path_));
     }
 
-    ProfileText text(std::move(contents));
+    ProfileText text(contents);
     text.Set(section, key, value);
-    if (!ReplaceFile(target, text.Bytes(), mode)) {
+    const Replaced replaced = ReplaceFile(target, text.Bytes(), mode);
+    // A folder that takes no new file but holds a writable VARDIN.ini (a setup
+    // that saved fine when files were written in place) is written in place.
+    const bool saved = replaced == Replaced::Done ||
+                       (replaced == Replaced::FolderTakesNoFile && existing.Valid() &&
+                        OverwriteFile(existing.Get(), text.Bytes(), contents) && existing.Close());
+    if (!saved) {
         throw SettingsWriteError(CannotWriteMessage(path_));
     }
 }

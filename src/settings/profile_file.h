@@ -32,10 +32,11 @@ public:
 
     // Each write saves the whole file through a temporary file in the same
     // folder renamed over it, so a failed write leaves the old file as it was
-    // (or no file). A file that cannot be written as it stands (read-only,
-    // immutable), a folder that takes no new file, a full disk or a path that
-    // is not valid code page 932 raise SettingsWriteError with
-    // "<path> に書き込めません".
+    // (or no file). Where the folder takes no new file but the file itself is
+    // writable, the file is overwritten in place instead. A file that cannot
+    // be written as it stands (read-only, immutable), a missing file in a
+    // folder that takes no new file, a full disk or a path that is not valid
+    // code page 932 raise SettingsWriteError with "<path> に書き込めません".
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);

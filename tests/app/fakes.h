@@ -33,6 +33,9 @@ public:
     int overwriteCalls = 0;
     QPoint overwriteAt;
     QStringList openedFolders;
+    // The answer to the close question after a failed save: true closes.
+    bool closeWithoutSavingAnswer = false;
+    QStringList closeQuestions;  // the error text of each time it was asked
 
     std::optional<QString> AskSaveFile(QFileDialog&, const QString& proposed) override {
         ++saveDialogCalls;
@@ -50,6 +53,10 @@ public:
     void OpenFolder(const QString& folder) override { openedFolders << folder; }
     QStringList informations;
     void ShowInformation(QWidget*, const QString& text) override { informations << text; }
+    bool AskCloseWithoutSaving(QWidget*, const QString& errorText) override {
+        closeQuestions << errorText;
+        return closeWithoutSavingAnswer;
+    }
 };
 
 class FakeErrorBox final : public ErrorBox {

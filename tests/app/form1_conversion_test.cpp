@@ -219,22 +219,26 @@ TEST_F(FormConversionTest, ImpossibleDateIsShownInTheErrorBox) {
     EXPECT_EQ(ReadAll(output).size(), 2 * 256);
 }
 
-TEST_F(FormConversionTest, ClosingDuringARunSavesAtOnceAndEndsAfterTheRun) {
+TEST_F(FormConversionTest, ClosingDuringARunWaitsForTheRunThenSavesAndEnds) {
     std::vector<Qso> qsos;
     for (int i = 0; i < 5; ++i) {
         qsos.push_back(MakeQso("JA1AAA", i, "100"));
     }
+    // Mixed time zones: the note about them must not hold the close up.
+    qsos[4].utc = true;
     WriteDatabase(qsos);
     TForm1& f = CreateForm();
     f.show();
     dialogs.saveAnswer = output;
-    QByteArray settingsAtClose;
+    bool settingsAtClose = true;
+    bool visibleAfterClose = false;
     qint64 outputAtClose = -1;
     // Posted before the run; taken at the run's first yield.
     dialogs.whileSaveDialogOpen = [&] {
         QTimer::singleShot(0, &f, [&] {
-            f.close();
-            settingsAtClose = ReadAll(SettingsPath());
+            EXPECT_FALSE(f.close());
+            settingsAtClose = QFile::exists(SettingsPath());
+            visibleAfterClose = f.isVisible();
             outputAtClose = QFileInfo(output).size();
         });
     };
@@ -250,10 +254,30 @@ TEST_F(FormConversionTest, ClosingDuringARunSavesAtOnceAndEndsAfterTheRun) {
     EXPECT_FALSE(timedOut);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(outputAtClose, 2 * 256);
-    EXPECT_TRUE(settingsAtClose.contains(("OutputFilename=" + output + "\r\n").toUtf8()));
+    // Held back: the window stays in sight and nothing is saved mid-run.
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_FALSE(settingsAtClose);
+    EXPECT_TRUE(ReadAll(SettingsPath()).contains(("OutputFilename=" + output + "\r\n").toUtf8()));
     EXPECT_EQ(ReadAll(output).size(), 6 * 256);
     EXPECT_EQ(f.StaticText1->text(), QStringLiteral("5件変換 ※zLogにて補完処理が必要です"));
     EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+}
+
+TEST_F(FormConversionTest, MixedTimeZonesAreToldAfterTheRun) {
+    std::vector<Qso> qsos = {MakeQso("JA1YAA", 0, "1001"), MakeQso("JH1ABC", 2, "1004"),
+                             MakeQso("JA1ABC/1", 5, "1103")};
+    qsos[1].utc = true;
+    WriteDatabase(qsos);
+    TForm1& f = CreateForm();
+    dialogs.saveAnswer = output;
+
+    f.Button4->click();
+
+    EXPECT_EQ(f.StaticText1->text(), kThreeConverted);
+    ASSERT_EQ(dialogs.informations.size(), 1);
+    EXPECT_TRUE(dialogs.informations[0].contains(QStringLiteral("UTC の時刻が 1 件")));
+    EXPECT_TRUE(dialogs.informations[0].contains(QStringLiteral("日本時間の時刻が 2 件")));
 }
 
 // What `make run` shows: the sample database converted with the design values.

@@ -2,13 +2,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <stdexcept>
 #include <string>
 
 #include "app/typing_limit.h"
+#include "app/window_place.h"
 #include "fakes.h"
 
 namespace vardin::testing {
@@ -105,7 +108,7 @@ TEST_F(FormSettingsTest, CloseWritesEveryControlAndTheNextStartReadsThemBack) {
     EXPECT_TRUE(errorBox.shown.isEmpty());
 }
 
-TEST_F(FormSettingsTest, UnwritableSettingsKeepTheWindowOpenUntilASaveSucceeds) {
+TEST_F(FormSettingsTest, UnwritableSettingsAskWhetherToCloseWithoutSaving) {
     TForm1& f = CreateForm();
     f.show();
     ASSERT_TRUE(f.close());
@@ -118,19 +121,51 @@ TEST_F(FormSettingsTest, UnwritableSettingsKeepTheWindowOpenUntilASaveSucceeds) 
     if (!folder.MakeImmutable(settingsFile) || QFile(SettingsPath()).open(QIODevice::Append)) {
         GTEST_SKIP() << "cannot make a file immutable here (needs root)";
     }
+    // "いいえ": the window stays, and every further close asks again.
+    dialogs.closeWithoutSavingAnswer = false;
     EXPECT_FALSE(f.close());
     EXPECT_TRUE(f.isVisible());
-    ASSERT_EQ(errorBox.shown.size(), 1);
-    EXPECT_EQ(errorBox.shown[0], SettingsPath() + " に書き込めません.");
     EXPECT_FALSE(f.close());
-    EXPECT_EQ(errorBox.shown.size(), 2);
+    EXPECT_EQ(dialogs.closeQuestions,
+              QStringList(2, SettingsPath() + QStringLiteral(" に書き込めません.")));
+    EXPECT_TRUE(errorBox.shown.isEmpty());  // one box, not two
     EXPECT_EQ(ReadAll(SettingsPath()), saved);
 
+    // Writable again: the close saves.
     folder.MakeMutable(settingsFile);
     EXPECT_TRUE(f.close());
-    EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(ReadAll(SettingsPath()).contains("RecordStart=77\r\n"));
-    EXPECT_EQ(errorBox.shown.size(), 2);
+    EXPECT_EQ(dialogs.closeQuestions.size(), 2);
+
+    // "はい": the window closes and the file stays as it was.
+    f.show();
+    PutText(f.Edit1, "88");
+    const QByteArray kept = ReadAll(SettingsPath());
+    ASSERT_TRUE(folder.MakeImmutable(settingsFile));
+    dialogs.closeWithoutSavingAnswer = true;
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(dialogs.closeQuestions.size(), 3);
+    EXPECT_EQ(ReadAll(SettingsPath()), kept);
+}
+
+// A stored place that leaves the title bar off every screen is not used: the
+// window stays where the system puts it, and that visible place is saved.
+TEST_F(FormSettingsTest, UnreachableStoredPlaceLeavesTheWindowWhereTheSystemPutsIt) {
+    TForm1 reference(dialogs, errorBox, library);
+    const QPoint placed = reference.pos();
+    WriteAll(SettingsPath(), IniLines({"[Window]", "PosX=100000", "PosY=-200"}));
+    TForm1& f = CreateForm();
+    EXPECT_EQ(f.pos(), placed);
+
+    f.show();
+    const QPoint shown = f.pos();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(QRect(shown, QSize(f.width(), kTitleBarHeight))));
+    ASSERT_TRUE(f.close());
+    const QByteArray ini = ReadAll(SettingsPath());
+    EXPECT_TRUE(ini.contains("PosX=" + QByteArray::number(shown.x()) + "\r\n")) << ini.data();
+    EXPECT_TRUE(ini.contains("PosY=" + QByteArray::number(shown.y()) + "\r\n")) << ini.data();
 }
 
 TEST_F(FormSettingsTest, FolderCodePage932CannotSpellKeepsNoPathsAndClosesWithoutSaving) {

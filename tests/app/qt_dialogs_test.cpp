@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include "fakes.h"
 
@@ -81,6 +82,75 @@ TEST_F(QtDialogsTest, ErrorBoxIsCaptionedVardinWithOneOkButton) {
     EXPECT_EQ(title, "VARDIN");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(buttons, 1);
+}
+
+TEST_F(QtDialogsTest, CloseQuestionNamesTheFileAndOnlyYesCloses) {
+    TForm1 f(dialogs, errorBox, library);
+    f.show();
+    QtFormDialogs real;
+    const QString error = QStringLiteral("/home/ham/VARDIN.ini に書き込めません.");
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList answers;
+    bool noIsDefault = false;
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        title = box.windowTitle();
+        text = box.text();
+        icon = box.icon();
+        for (QAbstractButton* button : box.buttons()) {
+            answers << button->text();
+        }
+        noIsDefault = box.defaultButton() == box.button(QMessageBox::No);
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(real.AskCloseWithoutSaving(&f, error));
+    EXPECT_EQ(title, "VARDIN");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_TRUE(text.startsWith(error + "\n")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QString::fromUtf8(kCloseWithoutSavingQuestion)));
+    answers.sort();
+    EXPECT_EQ(answers, QStringList({QStringLiteral("いいえ"), QStringLiteral("はい")}));
+    EXPECT_TRUE(noIsDefault);
+
+    WhenOpen<QMessageBox>([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_FALSE(real.AskCloseWithoutSaving(&f, error));
+    WhenOpen<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    EXPECT_TRUE(real.AskCloseWithoutSaving(&f, error));
+}
+
+TEST(QtJapanese, StandardButtonsSpeakJapaneseAndOurTextsStay) {
+    auto* app = QCoreApplication::instance();
+    if (!InstallQtJapanese(*app)) {
+        GTEST_SKIP() << "Qt's Japanese translation (qt6-translations-l10n) is not installed";
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"),
+                    QStringLiteral("同名のファイルがあります。上書きしますか？"),
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QStringList fileDialogButtons = [&] {
+        QStringList texts;
+        for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            texts << button->text();
+        }
+        return texts;
+    }();
+    const QString cancel = box.button(QMessageBox::Cancel)->text();
+    const QString yes = box.button(QMessageBox::Yes)->text();
+    const QString no = box.button(QMessageBox::No)->text();
+    for (QTranslator* translator : app->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+
+    EXPECT_TRUE(cancel.startsWith(QStringLiteral("キャンセル"))) << cancel.toStdString();
+    EXPECT_TRUE(yes.startsWith(QStringLiteral("はい"))) << yes.toStdString();
+    EXPECT_TRUE(no.startsWith(QStringLiteral("いいえ"))) << no.toStdString();
+    EXPECT_TRUE(fileDialogButtons.filter(QStringLiteral("キャンセル")).size() == 1)
+        << fileDialogButtons.join('|').toStdString();
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("警告"));
+    EXPECT_EQ(box.text(), QStringLiteral("同名のファイルがあります。上書きしますか？"));
 }
 
 }  // namespace

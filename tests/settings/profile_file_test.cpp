@@ -322,20 +322,39 @@ TEST_F(ProfileFileTest, FailedFirstWriteLeavesNoFile) {
     EXPECT_EQ(folder_.Entries(), std::set<std::string>{"locked"});
 }
 
-// A folder that takes no new file: the temporary file cannot be made, and the
-// existing file, itself writable, must not be touched.
-TEST_F(ProfileFileTest, FailedWriteInALockedFolderKeepsTheOldFile) {
+// A folder that takes no new file (no temporary file, no rename) holding a
+// writable file: the file is written in place, cut to its new length, and
+// stays the same file with the same mode.
+TEST_F(ProfileFileTest, WritesInPlaceWhenTheFolderTakesNoNewFile) {
     const auto locked = folder_.path() / "locked";
     std::filesystem::create_directory(locked);
     const auto file = locked / "VARDIN.ini";
-    const std::string before = "[S]\r\nK=1\r\n";
-    WriteBytes(file, before);
+    WriteBytes(file, "[S]\r\nK=" + std::string(100, 'x') + "\r\n; note\r\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0604), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
     if (!folder_.MakeImmutable(locked)) {
         GTEST_SKIP() << "the immutable flag is not supported on " << folder_.path();
     }
-    EXPECT_THROW(ProfileFile(ToSjis(file.string())).WriteString("S", "K", "2"), SettingsWriteError);
-    EXPECT_EQ(ReadBytes(file), before);
+    ProfileFile profile(ToSjis(file.string()));
+
+    profile.WriteString("S", "K", "2");
+    profile.WriteString("T", "New", "3");
+
+    EXPECT_EQ(ReadBytes(file), "[S]\r\nK=2\r\n; note\r\n\r\n[T]\r\nNew=3\r\n");
     EXPECT_EQ(Entries(locked), std::set<std::string>{"VARDIN.ini"});
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+
+    // Neither folder nor file writable: the error, and the file as it was.
+    const std::string kept = ReadBytes(file);
+    folder_.MakeMutable(locked);
+    ASSERT_TRUE(folder_.MakeImmutable(file));
+    ASSERT_TRUE(folder_.MakeImmutable(locked));
+    EXPECT_THROW(profile.WriteString("S", "K", "4"), SettingsWriteError);
+    EXPECT_EQ(ReadBytes(file), kept);
 }
 
 TEST_F(ProfileFileTest, FullDiskKeepsTheOldFile) {
