@@ -42,18 +42,6 @@ private:
     int fd_;
 };
 
-std::optional<Utf8String> FileSystemPath(const SjisString& path) {
-    try {
-        auto utf8 = SjisToUtf8(path);
-        if (!utf8 || utf8->empty() || utf8->find('\0') != Utf8String::npos) {
-            return std::nullopt;
-        }
-        return utf8;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 // The whole contents of an open regular file, or nullopt on a read error.
 std::optional<SjisString> ReadAll(int fd) {
     SjisString contents;

@@ -144,7 +144,11 @@ std::optional<Utf8String> FileSystemPath(std::string_view sjisPath) {
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         return Utf8String(sjisPath);
     }
-    return SjisToUtf8(sjisPath);
+    try {
+        return SjisToUtf8(sjisPath);
+    } catch (const std::exception&) {
+        return std::nullopt;  // no converter: no name can be spelled
+    }
 }
 
 }  // namespace vardin
