@@ -1,6 +1,8 @@
 #include "settings/window_settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -255,6 +257,39 @@ TEST_F(WindowSettingsTest, ReadOnlyFileStopsTheSaveUntilWritableAgain) {
     folder_.MakeMutable(File());
     SaveSettings(path_, Design());
     EXPECT_EQ(Loaded(), Design());
+}
+
+// The keys are written one at a time: a save that fails part-way (here the
+// disk fills when the file outgrows its block) keeps the keys written before.
+TEST_F(WindowSettingsTest, SaveFailingPartWayKeepsTheKeysWrittenBefore) {
+    const auto disk = folder_.path() / "disk";
+    if (!folder_.MountTmpfs(disk, 64 * 1024)) {
+        GTEST_SKIP() << "cannot mount a small tmpfs (needs CAP_SYS_ADMIN)";
+    }
+    const auto file = disk / "VARDIN.ini";
+    // Just under one block: a few keys more and the next copy needs two.
+    WriteBytes(file, "; " + std::string(4000, 'x') + "\r\n");
+    {
+        const auto filler = disk / "filler";
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        // Give back exactly one block: room for one copy of a one-block file.
+        const off_t size = ::lseek(fd, 0, SEEK_END);
+        ASSERT_EQ(::ftruncate(fd, size / 4096 * 4096 - 4096), 0);
+        ::close(fd);
+    }
+    const SjisString path = Utf8ToSjis(file.string()).value();
+
+    EXPECT_THROW(SaveSettings(path, Design()), SettingsWriteError);
+
+    const std::string saved = ReadBytes(file);
+    EXPECT_NE(saved.find("[Window]\r\nPosX=100\r\nPosY=50\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("AutoFilename="), std::string::npos) << "the save did not fail part-way";
+    EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
+    EXPECT_EQ(testing::Entries(disk), (std::set<std::string>{"VARDIN.ini", "filler"}));
 }
 
 }  // namespace
