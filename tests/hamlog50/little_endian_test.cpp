@@ -10,41 +10,39 @@
 namespace vardin::little_endian {
 namespace {
 
-// Stores `value` in `width` bytes, in a byte array and in a char string (the
+// Stores `value` through `store` in a byte array and in a char string (the
 // .hdb writer's, where a byte above 0x7F is a negative char), and loads it
-// back from both.
+// back from both through `load`.
 struct Stored {
     std::vector<int> bytes;
     std::uint64_t fromBytes;
     std::uint64_t fromChars;
 };
 
-Stored StoreAndLoad(std::uint64_t value, std::size_t width) {
+template <typename Unsigned, typename StoreFunction, typename LoadFunction>
+Stored RoundTrip(std::uint64_t value, StoreFunction store, LoadFunction load) {
     std::uint8_t bytes[8] = {};
     std::string chars(8, '\0');
-    Stored stored;
-    switch (width) {
-        case 2:
-            Store16(bytes, static_cast<std::uint16_t>(value));
-            Store16(chars.data(), static_cast<std::uint16_t>(value));
-            stored.fromBytes = Load16(bytes);
-            stored.fromChars = Load16(chars.data());
-            break;
-        case 4:
-            Store32(bytes, static_cast<std::uint32_t>(value));
-            Store32(chars.data(), static_cast<std::uint32_t>(value));
-            stored.fromBytes = Load32(bytes);
-            stored.fromChars = Load32(chars.data());
-            break;
-        default:
-            Store64(bytes, value);
-            Store64(chars.data(), value);
-            stored.fromBytes = Load64(bytes);
-            stored.fromChars = Load64(chars.data());
-    }
-    stored.bytes.assign(bytes, bytes + 8);
+    store(bytes, static_cast<Unsigned>(value));
+    store(chars.data(), static_cast<Unsigned>(value));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 8), chars) << value;
-    return stored;
+    return {std::vector<int>(bytes, bytes + 8), load(bytes), load(chars.data())};
+}
+
+Stored StoreAndLoad(std::uint64_t value, std::size_t width) {
+    if (width == 2) {
+        return RoundTrip<std::uint16_t>(
+            value, [](auto* at, std::uint16_t v) { Store16(at, v); },
+            [](const auto* at) { return Load16(at); });
+    }
+    if (width == 4) {
+        return RoundTrip<std::uint32_t>(
+            value, [](auto* at, std::uint32_t v) { Store32(at, v); },
+            [](const auto* at) { return Load32(at); });
+    }
+    return RoundTrip<std::uint64_t>(
+        value, [](auto* at, std::uint64_t v) { Store64(at, v); },
+        [](const auto* at) { return Load64(at); });
 }
 
 TEST(LittleEndian, LowestByteFirstAndBackAgain) {
