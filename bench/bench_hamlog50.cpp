@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <string>
 
-#include "formats/hamlog50.h"
 #include "formats/hamlog_context.h"
+#include "hamlog50/hamlog50.h"
 #include "hamlog_writer.h"
 
 namespace {

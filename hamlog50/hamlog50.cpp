@@ -3,7 +3,7 @@
 // The file is read through a window buffer with pread, not mapped: a mapping
 // would make every page read stay resident (memory growing with the file) and
 // a file shortened while open would raise SIGBUS instead of a failed read.
-#include "formats/hamlog50.h"
+#include "hamlog50/hamlog50.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,15 +19,16 @@
 #include <type_traits>
 #include <vector>
 
-#include "formats/hamlog_context.h"
+#include "hamlog50/context_fill.h"
+#include "hamlog50/context_layout.h"
 #include "hdb_table.h"
-#include "text/codepage.h"
+#include "path_text.h"
 
 namespace {
 
-using vardin::HamlogRecordFields;
-using vardin::kHamlogContextSize;
-using vardin::kLibraryStateOffset;
+using vardin::hamlog50::kContextSize;
+using vardin::hamlog50::kLibraryStateOffset;
+using vardin::hamlog50::RecordFields;
 namespace hdb = vardin::hdb;
 
 constexpr std::uint32_t kOpenMark = 0x48444230;  // "HDB0"
@@ -45,10 +46,10 @@ struct OpenTable {
     std::size_t windowCapacity;
     std::uint64_t windowStart;  // file position of window[0]
     std::size_t windowLength;   // bytes of the window that hold file data
-    HamlogRecordFields* scratch;
+    RecordFields* scratch;
 };
 static_assert(std::is_trivially_copyable_v<OpenTable>);
-static_assert(sizeof(OpenTable) <= kHamlogContextSize - kLibraryStateOffset);
+static_assert(sizeof(OpenTable) <= kContextSize - kLibraryStateOffset);
 
 bool LoadState(const void* stateStart, OpenTable& table) {
     if (stateStart == nullptr) {
@@ -198,7 +199,7 @@ int32_t Open(void* context, const char* basePath) {
     table.fd = -1;
     StoreState(StateOf(context), table);  // a failed open leaves nothing that looks open
 
-    const auto utf8Path = vardin::SjisToUtf8(basePath);
+    const auto utf8Path = hdb::Cp932ToUtf8(basePath);
     // A name code page 932 cannot spell names no file there is.
     if (!utf8Path || utf8Path->find('\0') != std::string::npos) {
         return HAMLOG50_NOT_FOUND;
@@ -254,7 +255,7 @@ int32_t ReadHeader(OpenTable& table) {
     table.recordCount = hdb::UsableRecordCount(table.layout, fileSize);
     table.windowCapacity = std::max<std::size_t>(kWindowBytes, table.layout.recordLength);
     table.window = static_cast<std::uint8_t*>(std::malloc(table.windowCapacity));
-    table.scratch = new HamlogRecordFields();
+    table.scratch = new RecordFields();
     return table.window == nullptr ? 7 : 0;
 }
 
@@ -297,7 +298,7 @@ int32_t Read(void* context, std::int32_t recordNumber) {
     if (!hdb::DecodeRecord(record, table.layout, *table.scratch)) {
         return 4;  // deleted or damaged
     }
-    vardin::FillRecordFields(static_cast<std::uint8_t*>(context), *table.scratch);
+    vardin::hamlog50::FillRecordFields(static_cast<std::uint8_t*>(context), *table.scratch);
     return 0;
 }
 

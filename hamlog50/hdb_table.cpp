@@ -1,20 +1,16 @@
 #include "hdb_table.h"
 
 #include <algorithm>
+#include <string>
 
-#include "formats/frequency_text.h"
+#include "hamlog50/frequency.h"
+#include "hamlog50/little_endian.h"
 
 namespace vardin::hdb {
 namespace {
 
-std::uint32_t Le16(const std::uint8_t* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8;
-}
-
-std::uint32_t Le32(const std::uint8_t* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
+using little_endian::Load16;
+using little_endian::Load32;
 
 constexpr std::uint8_t kDescriptorEnd = 0x0D;
 constexpr std::size_t kNameBytes = 11;
@@ -59,6 +55,15 @@ std::string_view FieldText(const std::uint8_t* record, FieldSlot slot) {
     return std::string_view(first, static_cast<std::size_t>(std::find(first, last, '\0') - first));
 }
 
+// Bytes of value 32 or less at the end go, as the conversion trims them.
+void DropTrailingBlanks(std::string& text) {
+    std::size_t end = text.size();
+    while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= 32) {
+        --end;
+    }
+    text.resize(end);
+}
+
 void PutTwoDigits(char* out, unsigned value) {
     out[0] = static_cast<char>('0' + value / 10);
     out[1] = static_cast<char>('0' + value % 10);
@@ -70,7 +75,7 @@ std::optional<std::uint32_t> DeclaredHeaderLength(const std::uint8_t* bytes, std
     if (size < kFileHeaderSize) {
         return std::nullopt;
     }
-    return Le16(bytes + 8);
+    return Load16(bytes + 8);
 }
 
 std::optional<TableLayout> ParseHeader(const std::uint8_t* bytes, std::size_t size) {
@@ -82,9 +87,9 @@ std::optional<TableLayout> ParseHeader(const std::uint8_t* bytes, std::size_t si
         return std::nullopt;
     }
     TableLayout layout{};
-    layout.declaredCount = Le32(bytes + 4);
-    layout.headerLength = Le16(bytes + 8);
-    layout.recordLength = Le16(bytes + 10);
+    layout.declaredCount = Load32(bytes + 4);
+    layout.headerLength = Load16(bytes + 8);
+    layout.recordLength = Load16(bytes + 10);
     if (layout.headerLength < kFileHeaderSize + 1 || layout.headerLength > size ||
         layout.recordLength < 1) {
         return std::nullopt;
@@ -138,14 +143,14 @@ std::int32_t UsableRecordCount(const TableLayout& layout, std::uint64_t fileSize
 }
 
 bool DecodeRecord(const std::uint8_t* record, const TableLayout& layout,
-                  HamlogRecordFields& fields) {
+                  hamlog50::RecordFields& fields) {
     if (record[0] != ' ') {
         return false;  // '*' marks a deleted record; anything else is damage
     }
 
     fields.Call.assign(FieldText(record, layout.calls));
     fields.Call.append(FieldText(record, layout.ign));
-    fields.Call = TrimRight(fields.Call);
+    DropTrailingBlanks(fields.Call);
 
     // DATE: century, year mod 100, month, day. Numbers go out as they are, so
     // the conversion reports a bad date instead of getting an invented one.
@@ -205,7 +210,7 @@ std::int32_t BandCode(std::string_view frequency) {
     // The number is kept in whole hertz: integer arithmetic keeps every band
     // edge exact, and dropping digits below a hertz cannot move a value across
     // an edge, since every edge is a whole number of hertz.
-    const std::optional<FrequencyNumber> number = ParseFrequencyText(frequency);
+    const std::optional<hamlog50::FrequencyNumber> number = hamlog50::ParseFrequencyText(frequency);
     if (!number || number->wholeTooLarge) {
         return kTopBand;
     }

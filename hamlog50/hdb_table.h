@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "formats/hamlog_context.h"
+#include "hamlog50/context_layout.h"
 
 namespace vardin::hdb {
 
@@ -50,7 +50,7 @@ std::int32_t UsableRecordCount(const TableLayout& layout, std::uint64_t fileSize
 // Decodes one record of `layout.recordLength` bytes. False for a deleted
 // record or one whose flag byte is neither live nor deleted.
 bool DecodeRecord(const std::uint8_t* record, const TableLayout& layout,
-                  HamlogRecordFields& fields);
+                  hamlog50::RecordFields& fields);
 
 // zLog's band code for a frequency text; 15 for anything not in a band.
 std::int32_t BandCode(std::string_view frequency);

@@ -4,21 +4,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "hamlog50/little_endian.h"
 #include "text/codepage.h"
 
 namespace vardin::hamlog_writer {
 namespace {
-
-void PutLe16(std::string& out, std::size_t at, std::size_t value) {
-    out[at] = static_cast<char>(value & 0xFF);
-    out[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-void PutLe32(std::string& out, std::size_t at, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-}
 
 char Byte(int value) {
     return static_cast<char>(static_cast<unsigned>(value) & 0xFF);
@@ -92,9 +82,9 @@ std::string HdbWriter::Header(std::uint32_t recordCount) const {
     header[1] = static_cast<char>(options_.lastUpdate[0]);
     header[2] = static_cast<char>(options_.lastUpdate[1]);
     header[3] = static_cast<char>(options_.lastUpdate[2]);
-    PutLe32(header, 4, options_.declaredCount.value_or(recordCount));
-    PutLe16(header, 8, HeaderLength());
-    PutLe16(header, 10, recordLength_);
+    little_endian::Store32(header.data() + 4, options_.declaredCount.value_or(recordCount));
+    little_endian::Store16(header.data() + 8, static_cast<std::uint16_t>(HeaderLength()));
+    little_endian::Store16(header.data() + 10, static_cast<std::uint16_t>(recordLength_));
     std::size_t at = 32;
     for (const HdbField& field : options_.fields) {
         field.name.copy(header.data() + at, std::min<std::size_t>(field.name.size(), 10));

@@ -10,11 +10,11 @@
 #include "convert/convert_record.h"
 #include "convert/run_pacer.h"
 #include "convert/zlox_file.h"
-#include "formats/hamlog50.h"
 #include "formats/hamlog_context.h"
 #include "formats/hamlog_reader.h"
 #include "formats/zlo_record.h"
 #include "formats/zlox_record.h"
+#include "hamlog50/hamlog50.h"
 #include "text/codepage.h"
 #include "text/paths.h"
 

@@ -76,16 +76,17 @@ ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettin
     ZloRecord record{};
     PutDouble(record, zlo::kDateTime, ConvertDateTime(fields));
 
-    PutText(record, zlo::kCallSign, zlo::kCallSignRoom, SubString(TrimRight(fields.Call), 1, 12));
+    PutShortString(record, zlo::kCallSign, zlo::kCallSignRoom,
+                   SubString(TrimRight(fields.Call), 1, 12));
     PutUint16(record, zlo::kReportA, ParseLeadingInt(fields.ReportA));
     PutUint16(record, zlo::kReportB, ParseLeadingInt(fields.ReportB));
 
     const NumberRule received{SourceText(settings.RecvStrSel, fields, fields.Code),
                               settings.RecvTop, settings.RecvCols, settings.RecvNumOnly};
-    PutText(record, zlo::kRcvdNumber, zlo::kNumberRoom, ApplyNumberRule(received));
+    PutShortString(record, zlo::kRcvdNumber, zlo::kNumberRoom, ApplyNumberRule(received));
     const NumberRule sent{SourceText(settings.SendStrSel, fields, settings.SendFix),
                           settings.SendTop, settings.SendCols, false};
-    PutText(record, zlo::kSentNumber, zlo::kNumberRoom, ApplyNumberRule(sent));
+    PutShortString(record, zlo::kSentNumber, zlo::kNumberRoom, ApplyNumberRule(sent));
 
     PutByte(record, zlo::kMode, ModeCode(fields.Mode));
     const SjisString freq = TrimRight(fields.Freq);
@@ -93,7 +94,7 @@ ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettin
     PutByte(record, zlo::kPower, settings.Power);
     PutByte(record, zlo::kTxNumber, ParseLeadingInt(settings.TxNumber));
     PutUint16(record, zlo::kSerial, serial);
-    PutText(record, zlo::kMemo, zlo::kMemoRoom, TrimRight(settings.Memo));
+    PutShortString(record, zlo::kMemo, zlo::kMemoRoom, TrimRight(settings.Memo));
     return record;
 }
 

@@ -1,9 +1,8 @@
-// HamlogAccess over the real libhamlog50.so. Whoever includes this links the
-// `hamlog50` target.
+// HamlogAccess over the real libhamlog50.so.
 #pragma once
 
-#include "formats/hamlog50.h"
 #include "formats/hamlog_access.h"
+#include "hamlog50/hamlog50.h"
 
 namespace vardin {
 

@@ -1,7 +1,6 @@
 #include "formats/zlo_record.h"
 
-#include <bit>
-
+#include "hamlog50/little_endian.h"
 #include "text/bytes.h"
 
 namespace vardin {
@@ -11,19 +10,15 @@ void PutByte(ZloRecord& record, std::size_t offset, std::int64_t value) {
 }
 
 void PutUint16(ZloRecord& record, std::size_t offset, std::int64_t value) {
-    record[offset] = static_cast<std::uint8_t>(value & 0xFF);
-    record[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+    little_endian::Store16(record.data() + offset, static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
 void PutDouble(ZloRecord& record, std::size_t offset, double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    for (std::size_t i = 0; i < 8; ++i) {
-        record[offset + i] = static_cast<std::uint8_t>((bits >> (8 * i)) & 0xFF);
-    }
+    little_endian::StoreDouble(record.data() + offset, value);
 }
 
-void PutText(ZloRecord& record, std::size_t lengthOffset, std::size_t room,
-             std::string_view sjisText) {
+void PutShortString(ZloRecord& record, std::size_t lengthOffset, std::size_t room,
+                    std::string_view sjisText) {
     const SjisString text = CutAtCharBoundary(sjisText, room);
     record[lengthOffset] = static_cast<std::uint8_t>(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -59,8 +54,8 @@ double EncodeDateTime(int year, int month, int day, int hour, int minute) {
 
 ZloRecord BuildHeaderRecord(std::string_view sjisMyCall, std::string_view sjisContestName) {
     ZloRecord record{};
-    PutText(record, zlo::kCallSign, zlo::kCallSignRoom, sjisMyCall);
-    PutText(record, zlo::kMemo, zlo::kMemoRoom, sjisContestName);
+    PutShortString(record, zlo::kCallSign, zlo::kCallSignRoom, sjisMyCall);
+    PutShortString(record, zlo::kMemo, zlo::kMemoRoom, sjisContestName);
     PutByte(record, zlo::kSerial, 1);
     return record;
 }

@@ -39,8 +39,8 @@ void PutUint16(ZloRecord& record, std::size_t offset, std::int64_t value);
 void PutDouble(ZloRecord& record, std::size_t offset, double value);
 // Length byte at `lengthOffset`, then the bytes. A text longer than `room` is
 // cut at a character boundary so it never runs into the next field.
-void PutText(ZloRecord& record, std::size_t lengthOffset, std::size_t room,
-             std::string_view sjisText);
+void PutShortString(ZloRecord& record, std::size_t lengthOffset, std::size_t room,
+                    std::string_view sjisText);
 
 // Gregorian leap year.
 bool IsLeapYear(int year);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/frequency_text.h"
+#include "hamlog50/little_endian.h"
 #include "text/bytes.h"
 
 namespace vardin {
@@ -52,10 +53,7 @@ ZloxRecord BuildExtendedHeader(const ZloRecord& header, std::int32_t qsoCount) {
 }
 
 void PutInt32(std::uint8_t* bytes, std::size_t offset, std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i) {
-        bytes[offset + i] = static_cast<std::uint8_t>((bits >> (8 * i)) & 0xFF);
-    }
+    little_endian::Store32(bytes + offset, static_cast<std::uint32_t>(value));
 }
 
 }  // namespace vardin

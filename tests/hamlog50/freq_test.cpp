@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "formats/hamlog50.h"
+#include "hamlog50/hamlog50.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "formats/hamlog50.h"
 #include "formats/hamlog_context.h"
+#include "hamlog50/hamlog50.h"
 
 namespace {
 

@@ -9,22 +9,23 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/hamlog50.h"
 #include "formats/hamlog_context.h"
+#include "hamlog50/hamlog50.h"
 #include "hamlog_writer.h"
 #include "support/temp_folder.h"
 
-namespace vardin {
+// In the fields' own namespace, where GoogleTest looks for it.
+namespace vardin::hamlog50 {
 
 // Readable failure messages for whole records.
-inline void PrintTo(const HamlogRecordFields& f, std::ostream* out) {
+inline void PrintTo(const RecordFields& f, std::ostream* out) {
     *out << "{Call \"" << f.Call << "\" Date \"" << f.Date << "\" Time \"" << f.Time << "\" Code \""
          << f.Code << "\" ReportA \"" << f.ReportA << "\" ReportB \"" << f.ReportB << "\" Freq \""
          << f.Freq << "\" Mode \"" << f.Mode << "\" Rmks1 \"" << f.Rmks1 << "\" Rmks2 \"" << f.Rmks2
          << "\"}";
 }
 
-}  // namespace vardin
+}  // namespace vardin::hamlog50
 
 namespace vardin::testing {
 

@@ -364,6 +364,16 @@ TEST(HamlogReader, FindsTheFileWhateverTheCaseOfItsName) {
     OpenDatabase db(outer / (Sjis("ログ") + "/HAMLOG"));
     ASSERT_TRUE(db.ok());
     EXPECT_EQ(db.Read(1)->Call, "W1AW");
+
+    // 0xFA5C and 0xED40 both read as U+7E8A; only the spelling that converts
+    // back to its own bytes names the folder.
+    const std::string twin = outer / "纊";
+    ASSERT_EQ(mkdir(twin.c_str(), 0755), 0);
+    ASSERT_TRUE(hamlog_writer::WriteFile(twin + "/hamlog.hdb", BuildHdb({UtcSsbQso()})));
+    EXPECT_TRUE(OpenDatabase(outer / "\xFA\x5C/HAMLOG").ok());
+    HamlogContext context;
+    EXPECT_EQ(HamlogOpen(0, context.data(), (outer / "\xED\x40/HAMLOG").c_str(), 1),
+              HAMLOG50_NOT_FOUND);
 }
 
 std::size_t OpenFileCount() {

@@ -1,0 +1,50 @@
+#include "hamlog50/context_fill.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "hamlog50/little_endian.h"
+
+namespace vardin::hamlog50 {
+namespace {
+
+constexpr bool IsSjisLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// How many of the text's bytes fit in `maxBytes` without ending on the lead
+// byte of a double-byte character.
+std::size_t CutAtCharBoundary(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return text.size();
+    }
+    std::size_t end = 0;
+    while (end < maxBytes) {
+        const std::size_t length = IsSjisLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
+        if (end + length > maxBytes) {
+            break;
+        }
+        end += length;
+    }
+    return end;
+}
+
+}  // namespace
+
+void FillRecordFields(std::uint8_t* block, const RecordFields& fields) {
+    std::memset(block, 0, kLibraryStateOffset);
+    std::size_t nextText = field_offset::kTextArea;
+    for (const FieldPlace& field : kFieldPlaces) {
+        const std::string& text = fields.*field.member;
+        const std::size_t length = CutAtCharBoundary(text, field.room - 1);
+        if (field.inPlace) {
+            std::memcpy(block + field.offset, text.data(), length);
+            continue;
+        }
+        std::memcpy(block + nextText, text.data(), length);
+        little_endian::Store32(block + field.offset, static_cast<std::uint32_t>(nextText));
+        nextText += field.room;
+    }
+}
+
+}  // namespace vardin::hamlog50

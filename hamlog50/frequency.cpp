@@ -1,0 +1,77 @@
+#include "hamlog50/frequency.h"
+
+namespace vardin::hamlog50 {
+namespace {
+
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+constexpr char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord) {
+    if (text.size() != lowerWord.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (Lower(text[i]) != lowerWord[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<FrequencyNumber> ParseFrequencyText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    FrequencyNumber number;
+    bool anyDigit = false;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        anyDigit = true;
+        if (number.whole < 100'000'000) {
+            number.whole = number.whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        } else {
+            number.wholeTooLarge = true;  // above every band and every 10-byte text
+        }
+    }
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t start = ++i;
+        while (i < text.size() && IsDigit(text[i])) {
+            ++i;
+        }
+        number.fraction = text.substr(start, i - start);
+        anyDigit = anyDigit || !number.fraction.empty();
+    }
+    if (!anyDigit) {
+        return std::nullopt;
+    }
+    std::size_t unitStart = i;
+    while (unitStart < text.size() && text[unitStart] == ' ') {
+        ++unitStart;
+    }
+    std::size_t unitEnd = text.size();
+    while (unitEnd > unitStart && IsBlank(text[unitEnd - 1])) {
+        --unitEnd;
+    }
+    const std::string_view unit = text.substr(unitStart, unitEnd - unitStart);
+    if (unit.empty() || EqualsIgnoringCase(unit, "m") || EqualsIgnoringCase(unit, "mhz")) {
+        number.exponent = 6;
+    } else if (EqualsIgnoringCase(unit, "k") || EqualsIgnoringCase(unit, "khz")) {
+        number.exponent = 3;
+    } else if (EqualsIgnoringCase(unit, "g") || EqualsIgnoringCase(unit, "ghz")) {
+        number.exponent = 9;
+    } else {
+        return std::nullopt;
+    }
+    return number;
+}
+
+}  // namespace vardin::hamlog50
