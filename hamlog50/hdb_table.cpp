@@ -1,6 +1,7 @@
 #include "hdb_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "hamlog50/frequency.h"
@@ -51,8 +52,10 @@ std::string_view DescriptorName(const std::uint8_t* descriptor, char (&buffer)[k
 
 std::string_view FieldText(const std::uint8_t* record, FieldSlot slot) {
     const auto* first = reinterpret_cast<const char*>(record + slot.offset);
-    const auto* last = first + slot.width;
-    return std::string_view(first, static_cast<std::size_t>(std::find(first, last, '\0') - first));
+    const void* nul = std::memchr(first, '\0', slot.width);
+    return std::string_view(
+        first, nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - first)
+                              : slot.width);
 }
 
 // Bytes of value 32 or less at the end go, as the conversion trims them.

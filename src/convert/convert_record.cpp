@@ -12,20 +12,20 @@ double ConvertDateTime(const HamlogRecordFields& fields) {
     SjisString date = fields.Date;
     if (date.size() >= 3 && date[2] == '/') {
         // Two-digit year: 50-99 are 1950-1999, 00-49 are 2000-2049.
-        date.insert(0, CompareBytes(SubString(date, 1, 2), "49") > 0 ? "19" : "20");
+        date.insert(0, CompareBytes(SubStringView(date, 1, 2), "49") > 0 ? "19" : "20");
     }
-    date = TrimRight(date);
-    const std::uint16_t year = Low16(ParseLeadingInt(SubString(date, 1, 4)));
-    const std::uint16_t month = Low16(ParseLeadingInt(SubString(date, 6, 2)));
-    const std::uint16_t day = Low16(ParseLeadingInt(SubString(date, 9, 2)));
+    const std::string_view trimmedDate = TrimRightView(date);
+    const std::uint16_t year = Low16(ParseLeadingInt(SubStringView(trimmedDate, 1, 4)));
+    const std::uint16_t month = Low16(ParseLeadingInt(SubStringView(trimmedDate, 6, 2)));
+    const std::uint16_t day = Low16(ParseLeadingInt(SubStringView(trimmedDate, 9, 2)));
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > DaysInMonth(year, month)) {
         throw DateError();
     }
 
-    const SjisString time = TrimRight(fields.Time);
-    const std::uint16_t hour = Low16(ParseLeadingInt(SubString(time, 1, 2)));
-    const std::uint16_t minute = Low16(ParseLeadingInt(SubString(time, 4, 2)));
+    const std::string_view time = TrimRightView(fields.Time);
+    const std::uint16_t hour = Low16(ParseLeadingInt(SubStringView(time, 1, 2)));
+    const std::uint16_t minute = Low16(ParseLeadingInt(SubStringView(time, 4, 2)));
     if (hour > 23 || minute > 59) {
         throw TimeError();
     }
@@ -33,7 +33,8 @@ double ConvertDateTime(const HamlogRecordFields& fields) {
 }
 
 std::uint8_t ModeCode(std::string_view modeText) {
-    const SjisString mode = TrimRight(UpperCase(modeText));
+    const SjisString upper = UpperCase(modeText);
+    const std::string_view mode = TrimRightView(upper);
     static constexpr std::string_view kModes[] = {"CW", "SSB", "FM", "AM", "RTTY"};
     for (std::uint8_t code = 0; code < std::size(kModes); ++code) {
         if (mode == kModes[code]) {
@@ -58,9 +59,9 @@ const SjisString& SourceText(std::int32_t selector, const HamlogRecordFields& fi
 }  // namespace
 
 SjisString ApplyNumberRule(const NumberRule& rule) {
-    const SjisString source = TrimRight(rule.sourceText);
-    SjisString number =
-        TrimRight(SubString(source, ParseLeadingInt(rule.topText), ParseLeadingInt(rule.colsText)));
+    const std::string_view source = TrimRightView(rule.sourceText);
+    SjisString number(TrimRightView(
+        SubStringView(source, ParseLeadingInt(rule.topText), ParseLeadingInt(rule.colsText))));
     if (rule.digitsOnly) {
         std::size_t digits = 0;
         while (digits < number.size() && number[digits] >= '0' && number[digits] <= '9') {
@@ -77,7 +78,7 @@ ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettin
     PutDouble(record, zlo::kDateTime, ConvertDateTime(fields));
 
     PutShortString(record, zlo::kCallSign, zlo::kCallSignRoom,
-                   SubString(TrimRight(fields.Call), 1, 12));
+                   SubStringView(TrimRightView(fields.Call), 1, 12));
     PutUint16(record, zlo::kReportA, ParseLeadingInt(fields.ReportA));
     PutUint16(record, zlo::kReportB, ParseLeadingInt(fields.ReportB));
 
@@ -94,7 +95,7 @@ ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettin
     PutByte(record, zlo::kPower, settings.Power);
     PutByte(record, zlo::kTxNumber, ParseLeadingInt(settings.TxNumber));
     PutUint16(record, zlo::kSerial, serial);
-    PutShortString(record, zlo::kMemo, zlo::kMemoRoom, TrimRight(settings.Memo));
+    PutShortString(record, zlo::kMemo, zlo::kMemoRoom, TrimRightView(settings.Memo));
     return record;
 }
 

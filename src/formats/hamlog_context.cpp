@@ -1,6 +1,6 @@
 #include "formats/hamlog_context.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "hamlog50/little_endian.h"
 #include "text/bytes.h"
@@ -25,8 +25,11 @@ void ReadRecordFieldsInto(const std::uint8_t* block, HamlogRecordFields& fields)
             end = inArea ? kLibraryStateOffset : 0;
         }
         const auto* first = reinterpret_cast<const char*>(block + start);
-        const auto* last = reinterpret_cast<const char*>(block + end);
-        (fields.*field.member).assign(first, std::find(first, last, '\0'));
+        const void* nul = std::memchr(first, '\0', end - start);
+        const std::size_t length =
+            nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - first)
+                           : end - start;
+        (fields.*field.member).assign(first, length);
     }
 }
 

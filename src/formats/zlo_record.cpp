@@ -1,5 +1,7 @@
 #include "formats/zlo_record.h"
 
+#include <cstring>
+
 #include "hamlog50/little_endian.h"
 #include "text/bytes.h"
 
@@ -19,11 +21,9 @@ void PutDouble(ZloRecord& record, std::size_t offset, double value) {
 
 void PutShortString(ZloRecord& record, std::size_t lengthOffset, std::size_t room,
                     std::string_view sjisText) {
-    const SjisString text = CutAtCharBoundary(sjisText, room);
+    const std::string_view text = CutAtCharBoundaryView(sjisText, room);
     record[lengthOffset] = static_cast<std::uint8_t>(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        record[lengthOffset + 1 + i] = static_cast<std::uint8_t>(text[i]);
-    }
+    std::memcpy(record.data() + lengthOffset + 1, text.data(), text.size());
 }
 
 bool IsLeapYear(int year) {

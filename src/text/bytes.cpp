@@ -10,15 +10,19 @@ std::size_t SjisCharLength(std::string_view text, std::size_t index) {
     return (IsSjisLeadByte(byte) && index + 1 < text.size()) ? 2 : 1;
 }
 
-SjisString TrimRight(std::string_view text) {
+std::string_view TrimRightView(std::string_view text) {
     std::size_t end = text.size();
     while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= 32) {
         --end;
     }
-    return SjisString(text.substr(0, end));
+    return text.substr(0, end);
 }
 
-SjisString SubString(std::string_view text, std::int32_t start, std::int32_t count) {
+SjisString TrimRight(std::string_view text) {
+    return SjisString(TrimRightView(text));
+}
+
+std::string_view SubStringView(std::string_view text, std::int32_t start, std::int32_t count) {
     if (text.empty() || count <= 0) {
         return {};
     }
@@ -27,7 +31,11 @@ SjisString SubString(std::string_view text, std::int32_t start, std::int32_t cou
         return {};
     }
     const auto offset = static_cast<std::size_t>(first - 1);
-    return SjisString(text.substr(offset, static_cast<std::size_t>(count)));
+    return text.substr(offset, static_cast<std::size_t>(count));
+}
+
+SjisString SubString(std::string_view text, std::int32_t start, std::int32_t count) {
+    return SjisString(SubStringView(text, start, count));
 }
 
 SjisString UpperCase(std::string_view text) {
@@ -94,8 +102,12 @@ std::int32_t ParseLeadingInt(std::string_view text) {
 }
 
 SjisString CutAtCharBoundary(std::string_view text, std::size_t maxBytes) {
+    return SjisString(CutAtCharBoundaryView(text, maxBytes));
+}
+
+std::string_view CutAtCharBoundaryView(std::string_view text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) {
-        return SjisString(text);
+        return text;
     }
     std::size_t end = 0;
     while (end < maxBytes) {
@@ -105,7 +117,7 @@ SjisString CutAtCharBoundary(std::string_view text, std::size_t maxBytes) {
         }
         end += length;
     }
-    return SjisString(text.substr(0, end));
+    return text.substr(0, end);
 }
 
 }  // namespace vardin

@@ -24,10 +24,13 @@ std::size_t SjisCharLength(std::string_view text, std::size_t index);
 
 // The text without its trailing bytes of value 32 or less.
 SjisString TrimRight(std::string_view text);
+// The same as a view into `text`, for the per-record work that keeps no copy.
+std::string_view TrimRightView(std::string_view text);
 
 // The bytes from `start` (1-based), at most `count` of them. A start of 0 or
 // less counts as 1 without reducing the count.
 SjisString SubString(std::string_view text, std::int32_t start, std::int32_t count);
+std::string_view SubStringView(std::string_view text, std::int32_t start, std::int32_t count);
 
 // a-z become A-Z; the second byte of a double-byte character is left alone.
 SjisString UpperCase(std::string_view text);
@@ -46,5 +49,6 @@ std::int32_t ParseLeadingInt(std::string_view text);
 
 // At most `maxBytes` bytes of the text, never ending on a lone lead byte.
 SjisString CutAtCharBoundary(std::string_view text, std::size_t maxBytes);
+std::string_view CutAtCharBoundaryView(std::string_view text, std::size_t maxBytes);
 
 }  // namespace vardin
