@@ -94,6 +94,13 @@ private:
     SjisString outputPath_;
 };
 
+// Removes a timed output and lets the file system finish freeing it, so the
+// next figure does not pay for this one.
+void RemoveAndSettle(const std::string& path) {
+    fs::remove(path);
+    ::sync();
+}
+
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -148,7 +155,7 @@ Times TimeFloor(const std::string& path, std::uint32_t records) {
         ::close(fd);
     }
     const Times times = watch.Elapsed();
-    fs::remove(path);
+    RemoveAndSettle(path);
     return times;
 }
 
@@ -187,7 +194,7 @@ Times TimeRun(const std::string& database, const std::string& output, std::uint3
         std::fprintf(stderr, "run ended with \"%s\"\n", window.status.c_str());
         std::exit(2);
     }
-    fs::remove(output);
+    RemoveAndSettle(output);
     return times;
 }
 
