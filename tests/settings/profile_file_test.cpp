@@ -271,55 +271,95 @@ TEST_F(ProfileFileTest, WriteKeepsModeAndSymbolicLink) {
     EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"VARDIN.ini", "real.ini"}));
 }
 
-// The message names the file as the user knows it: its path in UTF-8, here
-// through a folder with a Japanese name.
-TEST_F(ProfileFileTest, ReadOnlyFileRaisesTheMessageAndStaysAsItWas) {
-    const auto japanese = folder_.path() / "設定ソ";
-    std::filesystem::create_directory(japanese);
-    const auto file = japanese / "VARDIN.ini";
-    const std::string before = "[S]\r\nK=1\r\n";
-    WriteBytes(file, before);
-    if (!folder_.MakeImmutable(file)) {
-        GTEST_SKIP() << "the immutable flag is not supported on " << folder_.path();
-    }
-    ProfileFile profile(ToSjis(file.string()));
-    try {
-        profile.WriteString("S", "K", "2");
-        FAIL() << "the write went through";
-    } catch (const SettingsWriteError& error) {
-        EXPECT_EQ(std::string(error.what()), file.string() + " に書き込めません");
-    }
-    EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_EQ(Entries(japanese), std::set<std::string>{"VARDIN.ini"});
-    EXPECT_EQ(profile.ReadString("S", "K", ""), "1");
+// Every way a write can fail: SettingsWriteError with "<path> に書き込めません",
+// the path as the user knows it (UTF-8, "?" for what code page 932 cannot
+// hold), and the folder and any old file exactly as they were.
+TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
+    enum class Block { ImmutableFile, ImmutableFolder, MissingFolder, NotCodePage932, FullDisk };
+    struct Case {
+        const char* what;
+        Block block;
+    };
+    const Case cases[] = {
+        {"read-only file in a folder with a Japanese name", Block::ImmutableFile},
+        {"first write into a folder that takes no file", Block::ImmutableFolder},
+        {"missing folder", Block::MissingFolder},
+        {"path that is not code page 932", Block::NotCodePage932},
+        {"full disk", Block::FullDisk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder local;
+        const auto japanese = local.path() / "設定ソ";
+        std::filesystem::create_directory(japanese);
+        auto folder = japanese;
+        SjisString sjisPath = ToSjis((japanese / "VARDIN.ini").string());
+        std::string shown = (japanese / "VARDIN.ini").string();
+        std::optional<std::string> before = "[S]\r\nK=1\r\n";
+        switch (c.block) {
+            case Block::ImmutableFile:
+                WriteBytes(japanese / "VARDIN.ini", *before);
+                if (!local.MakeImmutable(japanese / "VARDIN.ini")) {
+                    GTEST_SKIP() << "the immutable flag is not supported on " << local.path();
+                }
+                break;
+            case Block::ImmutableFolder:
+                before.reset();
+                if (!local.MakeImmutable(japanese)) {
+                    GTEST_SKIP() << "the immutable flag is not supported on " << local.path();
+                }
+                break;
+            case Block::MissingFolder:
+                before.reset();
+                folder = local.path();
+                sjisPath = ToSjis((local.path() / "none" / "VARDIN.ini").string());
+                shown = (local.path() / "none" / "VARDIN.ini").string();
+                break;
+            case Block::NotCodePage932:
+                before.reset();
+                sjisPath = ToSjis(japanese.string()) + "/\x85\x40.ini";
+                shown = japanese.string() + "/?.ini";
+                break;
+            case Block::FullDisk: {
+                folder = japanese / "disk";
+                if (!local.MountTmpfs(folder, 64 * 1024)) {
+                    GTEST_SKIP() << "cannot mount a small tmpfs (needs CAP_SYS_ADMIN)";
+                }
+                *before = "[S]\r\nK=1\r\n" + std::string(3000, ';') + "\r\n";
+                WriteBytes(folder / "VARDIN.ini", *before);
+                // Fill every block that is left.
+                FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
+                ASSERT_NE(filler, nullptr);
+                const std::string block(4096, 'x');
+                while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+                }
+                std::fclose(filler);
+                sjisPath = ToSjis((folder / "VARDIN.ini").string());
+                shown = (folder / "VARDIN.ini").string();
+                break;
+            }
+        }
+        const std::set<std::string> entriesBefore = Entries(folder);
 
-    // Writable again: the same write goes through.
-    folder_.MakeMutable(file);
-    profile.WriteString("S", "K", "2");
-    EXPECT_EQ(profile.ReadString("S", "K", ""), "2");
-}
-
-TEST_F(ProfileFileTest, FailedFirstWriteLeavesNoFile) {
-    const auto locked = folder_.path() / "locked";
-    std::filesystem::create_directory(locked);
-    if (!folder_.MakeImmutable(locked)) {
-        GTEST_SKIP() << "the immutable flag is not supported on " << folder_.path();
+        ProfileFile profile(sjisPath);
+        try {
+            profile.WriteString("S", "K", "2");
+            ADD_FAILURE() << "the write went through";
+        } catch (const SettingsWriteError& error) {
+            EXPECT_EQ(std::string(error.what()), shown + " に書き込めません");
+        }
+        EXPECT_EQ(Entries(folder), entriesBefore);
+        if (before) {
+            EXPECT_EQ(ReadBytes(folder / "VARDIN.ini"), *before);
+            EXPECT_EQ(profile.ReadString("S", "K", ""), "1");
+        }
+        if (c.block == Block::ImmutableFile) {
+            // Writable again: the same write goes through.
+            local.MakeMutable(japanese / "VARDIN.ini");
+            profile.WriteString("S", "K", "2");
+            EXPECT_EQ(profile.ReadString("S", "K", ""), "2");
+        }
     }
-    ProfileFile profile(ToSjis((locked / "VARDIN.ini").string()));
-    EXPECT_THROW(profile.WriteString("S", "K", "1"), SettingsWriteError);
-    EXPECT_TRUE(Entries(locked).empty());
-
-    // A missing folder, and a path that is not code page 932, fail the same way.
-    ProfileFile missing(ToSjis((folder_.path() / "none" / "VARDIN.ini").string()));
-    EXPECT_THROW(missing.WriteString("S", "K", "1"), SettingsWriteError);
-    const SjisString badPath = ToSjis(folder_.path().string()) + "/\x85\x40.ini";
-    try {
-        ProfileFile(badPath).WriteString("S", "K", "1");
-        FAIL() << "the write went through";
-    } catch (const SettingsWriteError& error) {
-        EXPECT_EQ(std::string(error.what()), folder_.path().string() + "/?.ini に書き込めません");
-    }
-    EXPECT_EQ(folder_.Entries(), std::set<std::string>{"locked"});
 }
 
 // A folder that takes no new file (no temporary file, no rename) holding a
@@ -355,28 +395,6 @@ TEST_F(ProfileFileTest, WritesInPlaceWhenTheFolderTakesNoNewFile) {
     ASSERT_TRUE(folder_.MakeImmutable(locked));
     EXPECT_THROW(profile.WriteString("S", "K", "4"), SettingsWriteError);
     EXPECT_EQ(ReadBytes(file), kept);
-}
-
-TEST_F(ProfileFileTest, FullDiskKeepsTheOldFile) {
-    const auto disk = folder_.path() / "disk";
-    if (!folder_.MountTmpfs(disk, 64 * 1024)) {
-        GTEST_SKIP() << "cannot mount a small tmpfs (needs CAP_SYS_ADMIN)";
-    }
-    const auto file = disk / "VARDIN.ini";
-    const std::string before = "[S]\r\nK=1\r\n" + std::string(3000, ';') + "\r\n";
-    WriteBytes(file, before);
-    {
-        // Fill every block that is left.
-        FILE* filler = std::fopen((disk / "filler").c_str(), "wb");
-        ASSERT_NE(filler, nullptr);
-        const std::string block(4096, 'x');
-        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-        }
-        std::fclose(filler);
-    }
-    EXPECT_THROW(ProfileFile(ToSjis(file.string())).WriteString("S", "K", "2"), SettingsWriteError);
-    EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_EQ(Entries(disk), (std::set<std::string>{"VARDIN.ini", "filler"}));
 }
 
 }  // namespace
