@@ -31,11 +31,12 @@ std::size_t CutAtCharBoundary(std::string_view text, std::size_t maxBytes) {
 
 }  // namespace
 
-void FillRecordFields(std::uint8_t* block, const RecordFields& fields) {
+void FillRecordTexts(std::uint8_t* block, const FieldTexts& texts) {
     std::memset(block, 0, kLibraryStateOffset);
     std::size_t nextText = field_offset::kTextArea;
-    for (const FieldPlace& field : kFieldPlaces) {
-        const std::string& text = fields.*field.member;
+    for (std::size_t i = 0; i < std::size(kFieldPlaces); ++i) {
+        const FieldPlace& field = kFieldPlaces[i];
+        const std::string_view text = texts[i];
         const std::size_t length = CutAtCharBoundary(text, field.room - 1);
         if (field.inPlace) {
             std::memcpy(block + field.offset, text.data(), length);
@@ -45,6 +46,14 @@ void FillRecordFields(std::uint8_t* block, const RecordFields& fields) {
         little_endian::Store32(block + field.offset, static_cast<std::uint32_t>(nextText));
         nextText += field.room;
     }
+}
+
+void FillRecordFields(std::uint8_t* block, const RecordFields& fields) {
+    FieldTexts texts;
+    for (std::size_t i = 0; i < std::size(kFieldPlaces); ++i) {
+        texts[i] = fields.*kFieldPlaces[i].member;
+    }
+    FillRecordTexts(block, texts);
 }
 
 }  // namespace vardin::hamlog50

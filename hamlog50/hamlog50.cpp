@@ -28,7 +28,6 @@ namespace {
 
 using vardin::hamlog50::kContextSize;
 using vardin::hamlog50::kLibraryStateOffset;
-using vardin::hamlog50::RecordFields;
 namespace hdb = vardin::hdb;
 
 constexpr std::uint32_t kOpenMark = 0x48444230;  // "HDB0"
@@ -46,7 +45,6 @@ struct OpenTable {
     std::size_t windowCapacity;
     std::uint64_t windowStart;  // file position of window[0]
     std::size_t windowLength;   // bytes of the window that hold file data
-    RecordFields* scratch;
 };
 static_assert(std::is_trivially_copyable_v<OpenTable>);
 static_assert(sizeof(OpenTable) <= kContextSize - kLibraryStateOffset);
@@ -184,7 +182,6 @@ void Release(OpenTable& table) {
         close(table.fd);
     }
     std::free(table.window);
-    delete table.scratch;
     table = OpenTable{};
     table.fd = -1;
 }
@@ -255,7 +252,6 @@ int32_t ReadHeader(OpenTable& table) {
     table.recordCount = hdb::UsableRecordCount(table.layout, fileSize);
     table.windowCapacity = std::max<std::size_t>(kWindowBytes, table.layout.recordLength);
     table.window = static_cast<std::uint8_t*>(std::malloc(table.windowCapacity));
-    table.scratch = new RecordFields();
     return table.window == nullptr ? 7 : 0;
 }
 
@@ -295,10 +291,11 @@ int32_t Read(void* context, std::int32_t recordNumber) {
     if (record == nullptr) {
         return 3;
     }
-    if (!hdb::DecodeRecord(record, table.layout, *table.scratch)) {
+    hdb::DecodedRecord decoded;
+    if (!hdb::DecodeRecord(record, table.layout, decoded)) {
         return 4;  // deleted or damaged
     }
-    vardin::hamlog50::FillRecordFields(static_cast<std::uint8_t*>(context), *table.scratch);
+    vardin::hamlog50::FillRecordTexts(static_cast<std::uint8_t*>(context), decoded.texts);
     return 0;
 }
 

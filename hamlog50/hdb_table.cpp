@@ -59,12 +59,12 @@ std::string_view FieldText(const std::uint8_t* record, FieldSlot slot) {
 }
 
 // Bytes of value 32 or less at the end go, as the conversion trims them.
-void DropTrailingBlanks(std::string& text) {
+std::string_view TrimmedRight(std::string_view text) {
     std::size_t end = text.size();
     while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= 32) {
         --end;
     }
-    text.resize(end);
+    return text.substr(0, end);
 }
 
 void PutTwoDigits(char* out, unsigned value) {
@@ -145,15 +145,19 @@ std::int32_t UsableRecordCount(const TableLayout& layout, std::uint64_t fileSize
     return static_cast<std::int32_t>(std::min<std::uint64_t>(count, INT32_MAX));
 }
 
-bool DecodeRecord(const std::uint8_t* record, const TableLayout& layout,
-                  hamlog50::RecordFields& fields) {
+bool DecodeRecord(const std::uint8_t* record, const TableLayout& layout, DecodedRecord& decoded) {
     if (record[0] != ' ') {
         return false;  // '*' marks a deleted record; anything else is damage
     }
+    enum Field { kCall, kDate, kTime, kCode, kReportA, kReportB, kFreq, kMode, kRmks1, kRmks2 };
+    hamlog50::FieldTexts& texts = decoded.texts;
 
-    fields.Call.assign(FieldText(record, layout.calls));
-    fields.Call.append(FieldText(record, layout.ign));
-    DropTrailingBlanks(fields.Call);
+    // The call sign: CALLS and IGN joined, trailing blanks dropped.
+    const std::string_view calls = FieldText(record, layout.calls);
+    const std::string_view ign = FieldText(record, layout.ign);
+    std::memcpy(decoded.call, calls.data(), calls.size());
+    std::memcpy(decoded.call + calls.size(), ign.data(), ign.size());
+    texts[kCall] = TrimmedRight(std::string_view(decoded.call, calls.size() + ign.size()));
 
     // DATE: century, year mod 100, month, day. Numbers go out as they are, so
     // the conversion reports a bad date instead of getting an invented one.
@@ -161,32 +165,32 @@ bool DecodeRecord(const std::uint8_t* record, const TableLayout& layout,
     // which the conversion also reports as a bad date.
     const std::uint8_t* date = record + layout.date.offset;
     if (date[1] > 99 || date[2] > 99 || date[3] > 99) {
-        fields.Date.clear();
+        texts[kDate] = {};
     } else {
-        char text[8] = {0, 0, '/', 0, 0, '/', 0, 0};
-        PutTwoDigits(text, date[1]);
-        PutTwoDigits(text + 3, date[2]);
-        PutTwoDigits(text + 6, date[3]);
-        fields.Date.assign(text, sizeof text);
+        PutTwoDigits(decoded.date, date[1]);
+        decoded.date[2] = '/';
+        PutTwoDigits(decoded.date + 3, date[2]);
+        decoded.date[5] = '/';
+        PutTwoDigits(decoded.date + 6, date[3]);
+        texts[kDate] = std::string_view(decoded.date, sizeof decoded.date);
     }
 
     // TIME: hour, minute; the minute's high bit says UTC. 99 stands for any
     // byte above 99 and is as invalid an hour or minute as the byte itself.
     const std::uint8_t* time = record + layout.time.offset;
-    const unsigned hour = std::min<unsigned>(time[0], 99);
-    const unsigned minute = std::min<unsigned>(time[1] & 0x7Fu, 99);
-    char timeText[6] = {0, 0, ':', 0, 0, (time[1] & 0x80) != 0 ? 'U' : 'J'};
-    PutTwoDigits(timeText, hour);
-    PutTwoDigits(timeText + 3, minute);
-    fields.Time.assign(timeText, sizeof timeText);
+    PutTwoDigits(decoded.time, std::min<unsigned>(time[0], 99));
+    decoded.time[2] = ':';
+    PutTwoDigits(decoded.time + 3, std::min<unsigned>(time[1] & 0x7Fu, 99));
+    decoded.time[5] = (time[1] & 0x80) != 0 ? 'U' : 'J';
+    texts[kTime] = std::string_view(decoded.time, sizeof decoded.time);
 
-    fields.Code.assign(FieldText(record, layout.code));
-    fields.ReportA.assign(FieldText(record, layout.his));
-    fields.ReportB.assign(FieldText(record, layout.my));
-    fields.Freq.assign(FieldText(record, layout.freq));
-    fields.Mode.assign(FieldText(record, layout.mode));
-    fields.Rmks1.assign(FieldText(record, layout.rmk1));
-    fields.Rmks2.assign(FieldText(record, layout.rmk2));
+    texts[kCode] = FieldText(record, layout.code);
+    texts[kReportA] = FieldText(record, layout.his);
+    texts[kReportB] = FieldText(record, layout.my);
+    texts[kFreq] = FieldText(record, layout.freq);
+    texts[kMode] = FieldText(record, layout.mode);
+    texts[kRmks1] = FieldText(record, layout.rmk1);
+    texts[kRmks2] = FieldText(record, layout.rmk2);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "hamlog50/context_fill.h"
 #include "hamlog50/context_layout.h"
 
 namespace vardin::hdb {
@@ -47,10 +48,24 @@ std::optional<TableLayout> ParseHeader(const std::uint8_t* bytes, std::size_t si
 // Records the file of `fileSize` bytes holds whole, never more than declared.
 std::int32_t UsableRecordCount(const TableLayout& layout, std::uint64_t fileSize);
 
+// One record's texts, as views into the record's bytes and into the room
+// here for the texts the record does not hold as such (the call sign joined
+// from two fields, the date and time written out). Not to be copied: the
+// views point into it.
+struct DecodedRecord {
+    DecodedRecord() = default;
+    DecodedRecord(const DecodedRecord&) = delete;
+    DecodedRecord& operator=(const DecodedRecord&) = delete;
+
+    hamlog50::FieldTexts texts;
+    char call[2 * 255];
+    char date[8];
+    char time[6];
+};
+
 // Decodes one record of `layout.recordLength` bytes. False for a deleted
 // record or one whose flag byte is neither live nor deleted.
-bool DecodeRecord(const std::uint8_t* record, const TableLayout& layout,
-                  hamlog50::RecordFields& fields);
+bool DecodeRecord(const std::uint8_t* record, const TableLayout& layout, DecodedRecord& decoded);
 
 // zLog's band code for a frequency text; 15 for anything not in a band.
 std::int32_t BandCode(std::string_view frequency);
