@@ -32,12 +32,30 @@ double ConvertDateTime(const HamlogRecordFields& fields) {
     return EncodeDateTime(year, month, day, hour, minute);
 }
 
+// True when `text` upper-cased is `upperAscii`. Only ASCII letters can match
+// the mode names, so a double-byte character never does, as after the
+// code-page-aware upper-casing.
+bool EqualsUpperCased(std::string_view text, std::string_view upperAscii) {
+    if (text.size() != upperAscii.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+        if (c != upperAscii[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::uint8_t ModeCode(std::string_view modeText) {
-    const SjisString upper = UpperCase(modeText);
-    const std::string_view mode = TrimRightView(upper);
+    const std::string_view mode = TrimRightView(modeText);
     static constexpr std::string_view kModes[] = {"CW", "SSB", "FM", "AM", "RTTY"};
     for (std::uint8_t code = 0; code < std::size(kModes); ++code) {
-        if (mode == kModes[code]) {
+        if (EqualsUpperCased(mode, kModes[code])) {
             return code;
         }
     }
