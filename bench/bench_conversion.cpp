@@ -207,7 +207,8 @@ Times TimeReadAndConvert(const std::string& database, std::uint32_t records, boo
         std::exit(2);
     }
     const vardin::BandLookup band = [&reader](const SjisString& freq) { return reader.Band(freq); };
-    vardin::ConversionSettings settings = StubWindow(database, "", records).ReadSettings();
+    const vardin::ConversionSettings settings = StubWindow(database, "", records).ReadSettings();
+    const vardin::RecordRules rules(settings);
     vardin::EventsGate gate;
     std::uint64_t checksum = 0;
     const Stopwatch watch;
@@ -217,7 +218,7 @@ Times TimeReadAndConvert(const std::string& database, std::uint32_t records, boo
             continue;
         }
         const vardin::ZloRecord record =
-            vardin::ConvertRecord(*fields, settings, static_cast<std::int32_t>(n), band);
+            vardin::ConvertRecord(*fields, rules, static_cast<std::int32_t>(n), band);
         checksum += record[vardin::zlo::kBand];
         if (yield && gate.Due()) {
             std::this_thread::yield();

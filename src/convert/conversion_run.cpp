@@ -106,6 +106,7 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogReader&
     const Range range = RecordRange(settings);
     const std::int32_t total = reader.RecordCount();
     const SjisString upperWord = UpperCase(settings.SearchWord);
+    const RecordRules rules(settings);
     const BandLookup band = [&reader](const SjisString& frequency) {
         return reader.Band(frequency);
     };
@@ -146,7 +147,7 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogReader&
             }
         }
         ++count;
-        record = ConvertRecord(*fields, settings, count, band);
+        record = ConvertRecord(*fields, rules, count, band);
         if (extended) {
             wide = BuildExtendedRecord(record, fields->Mode, fields->Freq);
         }

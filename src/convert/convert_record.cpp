@@ -76,22 +76,46 @@ const SjisString& SourceText(std::int32_t selector, const HamlogRecordFields& fi
 
 }  // namespace
 
-SjisString ApplyNumberRule(const NumberRule& rule) {
-    const std::string_view source = TrimRightView(rule.sourceText);
-    SjisString number(TrimRightView(
-        SubStringView(source, ParseLeadingInt(rule.topText), ParseLeadingInt(rule.colsText))));
-    if (rule.digitsOnly) {
+namespace {
+
+// A number rule's cut with its numbers already read; a view into `sourceText`.
+std::string_view CutNumber(std::string_view sourceText, std::int32_t top, std::int32_t cols,
+                           bool digitsOnly) {
+    std::string_view number = TrimRightView(SubStringView(TrimRightView(sourceText), top, cols));
+    if (digitsOnly) {
         std::size_t digits = 0;
         while (digits < number.size() && number[digits] >= '0' && number[digits] <= '9') {
             ++digits;
         }
-        number.resize(digits);
+        number = number.substr(0, digits);
     }
     return number;
 }
 
+}  // namespace
+
+SjisString ApplyNumberRule(const NumberRule& rule) {
+    return SjisString(CutNumber(rule.sourceText, ParseLeadingInt(rule.topText),
+                                ParseLeadingInt(rule.colsText), rule.digitsOnly));
+}
+
+RecordRules::RecordRules(const ConversionSettings& conversionSettings)
+    : settings(conversionSettings),
+      recvTop(ParseLeadingInt(conversionSettings.RecvTop)),
+      recvCols(ParseLeadingInt(conversionSettings.RecvCols)),
+      sendTop(ParseLeadingInt(conversionSettings.SendTop)),
+      sendCols(ParseLeadingInt(conversionSettings.SendCols)),
+      txNumber(ParseLeadingInt(conversionSettings.TxNumber)),
+      memo(TrimRightView(conversionSettings.Memo)) {}
+
 ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettings& settings,
                         std::int32_t serial, const BandLookup& band) {
+    return ConvertRecord(fields, RecordRules(settings), serial, band);
+}
+
+ZloRecord ConvertRecord(const HamlogRecordFields& fields, const RecordRules& rules,
+                        std::int32_t serial, const BandLookup& band) {
+    const ConversionSettings& settings = rules.settings;
     ZloRecord record{};
     PutDouble(record, zlo::kDateTime, ConvertDateTime(fields));
 
@@ -100,20 +124,20 @@ ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettin
     PutUint16(record, zlo::kReportA, ParseLeadingInt(fields.ReportA));
     PutUint16(record, zlo::kReportB, ParseLeadingInt(fields.ReportB));
 
-    const NumberRule received{SourceText(settings.RecvStrSel, fields, fields.Code),
-                              settings.RecvTop, settings.RecvCols, settings.RecvNumOnly};
-    PutShortString(record, zlo::kRcvdNumber, zlo::kNumberRoom, ApplyNumberRule(received));
-    const NumberRule sent{SourceText(settings.SendStrSel, fields, settings.SendFix),
-                          settings.SendTop, settings.SendCols, false};
-    PutShortString(record, zlo::kSentNumber, zlo::kNumberRoom, ApplyNumberRule(sent));
+    PutShortString(record, zlo::kRcvdNumber, zlo::kNumberRoom,
+                   CutNumber(SourceText(settings.RecvStrSel, fields, fields.Code), rules.recvTop,
+                             rules.recvCols, settings.RecvNumOnly));
+    PutShortString(record, zlo::kSentNumber, zlo::kNumberRoom,
+                   CutNumber(SourceText(settings.SendStrSel, fields, settings.SendFix),
+                             rules.sendTop, rules.sendCols, false));
 
     PutByte(record, zlo::kMode, ModeCode(fields.Mode));
     const SjisString freq = TrimRight(fields.Freq);
     PutByte(record, zlo::kBand, band(freq));
     PutByte(record, zlo::kPower, settings.Power);
-    PutByte(record, zlo::kTxNumber, ParseLeadingInt(settings.TxNumber));
+    PutByte(record, zlo::kTxNumber, rules.txNumber);
     PutUint16(record, zlo::kSerial, serial);
-    PutShortString(record, zlo::kMemo, zlo::kMemoRoom, TrimRightView(settings.Memo));
+    PutShortString(record, zlo::kMemo, zlo::kMemoRoom, rules.memo);
     return record;
 }
 

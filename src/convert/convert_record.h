@@ -42,9 +42,26 @@ SjisString ApplyNumberRule(const NumberRule& rule);
 // zLog's band code for a frequency text without trailing blanks.
 using BandLookup = std::function<std::int32_t(const SjisString& frequency)>;
 
+// The settings as every record of one run uses them, their numbers read once
+// for the run rather than once a record. Refers to `settings`, which must
+// outlive it.
+struct RecordRules {
+    explicit RecordRules(const ConversionSettings& settings);
+
+    const ConversionSettings& settings;
+    std::int32_t recvTop;
+    std::int32_t recvCols;
+    std::int32_t sendTop;
+    std::int32_t sendCols;
+    std::int32_t txNumber;
+    std::string_view memo;  // without trailing blanks
+};
+
 // Builds the QSO record. Throws DateError or TimeError (the date is judged
 // first); otherwise looks the band up exactly once.
 ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettings& settings,
+                        std::int32_t serial, const BandLookup& band);
+ZloRecord ConvertRecord(const HamlogRecordFields& fields, const RecordRules& rules,
                         std::int32_t serial, const BandLookup& band);
 
 }  // namespace vardin
