@@ -230,6 +230,18 @@ protected:
         ::kill(static_cast<pid_t>(process.processId()), signal);
     }
 
+    // Starts the first instance, closes it with `signal` once it runs, and
+    // checks it ended normally with exit code 0; the settings file then.
+    QByteArray SignalledCloseSaves(int signal) {
+        Start(first);
+        EXPECT_TRUE(GuardAppears());
+        Signal(first, signal);
+        EXPECT_TRUE(first.waitForFinished(10000));
+        EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(first.exitCode(), 0);
+        return ReadAll(SettingsPath());
+    }
+
     QString SettingsPath() const { return folder.path() + "/VARDIN.ini"; }
 
     QTemporaryDir folder;
@@ -354,13 +366,7 @@ TEST_F(ProgramTest, SignalsCloseTheWindowAndSaveTheSettings) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         QFile::remove(SettingsPath());
-        Start(first);
-        ASSERT_TRUE(GuardAppears());
-        Signal(first, signal);
-        ASSERT_TRUE(first.waitForFinished(10000));
-        EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(first.exitCode(), 0);
-        const QByteArray ini = ReadAll(SettingsPath());
+        const QByteArray ini = SignalledCloseSaves(signal);
         EXPECT_TRUE(ini.contains("[Window]\r\nPosX=")) << ini.toStdString();
         EXPECT_TRUE(ini.contains("AutoFilename=0\r\n")) << ini.toStdString();
     }
@@ -374,13 +380,7 @@ TEST_F(ProgramTest, WritableSettingsInAReadOnlyFolderAreSavedOnClose) {
     if (!flags.MakeImmutable(folder.path().toStdString())) {
         GTEST_SKIP() << "cannot make a folder immutable here (needs root)";
     }
-    Start(first);
-    ASSERT_TRUE(GuardAppears());
-    Signal(first, SIGTERM);
-    ASSERT_TRUE(first.waitForFinished(10000));
-    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first.exitCode(), 0);
-    const QByteArray ini = ReadAll(SettingsPath());
+    const QByteArray ini = SignalledCloseSaves(SIGTERM);
     EXPECT_TRUE(ini.contains("RecordStart=5\r\n")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("AutoFilename=0\r\n")) << ini.toStdString();
 }
