@@ -61,8 +61,8 @@ const QString kProportionalFace = QStringLiteral("ＭＳ Ｐ明朝");
 const QString kFixedFace = QStringLiteral("ＭＳ 明朝");
 
 QFont Mincho(const QString& face) {
-    // Where the Windows faces are missing, the IPA faces of the same design
-    // stand in for them.
+    // Where the two Mincho faces are missing, the IPA faces of the same
+    // design stand in for them.
     QFont::insertSubstitution(kProportionalFace, QStringLiteral("IPAPMincho"));
     QFont::insertSubstitution(kFixedFace, QStringLiteral("IPAMincho"));
     QFont font(face);

@@ -1,5 +1,6 @@
 // Path helpers over code page 932 texts. "\" and "/" both separate folders and
-// a drive colon ends the drive, so Windows-style paths split as they always did.
+// a drive colon ends the drive, so drive-letter paths (D:\LOG\...) kept in
+// settings files split as they always did.
 #pragma once
 
 #include "text/bytes.h"

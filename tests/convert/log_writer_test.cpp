@@ -265,7 +265,7 @@ TEST_F(LogWriterTest, BackupNameAndPlace) {
         {"x.zlo", "x.zlo", "x.BAK"},
         // 表: its second byte is "\", which must not split the name.
         {"\x95\x5C.ZLO", "表.ZLO", "表.BAK"},
-        // "\" separates as on Windows: the base name is what follows it.
+        // "\" separates folders too: the base name is what follows it.
         {"a\\b.ZLO", "a\\b.ZLO", "b.BAK"},
     };
     for (const Case& c : cases) {

@@ -64,7 +64,7 @@ TEST(AppFolderTest, IsTheExecutablesFolderWithASlash) {
     EXPECT_EQ(SettingsFilePath("/opt/vardin/"), "/opt/vardin/VARDIN.ini");
 }
 
-TEST(DesignValuesTest, HoldTheWindowsDesignTextsInCodePage932) {
+TEST(DesignValuesTest, HoldTheWindowDesignTextsInCodePage932) {
     const WindowSettings design = DesignValues("/opt/v/");
     EXPECT_EQ(design.inputs.SearchWord, kSearchWordSjis);
     EXPECT_EQ(design.inputs.ContestName, kContestSjis);
