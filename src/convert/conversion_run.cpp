@@ -112,6 +112,7 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogReader&
     };
     // The name the user confirmed chooses the format; .ZLO stays byte for byte.
     const bool extended = IsExtendedLogName(outputPath);
+    const LogFilePath logFile(outputPath);
     const auto length = static_cast<std::int32_t>(extended ? kZloxRecordSize : kZloRecordSize);
     std::int32_t count = 0;
     ZloRecord record{};
@@ -133,7 +134,7 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogReader&
                 wide = BuildExtendedHeader(record, 0);
             }
             const std::int32_t result = WriteLogRecord(
-                outputPath, window, extended ? wide.data() : record.data(), length, 0, &failure);
+                logFile, window, extended ? wide.data() : record.data(), length, 0, &failure);
             if (result == kWriteFailed) {
                 window.SetStatusText(kCreateFailedText);
                 return std::nullopt;
@@ -151,7 +152,7 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogReader&
         if (extended) {
             wide = BuildExtendedRecord(record, fields->Mode, fields->Freq);
         }
-        if (WriteLogRecord(outputPath, window, extended ? wide.data() : record.data(), length,
+        if (WriteLogRecord(logFile, window, extended ? wide.data() : record.data(), length,
                            count) == kWriteFailed) {
             window.SetStatusText(kWriteFailedText);
             return std::nullopt;

@@ -229,10 +229,14 @@ Utf8String BackupNameMessage(std::string_view outputPath) {
            "のため、バックアップファイルと区別できません。別の名前を指定して下さい";
 }
 
-std::int32_t WriteLogRecord(std::string_view sjisOutput, OverwriteQuestion& question,
+LogFilePath::LogFilePath(SjisString sjisPath)
+    : sjis(std::move(sjisPath)), fileSystem(FileSystemPath(sjis)) {}
+
+std::int32_t WriteLogRecord(const LogFilePath& outputPath, OverwriteQuestion& question,
                             const std::uint8_t* record, std::int32_t length, std::int32_t count,
                             Utf8String* failure) {
-    const std::optional<Utf8String> path = FileSystemPath(sjisOutput);
+    const SjisString& sjisOutput = outputPath.sjis;
+    const std::optional<Utf8String>& path = outputPath.fileSystem;
     if (count != 0) {
         return IsRegularFile(path) ? AppendRecord(*path, record, length) : kWriteFailed;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "text/bytes.h"
@@ -33,7 +34,18 @@ bool IsBackupName(std::string_view outputPath);
 // its ".BAK" extension (UTF-8).
 Utf8String BackupNameMessage(std::string_view outputPath);
 
-// Appends `record` to the file at `outputPath` (code page 932). -99 when the
+// The confirmed output path in both spellings: turned into the file system's
+// once for a run, not again for every record. Built implicitly from the code
+// page 932 path.
+struct LogFilePath {
+    LogFilePath(SjisString sjisPath);  // NOLINT(google-explicit-constructor)
+
+    SjisString sjis;
+    // nullopt when code page 932 cannot spell the path exactly.
+    std::optional<Utf8String> fileSystem;
+};
+
+// Appends `record` to the file at `outputPath`. -99 when the
 // overwrite was declined, -1 on failure, else the bytes written.
 //
 // A record is appended whole or not at all: a short or failed write is taken
@@ -42,7 +54,7 @@ Utf8String BackupNameMessage(std::string_view outputPath);
 // set aside or the old file cannot take its place, nothing on disk has
 // changed, the result is -1 and `failure` (when given) says which file and
 // why, for the error box.
-std::int32_t WriteLogRecord(std::string_view outputPath, OverwriteQuestion& question,
+std::int32_t WriteLogRecord(const LogFilePath& outputPath, OverwriteQuestion& question,
                             const std::uint8_t* record, std::int32_t length, std::int32_t count,
                             Utf8String* failure = nullptr);
 
