@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     virtual void SetRunning(bool running) = 0;
     // The status line; the run's texts are the system's own, in UTF-8.
     virtual void SetStatusText(const Utf8String& utf8Text) = 0;
+    // The run's progress, once it has lasted half a second and then at most
+    // ten times a second: the record number reached of the last one it can
+    // reach. By default the status line shows it.
+    virtual void ShowProgress(std::int64_t number, std::int64_t lastNumber);
     // Lets the window repaint and answer; called after every record written.
     virtual void ProcessPendingEvents() = 0;
     virtual std::chrono::system_clock::time_point Now() const = 0;
