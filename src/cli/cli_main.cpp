@@ -124,7 +124,7 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
     TerminalWindow window(std::move(*inputs), options.force, stopSignal,
                           progress ? &*progress : nullptr);
     try {
-        RunConversion(window, library);
+        window.informations = RunConversion(window, library).notes;
     } catch (const RunStopped& stopped) {
         report.Error(language == Language::Japanese
                          ? "シグナル " + std::to_string(stopped.signal) + " により中止しました。" +

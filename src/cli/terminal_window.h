@@ -50,14 +50,12 @@ public:
     void ShowErrorBox(const Utf8String& utf8Message) override {
         errorBoxes.push_back({phase, utf8Message});
     }
-    void ShowInformation(const Utf8String& utf8Message) override {
-        informations.push_back(utf8Message);
-    }
 
     // What the run showed.
     Phase phase = Phase::BeforeDialog;
     Utf8String status;
     std::vector<Box> errorBoxes;
+    // The run's notes after it, one line each.
     std::vector<Utf8String> informations;
 
 private:

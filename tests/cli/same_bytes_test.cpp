@@ -37,7 +37,6 @@ public:
     }
     bool ConfirmOverwrite() override { return true; }
     void ShowErrorBox(const Utf8String& text) override { boxes.push_back(text); }
-    void ShowInformation(const Utf8String& text) override { boxes.push_back(text); }
 
 private:
     ConversionSettings settings_;
