@@ -26,6 +26,7 @@
 #include "app/typing_limit.h"
 #include "app/window_place.h"
 #include "convert/conversion_run.h"
+#include "text/bytes.h"
 #include "text/codepage.h"
 #include "text/paths.h"
 
@@ -47,6 +48,14 @@ QString Shown(const SjisString& sjis) {
 }
 SjisString Taken(const QString& text) {
     return Utf8ToSjisLossy(text.toStdString());
+}
+
+// The call sign box's capitals: a-z only, as the program folds everywhere.
+QString AsciiUpperText(QString text) {
+    for (QChar& c : text) {
+        c = QChar(AsciiUpper(c.unicode()));
+    }
+    return text;
 }
 
 const QString kProportionalFace = QStringLiteral("ＭＳ Ｐ明朝");
@@ -224,12 +233,7 @@ void TForm1::BuildControls() {
     // Typed letters become capitals in eventFilter (keeping the undo history);
     // this catches what arrives otherwise: pasted, dropped or composed text.
     connect(Edit6, &QLineEdit::textEdited, this, [this](const QString& text) {
-        QString upper = text;
-        for (QChar& c : upper) {
-            if (c >= u'a' && c <= u'z') {
-                c = QChar(c.unicode() - u'a' + u'A');
-            }
-        }
+        const QString upper = AsciiUpperText(text);
         if (upper != text) {
             const int cursor = Edit6->cursorPosition();
             Edit6->setText(upper);
@@ -504,10 +508,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == Edit6) {
         const QString typed = key->text();
-        const QString upper = typed.toUpper();
-        const bool ascii =
-            std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.unicode() < 0x80; });
-        if (ascii && upper != typed) {
+        const QString upper = AsciiUpperText(typed);
+        if (upper != typed) {
             QKeyEvent capital(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
                               key->nativeVirtualKey(), key->nativeModifiers(), upper,
                               key->isAutoRepeat(), static_cast<quint16>(key->count()));

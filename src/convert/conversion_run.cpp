@@ -58,10 +58,6 @@ struct TimeZoneCounts {
     }
 };
 
-bool SameAsciiLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && UpperCase(a) == UpperCase(b);
-}
-
 struct Range {
     std::int32_t first;
     std::int32_t last;
@@ -216,7 +212,7 @@ bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePa
     }
     bool found = false;
     while (const dirent* entry = ::readdir(listing)) {
-        if (SameAsciiLetters(entry->d_name, "HAMLOG.HDB") &&
+        if (EqualsIgnoringCase(entry->d_name, "HAMLOG.HDB") &&
             isOutput(*folder + "/" + entry->d_name)) {
             found = true;
             break;

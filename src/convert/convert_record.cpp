@@ -32,25 +32,6 @@ double ConvertDateTime(const HamlogRecordFields& fields) {
     return EncodeDateTime(year, month, day, hour, minute);
 }
 
-// True when `text` upper-cased is `upperAscii`. Only ASCII letters can match
-// the mode names, so a double-byte character never does, as after the
-// code-page-aware upper-casing.
-bool EqualsUpperCased(std::string_view text, std::string_view upperAscii) {
-    if (text.size() != upperAscii.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-        if (c != upperAscii[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // HAMLOG's mode names and their codes in both formats; older zLog knew only
 // the first five and "anything else".
 struct ModeRow {
@@ -98,7 +79,7 @@ std::uint8_t ModeCode(std::string_view sjisMode, LogKind kind) {
     const std::string_view mode = TrimRightView(sjisMode);
     const ModeRow* row = &kOtherMode;
     for (const ModeRow& known : kModes) {
-        if (EqualsUpperCased(mode, known.name)) {
+        if (EqualsIgnoringCase(mode, known.name)) {
             row = &known;
             break;
         }

@@ -20,30 +20,6 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-char FoldCase(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Equal apart from the case of A-Z; both bytes of a double-byte character must
-// match exactly, so a second byte that looks like a letter is not folded.
-bool NamesEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size();) {
-        const std::size_t length = SjisCharLength(a, i);
-        if (length == 2) {
-            if (a.substr(i, 2) != b.substr(i, 2)) {
-                return false;
-            }
-        } else if (FoldCase(a[i]) != FoldCase(b[i])) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -191,8 +167,8 @@ std::optional<std::size_t> ProfileText::FindKeyLine(std::string_view section,
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         if (line.kind == Kind::kSection) {
-            inSection = NamesEqual(NameOf(line), section);
-        } else if (inSection && line.kind == Kind::kKey && NamesEqual(NameOf(line), key)) {
+            inSection = EqualsIgnoringCase(NameOf(line), section);
+        } else if (inSection && line.kind == Kind::kKey && EqualsIgnoringCase(NameOf(line), key)) {
             return i;
         }
     }
@@ -266,7 +242,7 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
             if (last) {
                 break;
             }
-            if (NamesEqual(NameOf(line), section)) {
+            if (EqualsIgnoringCase(NameOf(line), section)) {
                 last = i;
             }
         } else if (last && !line.blank) {

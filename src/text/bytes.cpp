@@ -42,12 +42,26 @@ SjisString UpperCase(std::string_view text) {
     SjisString result(text);
     for (std::size_t i = 0; i < result.size();) {
         const std::size_t length = SjisCharLength(result, i);
-        if (length == 1 && result[i] >= 'a' && result[i] <= 'z') {
-            result[i] = static_cast<char>(result[i] - 'a' + 'A');
+        if (length == 1) {
+            result[i] = AsciiUpper(result[i]);
         }
         i += length;
     }
     return result;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size();) {
+        const std::size_t length = SjisCharLength(a, i);
+        if (length == 2 ? a.substr(i, 2) != b.substr(i, 2) : AsciiUpper(a[i]) != AsciiUpper(b[i])) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
 }
 
 std::int32_t Pos(std::string_view word, std::string_view text) {

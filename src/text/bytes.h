@@ -32,8 +32,20 @@ std::string_view TrimRightView(std::string_view text);
 SjisString SubString(std::string_view text, std::int32_t start, std::int32_t count);
 std::string_view SubStringView(std::string_view text, std::int32_t start, std::int32_t count);
 
-// a-z become A-Z; the second byte of a double-byte character is left alone.
+// The program's one case fold: a-z become A-Z, every other character stays
+// (kana, full-width letters and the second byte of a double-byte character
+// included). Names, modes, search words and call signs all fold this way.
+template <typename Char>
+constexpr Char AsciiUpper(Char c) {
+    return c >= Char('a') && c <= Char('z') ? static_cast<Char>(c - Char('a') + Char('A')) : c;
+}
+
+// The text with AsciiUpper applied to every single-byte character.
 SjisString UpperCase(std::string_view text);
+
+// Equal apart from the case of a-z, character by character: both bytes of a
+// double-byte character must match exactly.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 // 1-based byte position of the first occurrence of `word` in `text` that does
 // not begin on the second byte of a double-byte character; 0 when none or when

@@ -36,6 +36,26 @@ TEST(SubString, FollowsStartAndCountRules) {
 TEST(UpperCase, TouchesOnlySingleByteLetters) {
     // "ャ" is 0x83 0x62: its second byte is "b" and must stay.
     EXPECT_EQ(UpperCase("abz\x83\x62xY1"), "ABZ\x83\x62XY1");
+    EXPECT_EQ(AsciiUpper(u'\xFF41'), u'\xFF41');  // full-width "a" stays
+}
+
+TEST(EqualsIgnoringCase, FoldsOnlySingleByteLetters) {
+    const struct {
+        std::string a;
+        std::string b;
+        bool equal;
+    } cases[] = {
+        {"zLog", "ZLOG", true},
+        {"Power", "power", true},
+        {"", "", true},
+        {"ab", "abc", false},
+        {"a[", "A{", false},              // only a-z fold, not the bytes beside them
+        {"\x83\x62", "\x83\x42", false},  // "ャ" is not "ィ" with a capital second byte
+        {"x\x83\x62", "X\x83\x62", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EqualsIgnoringCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+    }
 }
 
 TEST(Pos, NeverMatchesOnASecondByte) {
