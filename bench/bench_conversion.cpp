@@ -86,7 +86,6 @@ public:
     }
     bool ConfirmOverwrite() override { return true; }
     void ShowErrorBox(const vardin::Utf8String& text) override { status = text; }
-    void ShowInformation(const vardin::Utf8String&) override {}
 
 private:
     vardin::ConversionSettings settings_;

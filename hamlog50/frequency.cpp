@@ -1,5 +1,7 @@
 #include "hamlog50/frequency.h"
 
+#include "ascii_case.h"
+
 namespace vardin::hamlog50 {
 namespace {
 
@@ -8,21 +10,6 @@ constexpr bool IsDigit(char c) {
 }
 constexpr bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
-}
-constexpr char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord) {
-    if (text.size() != lowerWord.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (Lower(text[i]) != lowerWord[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -62,11 +49,12 @@ std::optional<FrequencyNumber> ParseFrequencyText(std::string_view text) {
         --unitEnd;
     }
     const std::string_view unit = text.substr(unitStart, unitEnd - unitStart);
-    if (unit.empty() || EqualsIgnoringCase(unit, "m") || EqualsIgnoringCase(unit, "mhz")) {
+    if (unit.empty() || EqualsIgnoringAsciiCase(unit, "m") ||
+        EqualsIgnoringAsciiCase(unit, "mhz")) {
         number.exponent = 6;
-    } else if (EqualsIgnoringCase(unit, "k") || EqualsIgnoringCase(unit, "khz")) {
+    } else if (EqualsIgnoringAsciiCase(unit, "k") || EqualsIgnoringAsciiCase(unit, "khz")) {
         number.exponent = 3;
-    } else if (EqualsIgnoringCase(unit, "g") || EqualsIgnoringCase(unit, "ghz")) {
+    } else if (EqualsIgnoringAsciiCase(unit, "g") || EqualsIgnoringAsciiCase(unit, "ghz")) {
         number.exponent = 9;
     } else {
         return std::nullopt;

@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ascii_case.h"
 #include "hamlog50/context_fill.h"
 #include "hamlog50/context_layout.h"
 #include "hdb_table.h"
@@ -86,22 +87,6 @@ ssize_t ReadAt(int fd, std::uint8_t* buffer, std::size_t size, std::uint64_t pos
     return static_cast<ssize_t>(done);
 }
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringAsciiCase(std::string_view left, std::string_view right) {
-    if (left.size() != right.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        if (AsciiLower(left[i]) != AsciiLower(right[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Opens the regular file `name` inside the open folder; -1 when it is missing
 // or anything but a regular file (a folder, a FIFO that would block, ...),
 // with `failure` set to the cause to report.
@@ -160,7 +145,7 @@ int OpenDatabaseFile(const std::string& basePath, int32_t& failure) {
         }
         std::vector<std::string> candidates;
         while (const dirent* entry = readdir(listing)) {
-            if (SameIgnoringAsciiCase(entry->d_name, wanted)) {
+            if (vardin::hamlog50::EqualsIgnoringAsciiCase(entry->d_name, wanted)) {
                 candidates.emplace_back(entry->d_name);
             }
         }
@@ -190,7 +175,7 @@ int32_t ReadHeader(OpenTable& table);
 
 int32_t Open(void* context, const char* basePath) {
     if (context == nullptr || basePath == nullptr) {
-        return 1;
+        return HAMLOG50_BAD_ARGUMENT;
     }
     OpenTable table{};
     table.fd = -1;
@@ -208,7 +193,7 @@ int32_t Open(void* context, const char* basePath) {
     }
     try {
         const int32_t result = ReadHeader(table);
-        if (result != 0) {
+        if (result != HAMLOG50_OK) {
             Release(table);
             return result;
         }
@@ -218,7 +203,7 @@ int32_t Open(void* context, const char* basePath) {
     }
     table.mark = kOpenMark;
     StoreState(StateOf(context), table);
-    return 0;
+    return HAMLOG50_OK;
 }
 
 // Validates the open file's header and prepares the window; 0 when the file
@@ -252,12 +237,13 @@ int32_t ReadHeader(OpenTable& table) {
     table.recordCount = hdb::UsableRecordCount(table.layout, fileSize);
     table.windowCapacity = std::max<std::size_t>(kWindowBytes, table.layout.recordLength);
     table.window = static_cast<std::uint8_t*>(std::malloc(table.windowCapacity));
-    return table.window == nullptr ? 7 : 0;
+    return table.window == nullptr ? HAMLOG50_NO_MEMORY : HAMLOG50_OK;
 }
 
-// Record n's bytes, read through the window; nullptr when the file no longer
-// holds all of them.
-const std::uint8_t* RecordBytes(OpenTable& table, std::int32_t recordNumber) {
+// Record n's bytes, read through the window, or the reason there are none:
+// HAMLOG50_RECORD_MISSING when the file no longer holds all of them,
+// HAMLOG50_RECORD_UNREADABLE when reading failed.
+std::int32_t RecordBytes(OpenTable& table, std::int32_t recordNumber, const std::uint8_t*& record) {
     const std::uint64_t length = table.layout.recordLength;
     const std::uint64_t position =
         table.layout.headerLength + static_cast<std::uint64_t>(recordNumber - 1) * length;
@@ -268,35 +254,41 @@ const std::uint8_t* RecordBytes(OpenTable& table, std::int32_t recordNumber) {
         table.windowLength = 0;
         const ssize_t got = ReadAt(table.fd, table.window, table.windowCapacity, position);
         if (got < 0) {
-            return nullptr;
+            return HAMLOG50_RECORD_UNREADABLE;
         }
         table.windowLength = static_cast<std::size_t>(got);
         if (table.windowLength < length) {
-            return nullptr;
+            return HAMLOG50_RECORD_MISSING;
         }
     }
-    return table.window + (position - table.windowStart);
+    record = table.window + (position - table.windowStart);
+    return HAMLOG50_OK;
 }
 
 int32_t Read(void* context, std::int32_t recordNumber) {
+    if (context == nullptr) {
+        return HAMLOG50_BAD_ARGUMENT;
+    }
     OpenTable table;
-    if (context == nullptr || !LoadState(StateOf(context), table)) {
-        return 1;
+    if (!LoadState(StateOf(context), table)) {
+        return HAMLOG50_NOT_OPEN;
     }
     if (recordNumber < 1 || recordNumber > table.recordCount) {
-        return 2;
+        return HAMLOG50_RECORD_MISSING;
     }
-    const std::uint8_t* record = RecordBytes(table, recordNumber);
+    const std::uint8_t* record = nullptr;
+    const std::int32_t found = RecordBytes(table, recordNumber, record);
     StoreState(StateOf(context), table);
-    if (record == nullptr) {
-        return 3;
+    if (found != HAMLOG50_OK) {
+        return found;
     }
     hdb::DecodedRecord decoded;
-    if (!hdb::DecodeRecord(record, table.layout, decoded)) {
-        return 4;  // deleted or damaged
+    const std::int32_t decodedResult = hdb::DecodeRecord(record, table.layout, decoded);
+    if (decodedResult != HAMLOG50_OK) {
+        return decodedResult;
     }
     vardin::hamlog50::FillRecordTexts(static_cast<std::uint8_t*>(context), decoded.texts);
-    return 0;
+    return HAMLOG50_OK;
 }
 
 }  // namespace
@@ -309,7 +301,7 @@ extern "C" HAMLOG50_API int32_t HamlogOpen(int32_t /*zero*/, void* context, cons
     try {
         return Open(context, basePath);
     } catch (...) {
-        return 100;
+        return HAMLOG50_INTERNAL_ERROR;
     }
 }
 
@@ -323,7 +315,7 @@ extern "C" HAMLOG50_API int32_t THW_readv(void* context, int32_t recordNumber,
     try {
         return Read(context, recordNumber);
     } catch (...) {
-        return 100;
+        return HAMLOG50_INTERNAL_ERROR;
     }
 }
 
@@ -335,11 +327,14 @@ extern "C" HAMLOG50_API int32_t FreqPCheck(const char* freqWithoutTrailingBlanks
 }
 
 extern "C" HAMLOG50_API int32_t HamlogClose(void* context, int32_t /*zero*/) {
+    if (context == nullptr) {
+        return HAMLOG50_BAD_ARGUMENT;
+    }
     OpenTable table;
-    if (context == nullptr || !LoadState(StateOf(context), table)) {
-        return 1;
+    if (!LoadState(StateOf(context), table)) {
+        return HAMLOG50_NOT_OPEN;
     }
     Release(table);
     StoreState(StateOf(context), table);
-    return 0;
+    return HAMLOG50_OK;
 }

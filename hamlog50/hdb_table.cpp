@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "ascii_case.h"
 #include "hamlog50/frequency.h"
 #include "hamlog50/little_endian.h"
 
@@ -40,8 +41,7 @@ constexpr std::size_t kWantedCount = std::size(kWanted);
 std::string_view DescriptorName(const std::uint8_t* descriptor, char (&buffer)[kNameBytes]) {
     std::size_t length = 0;
     while (length < kNameBytes && descriptor[length] != 0) {
-        const auto byte = static_cast<char>(descriptor[length]);
-        buffer[length] = (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 'a' + 'A') : byte;
+        buffer[length] = hamlog50::AsciiUpper(static_cast<char>(descriptor[length]));
         ++length;
     }
     while (length > 0 && buffer[length - 1] == ' ') {
@@ -145,9 +145,13 @@ std::int32_t UsableRecordCount(const TableLayout& layout, std::uint64_t fileSize
     return static_cast<std::int32_t>(std::min<std::uint64_t>(count, INT32_MAX));
 }
 
-bool DecodeRecord(const std::uint8_t* record, const TableLayout& layout, DecodedRecord& decoded) {
+std::int32_t DecodeRecord(const std::uint8_t* record, const TableLayout& layout,
+                          DecodedRecord& decoded) {
+    if (record[0] == '*') {
+        return HAMLOG50_RECORD_DELETED;
+    }
     if (record[0] != ' ') {
-        return false;  // '*' marks a deleted record; anything else is damage
+        return HAMLOG50_RECORD_UNREADABLE;  // no writer puts anything else there
     }
     enum Field { kCall, kDate, kTime, kCode, kReportA, kReportB, kFreq, kMode, kRmks1, kRmks2 };
     hamlog50::FieldTexts& texts = decoded.texts;
@@ -191,7 +195,7 @@ bool DecodeRecord(const std::uint8_t* record, const TableLayout& layout, Decoded
     texts[kMode] = FieldText(record, layout.mode);
     texts[kRmks1] = FieldText(record, layout.rmk1);
     texts[kRmks2] = FieldText(record, layout.rmk2);
-    return true;
+    return HAMLOG50_OK;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "hamlog50/context_fill.h"
 #include "hamlog50/context_layout.h"
+#include "hamlog50/hamlog50.h"
 
 namespace vardin::hdb {
 
@@ -63,9 +64,10 @@ struct DecodedRecord {
     char time[6];
 };
 
-// Decodes one record of `layout.recordLength` bytes. False for a deleted
-// record or one whose flag byte is neither live nor deleted.
-bool DecodeRecord(const std::uint8_t* record, const TableLayout& layout, DecodedRecord& decoded);
+// Decodes one record of `layout.recordLength` bytes: HAMLOG50_OK, or
+// HAMLOG50_RECORD_DELETED / HAMLOG50_RECORD_UNREADABLE by its flag byte.
+std::int32_t DecodeRecord(const std::uint8_t* record, const TableLayout& layout,
+                          DecodedRecord& decoded);
 
 // zLog's band code for a frequency text; 15 for anything not in a band.
 std::int32_t BandCode(std::string_view frequency);

@@ -18,20 +18,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <algorithm>
-#include <chrono>
 #include <limits>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 #include "app/dialogs.h"
-#include "app/question_position.h"
+#include "app/form_run_window.h"
 #include "app/typing_limit.h"
 #include "app/window_place.h"
 #include "convert/conversion_run.h"
-#include "convert/run_pacer.h"
 #include "text/codepage.h"
 #include "text/paths.h"
 
@@ -45,10 +41,6 @@ const char* const kWindowTitle =
     "( Use Hamlog50.dll )";
 
 namespace {
-
-// The save dialog's entries for the two log formats.
-constexpr QLatin1String kZloFilter("zLOG Log files (*.zlo)");
-constexpr QLatin1String kZloxFilter("zLOG Extended Log files (*.zlox)");
 
 QString ToQt(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -138,96 +130,6 @@ void Select(std::int32_t selection, QRadioButton* first, QRadioButton* second,
             QRadioButton* third) {
     (selection == 0 ? first : selection == 1 ? second : third)->setChecked(true);
 }
-
-// The window as the conversion run and the log file writer see it.
-class FormRunWindow final : public ConversionWindow {
-public:
-    FormRunWindow(TForm1& form, FormDialogs& dialogs, ErrorBox& errorBox)
-        : form_(form), dialogs_(dialogs), errorBox_(errorBox) {}
-
-    // The question stands near the convert button, on the screen.
-    bool ConfirmOverwrite() override {
-        const QRect screen = Screen();
-        const QuestionPosition at = OverwriteQuestionPosition(
-            form_.pos().x(), form_.pos().y(), form_.Button4->geometry().x(),
-            form_.Button4->geometry().y(), screen.width(), screen.height());
-        return dialogs_.AskOverwrite(&form_, at.x, at.y);
-    }
-    void ShowErrorBox(const Utf8String& utf8Message) override {
-        errorBox_.Show(ErrorBoxText(utf8Message));
-    }
-    void ShowInformation(const Utf8String& utf8Message) override {
-        // A user who is closing the window (or a signal that closes it) is
-        // not held up by a note about a file that is complete.
-        if (!form_.CloseIsWaiting()) {
-            dialogs_.ShowInformation(&form_, ToQt(utf8Message));
-        }
-    }
-
-    ConversionSettings ReadSettings() const override { return form_.CurrentValues().inputs; }
-    std::optional<SjisString> ShowSaveDialog(const SjisString& proposedName) override {
-        // Every run opens on the .ZLO entry, whatever the last one chose.
-        form_.SaveDialog1->selectNameFilter(kZloFilter);
-        form_.SaveDialog1->setDefaultSuffix(QStringLiteral("ZLO"));
-        const std::optional<QString> chosen =
-            dialogs_.AskSaveFile(*form_.SaveDialog1, Shown(proposedName));
-        if (!chosen) {
-            return std::nullopt;
-        }
-        // A name code page 932 cannot spell exactly would become another
-        // file: the user is told, and the run ends as if cancelled.
-        std::optional<SjisString> path = Utf8ToSjis(chosen->toStdString());
-        if (!path) {
-            errorBox_.Show(ErrorBoxText(chosen->toStdString() +
-                                        " はShift-JIS (コードページ932) "
-                                        "で正確に表せない文字を含むため、ファイル名に使えません"));
-        }
-        return path;
-    }
-    void SetOutputFilename(const SjisString& path) override { PutText(form_.Edit5, Shown(path)); }
-    void SetStatusText(const Utf8String& utf8Text) override {
-        form_.StaticText1->setText(ToQt(utf8Text));
-    }
-    void SetRunning(bool running) override {
-        if (running) {
-            form_.setCursor(Qt::WaitCursor);
-        } else {
-            form_.unsetCursor();
-        }
-        for (QWidget* input :
-             {static_cast<QWidget*>(form_.GroupBox2), static_cast<QWidget*>(form_.GroupBox3),
-              static_cast<QWidget*>(form_.Button4)}) {
-            input->setEnabled(!running);
-        }
-        if (!running) {
-            form_.Button4->setFocus();
-        }
-    }
-    // Asked after every record; the events are processed at most every few
-    // milliseconds, which the user cannot tell from every record, while the
-    // records between cost a clock reading each instead of a pass through
-    // the event loop and a system call.
-    void ProcessPendingEvents() override {
-        if (eventsDue_.Due()) {
-            QCoreApplication::processEvents();
-            std::this_thread::yield();
-        }
-    }
-    std::chrono::system_clock::time_point Now() const override {
-        return std::chrono::system_clock::now();
-    }
-
-private:
-    static QRect Screen() {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        return screen != nullptr ? screen->availableGeometry() : QRect();
-    }
-
-    TForm1& form_;
-    FormDialogs& dialogs_;
-    ErrorBox& errorBox_;
-    EventsGate eventsDue_;
-};
 
 }  // namespace
 
@@ -546,7 +448,12 @@ void TForm1::FormClose() {
 
 void TForm1::Button4Click() {
     FormRunWindow window(*this, dialogs_, errorBox_);
-    RunConversion(window, library_);
+    const RunResult result = RunConversion(window, library_);
+    // A user who is closing the window (or a signal that closes it) is not
+    // held up by a note about a file that is complete.
+    if (!result.notes.empty() && !closeAfterRun_) {
+        dialogs_.ShowInformation(this, ToQt(JoinedNotes(result.notes)));
+    }
 }
 
 void TForm1::Button1Click() {

@@ -111,9 +111,6 @@ public:
     // saving or asking the user.
     bool CloseUnderWay() const { return closeAfterRun_ || closing_; }
 
-    // True while a close asked for during a run waits for the run to end.
-    bool CloseIsWaiting() const { return closeAfterRun_; }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,12 +8,11 @@
 #include <utility>
 
 #include "convert/convert_record.h"
+#include "convert/log_format.h"
 #include "convert/run_pacer.h"
-#include "convert/zlox_file.h"
 #include "formats/hamlog_context.h"
 #include "formats/hamlog_reader.h"
 #include "formats/zlo_record.h"
-#include "formats/zlox_record.h"
 #include "hamlog50/hamlog50.h"
 #include "text/codepage.h"
 #include "text/paths.h"
@@ -63,18 +62,6 @@ bool SameAsciiLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && UpperCase(a) == UpperCase(b);
 }
 
-// The .ZLOX header's count, set when the run leaves the loop however it does,
-// a write failure or a record that cannot be converted included.
-struct HeaderCountFix {
-    ~HeaderCountFix() {
-        if (!path.empty()) {
-            FixExtendedHeaderCount(path);
-        }
-    }
-    // The file written, once its header is there.
-    SjisString path;
-};
-
 struct Range {
     std::int32_t first;
     std::int32_t last;
@@ -94,15 +81,14 @@ Range RecordRange(const ConversionSettings& settings) {
     return range;
 }
 
-// The loop over an open database. The number of records converted, or
-// nullopt when a write failed or the overwrite was declined (the status line
-// then already says so, and `failure` may hold what the error box should add).
-// `current` follows the record being looked at, for the report of a record
-// that cannot be converted.
-std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogReader& reader,
-                                         const ConversionSettings& settings,
-                                         const SjisString& outputPath, std::int32_t& current,
-                                         TimeZoneCounts& zones, Utf8String& failure) {
+// The loop over an open database: fills in `result`'s outcome and counts.
+// The status line already tells of a failure, and `failure` may hold what
+// the error box should add. `current` follows the record being looked at, for
+// the report of a record that cannot be converted.
+void ConvertRange(ConversionWindow& window, HamlogReader& reader,
+                  const ConversionSettings& settings, const SjisString& outputPath,
+                  std::int32_t& current, TimeZoneCounts& zones, Utf8String& failure,
+                  RunResult& result) {
     const Range range = RecordRange(settings);
     const std::int32_t total = reader.RecordCount();
     const SjisString upperWord = UpperCase(settings.SearchWord);
@@ -110,14 +96,12 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogReader&
     const BandLookup band = [&reader](const SjisString& frequency) {
         return reader.Band(frequency);
     };
-    // The name the user confirmed chooses the format; .ZLO stays byte for byte.
-    const bool extended = IsExtendedLogName(outputPath);
+    // The name the user confirmed chooses the format; it finishes the file on
+    // every way out of this loop, a thrown error included.
+    const std::unique_ptr<LogFormat> format = LogFormatFor(outputPath);
     const LogFilePath logFile(outputPath);
-    const auto length = static_cast<std::int32_t>(extended ? kZloxRecordSize : kZloRecordSize);
-    std::int32_t count = 0;
-    ZloRecord record{};
-    ZloxRecord wide{};
-    HeaderCountFix countFix;
+    const std::int32_t length = format->RecordSize();
+    std::int32_t& count = result.converted;
     RunPacer pacer(std::min<std::int64_t>(range.last, total), RunPacer::Clock::now());
     // 64 bits so that a range ending at the largest number still ends.
     for (std::int64_t number = range.first; number <= range.last && number <= total; ++number) {
@@ -125,43 +109,42 @@ std::optional<std::int32_t> ConvertRange(ConversionWindow& window, HamlogReader&
         const RunPacer::Clock::time_point stepTime = RunPacer::Clock::now();
         pacer.Step(window, number, stepTime);
         const HamlogRecordFields* fields = reader.Read(current);
-        if (fields == nullptr || !PassesFilter(settings, upperWord, *fields)) {
+        if (fields == nullptr) {
+            ++result.deleted;
+            continue;
+        }
+        if (!PassesFilter(settings, upperWord, *fields)) {
+            ++result.skippedBySearch;
             continue;
         }
         if (count == 0) {
-            record = BuildHeaderRecord(settings.MyCall, settings.ContestName);
-            if (extended) {
-                wide = BuildExtendedHeader(record, 0);
-            }
-            const std::int32_t result = WriteLogRecord(
-                logFile, window, extended ? wide.data() : record.data(), length, 0, &failure);
-            if (result == kWriteFailed) {
+            const std::span<const std::uint8_t> header = format->Header(settings);
+            const std::int32_t written =
+                WriteLogRecord(logFile, window, header.data(), length, 0, &failure);
+            if (written == kWriteFailed) {
                 window.SetStatusText(kCreateFailedText);
-                return std::nullopt;
+                result.outcome = RunOutcome::CreateFailed;
+                return;
             }
-            if (result == kOverwriteDeclined) {
+            if (written == kOverwriteDeclined) {
                 window.SetStatusText(kCancelledText);
-                return std::nullopt;
+                result.outcome = RunOutcome::OverwriteDeclined;
+                return;
             }
-            if (extended) {
-                countFix.path = outputPath;
-            }
+            format->Started(logFile);
+        }
+        const std::span<const std::uint8_t> record = format->Qso(*fields, rules, count + 1, band);
+        if (WriteLogRecord(logFile, window, record.data(), length, count + 1) == kWriteFailed) {
+            window.SetStatusText(kWriteFailedText);
+            result.outcome = RunOutcome::WriteFailed;
+            return;
         }
         ++count;
-        record = ConvertRecord(*fields, rules, count, band);
-        if (extended) {
-            wide = BuildExtendedRecord(record, fields->Mode, fields->Freq);
-        }
-        if (WriteLogRecord(logFile, window, extended ? wide.data() : record.data(), length,
-                           count) == kWriteFailed) {
-            window.SetStatusText(kWriteFailedText);
-            return std::nullopt;
-        }
         zones.Add(*fields);
         window.ProcessPendingEvents();
         pacer.EventsProcessed(stepTime);
     }
-    return count;
+    result.outcome = RunOutcome::Converted;
 }
 
 }  // namespace
@@ -243,26 +226,39 @@ bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePa
     return found;
 }
 
-void RunConversion(ConversionWindow& window, HamlogAccess& library) {
+Utf8String JoinedNotes(const std::vector<Utf8String>& notes) {
+    Utf8String joined;
+    for (const Utf8String& note : notes) {
+        if (!joined.empty()) {
+            joined += "\n";
+        }
+        joined += note;
+    }
+    return joined;
+}
+
+RunResult RunConversion(ConversionWindow& window, HamlogAccess& library) {
+    RunResult result;
     const ConversionSettings settings = window.ReadSettings();
     if (const std::optional<Utf8String> refusal = SettingsRefusal(settings)) {
         window.ShowErrorBox(*refusal);
-        return;
+        return result;
     }
     const std::optional<SjisString> confirmed =
         window.ShowSaveDialog(ProposedOutputName(settings, window.Now()));
     if (!confirmed) {
-        return;
+        result.outcome = RunOutcome::Cancelled;
+        return result;
     }
     // Both would lose a file the user keeps: refused before anything changes.
     if (IsBackupName(*confirmed)) {
         window.ShowErrorBox(BackupNameMessage(*confirmed));
-        return;
+        return result;
     }
     if (IsDatabaseFile(*confirmed, settings.DatabasePath)) {
         window.ShowErrorBox(SjisToUtf8Lossy(*confirmed) +
                             " はHAMLOGのデータベースです。別の名前を指定して下さい");
-        return;
+        return result;
     }
     window.SetStatusText("");
     window.SetOutputFilename(*confirmed);
@@ -279,15 +275,15 @@ void RunConversion(ConversionWindow& window, HamlogAccess& library) {
         window.SetStatusText(kCannotOpenText);
         window.SetRunning(false);
         window.ShowErrorBox(CannotOpenDatabaseMessage(settings.DatabasePath, opened));
-        return;
+        result.outcome = RunOutcome::DatabaseNotOpened;
+        return result;
     }
 
     std::int32_t current = 0;
-    std::optional<std::int32_t> converted;
     TimeZoneCounts zones;
     Utf8String failure;
     try {
-        converted = ConvertRange(window, *reader, settings, *confirmed, current, zones, failure);
+        ConvertRange(window, *reader, settings, *confirmed, current, zones, failure, result);
     } catch (const ConversionError&) {
         // The records before stay in the file; the status line names the
         // record to mend, the error box the rethrow leads to says why.
@@ -302,17 +298,19 @@ void RunConversion(ConversionWindow& window, HamlogAccess& library) {
         throw;
     }
     reader.reset();
-    if (converted) {
-        window.SetStatusText(*converted > 0 ? std::to_string(*converted) + kConvertedSuffix
-                                            : Utf8String(kNothingFoundText));
+    if (result.outcome == RunOutcome::Converted) {
+        window.SetStatusText(result.converted > 0
+                                 ? std::to_string(result.converted) + kConvertedSuffix
+                                 : Utf8String(kNothingFoundText));
     }
     window.SetRunning(false);
     if (!failure.empty()) {
         window.ShowErrorBox(failure);
     }
     if (const std::optional<Utf8String> mixed = MixedTimeZonesMessage(zones.utc, zones.japan)) {
-        window.ShowInformation(*mixed);
+        result.notes.push_back(*mixed);
     }
+    return result;
 }
 
 }  // namespace vardin

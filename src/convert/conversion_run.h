@@ -4,8 +4,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/conversion_settings.h"
 #include "convert/log_writer.h"
@@ -29,13 +31,45 @@ public:
     virtual void SetRunning(bool running) = 0;
     // The status line; the run's texts are the system's own, in UTF-8.
     virtual void SetStatusText(const Utf8String& utf8Text) = 0;
+    // The run's progress, once it has lasted half a second and then at most
+    // ten times a second: the record number reached of the last one it can
+    // reach. By default the status line shows it.
+    virtual void ShowProgress(std::int64_t number, std::int64_t lastNumber);
     // Lets the window repaint and answer; called after every record written.
     virtual void ProcessPendingEvents() = 0;
     virtual std::chrono::system_clock::time_point Now() const = 0;
     // The standard error box (UTF-8).
     virtual void ShowErrorBox(const Utf8String& utf8Message) = 0;
-    // A modal information box (UTF-8), shown after a run.
-    virtual void ShowInformation(const Utf8String& utf8Message) = 0;
+};
+
+// How a run ended.
+enum class RunOutcome {
+    Refused,            // the settings or the chosen name were refused (error box)
+    Cancelled,          // the save dialog was cancelled
+    DatabaseNotOpened,  // (status line and error box)
+    CreateFailed,       // the new file could not be made (status line)
+    OverwriteDeclined,  // (status line)
+    WriteFailed,        // a record could not be appended (status line)
+    Converted,          // every record of the range was looked at; maybe none written
+};
+
+// What one run did. A record that cannot be converted ends the run with a
+// ConversionError instead.
+struct RunResult {
+    RunOutcome outcome = RunOutcome::Refused;
+    std::int32_t converted = 0;  // QSO records written
+    // Records of the range that were not written, by why.
+    std::int32_t skippedBySearch = 0;
+    std::int32_t deleted = 0;
+    std::int32_t unreadable = 0;
+    std::int32_t missing = 0;
+    // The first few record numbers of the unreadable and the missing ones.
+    std::vector<std::int32_t> firstUnreadable;
+    std::vector<std::int32_t> firstMissing;
+    // What the user should know about the file written, one line each
+    // (UTF-8, Japanese); empty when nothing applies. Shown after the run,
+    // together in one box.
+    std::vector<Utf8String> notes;
 };
 
 // The name the save dialog proposes.
@@ -57,8 +91,12 @@ Utf8String CannotOpenDatabaseMessage(std::string_view sjisDatabasePath, std::int
 // (the same file, also through another name or link).
 bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePath);
 
+// The notes joined for one box: one line each.
+Utf8String JoinedNotes(const std::vector<Utf8String>& notes);
+
 // The whole run. A date or time error in a record is rethrown after the
-// database is closed and the window restored, so the caller shows it.
-void RunConversion(ConversionWindow& window, HamlogAccess& library);
+// database is closed, the file's end written and the window restored, so the
+// caller shows it.
+RunResult RunConversion(ConversionWindow& window, HamlogAccess& library);
 
 }  // namespace vardin

@@ -51,16 +51,16 @@ bool EqualsUpperCased(std::string_view text, std::string_view upperAscii) {
     return true;
 }
 
-std::uint8_t ModeCode(std::string_view modeText) {
-    const std::string_view mode = TrimRightView(modeText);
-    static constexpr std::string_view kModes[] = {"CW", "SSB", "FM", "AM", "RTTY"};
-    for (std::uint8_t code = 0; code < std::size(kModes); ++code) {
-        if (EqualsUpperCased(mode, kModes[code])) {
-            return code;
-        }
-    }
-    return 5;
-}
+// HAMLOG's mode names and their codes in both formats; older zLog knew only
+// the first five and "anything else".
+struct ModeRow {
+    std::string_view name;
+    std::uint8_t zlo;
+    std::uint8_t zlox;
+};
+constexpr ModeRow kModes[] = {{"CW", 0, 0},   {"SSB", 1, 1}, {"FM", 2, 2}, {"AM", 3, 3},
+                              {"RTTY", 4, 4}, {"FT4", 5, 5}, {"FT8", 5, 6}};
+constexpr ModeRow kOtherMode{"", 5, 7};
 
 const SjisString& SourceText(std::int32_t selector, const HamlogRecordFields& fields,
                              const SjisString& third) {
@@ -94,6 +94,18 @@ std::string_view CutNumber(std::string_view sourceText, std::int32_t top, std::i
 
 }  // namespace
 
+std::uint8_t ModeCode(std::string_view sjisMode, LogKind kind) {
+    const std::string_view mode = TrimRightView(sjisMode);
+    const ModeRow* row = &kOtherMode;
+    for (const ModeRow& known : kModes) {
+        if (EqualsUpperCased(mode, known.name)) {
+            row = &known;
+            break;
+        }
+    }
+    return kind == LogKind::Zlo ? row->zlo : row->zlox;
+}
+
 SjisString ApplyNumberRule(const NumberRule& rule) {
     return SjisString(CutNumber(rule.sourceText, ParseLeadingInt(rule.topText),
                                 ParseLeadingInt(rule.colsText), rule.digitsOnly));
@@ -115,8 +127,15 @@ ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettin
 
 ZloRecord ConvertRecord(const HamlogRecordFields& fields, const RecordRules& rules,
                         std::int32_t serial, const BandLookup& band) {
-    const ConversionSettings& settings = rules.settings;
     ZloRecord record{};
+    PutQsoFields(record, fields, rules, serial, band, LogKind::Zlo);
+    return record;
+}
+
+void PutQsoFields(std::span<std::uint8_t> record, const HamlogRecordFields& fields,
+                  const RecordRules& rules, std::int32_t serial, const BandLookup& band,
+                  LogKind kind) {
+    const ConversionSettings& settings = rules.settings;
     PutDouble(record, zlo::kDateTime, ConvertDateTime(fields));
 
     PutShortString(record, zlo::kCallSign, zlo::kCallSignRoom,
@@ -131,14 +150,13 @@ ZloRecord ConvertRecord(const HamlogRecordFields& fields, const RecordRules& rul
                    CutNumber(SourceText(settings.SendStrSel, fields, settings.SendFix),
                              rules.sendTop, rules.sendCols, false));
 
-    PutByte(record, zlo::kMode, ModeCode(fields.Mode));
+    PutByte(record, zlo::kMode, ModeCode(fields.Mode, kind));
     const SjisString freq = TrimRight(fields.Freq);
     PutByte(record, zlo::kBand, band(freq));
     PutByte(record, zlo::kPower, settings.Power);
     PutByte(record, zlo::kTxNumber, rules.txNumber);
     PutUint16(record, zlo::kSerial, serial);
     PutShortString(record, zlo::kMemo, zlo::kMemoRoom, rules.memo);
-    return record;
 }
 
 }  // namespace vardin

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <stdexcept>
+#include <string_view>
 
 #include "convert/conversion_settings.h"
 #include "formats/hamlog_context.h"
@@ -27,6 +29,15 @@ class TimeError : public ConversionError {
 public:
     TimeError() : ConversionError("時刻に変換できない値が渡されました") {}
 };
+
+// The two log formats: zLog's .ZLO, and its extended .ZLOX, whose records
+// start with the .ZLO fields and whose mode codes are current zLog's.
+enum class LogKind { Zlo, Zlox };
+
+// zLog's mode code for HAMLOG's mode text, compared without trailing blanks
+// or regard to case. In a .ZLO: CW 0, SSB 1, FM 2, AM 3, RTTY 4, else 5; in a
+// .ZLOX also FT4 5, FT8 6, else 7.
+std::uint8_t ModeCode(std::string_view sjisMode, LogKind kind);
 
 // One of the two number rules: where a contest number sits in its source text.
 struct NumberRule {
@@ -57,11 +68,16 @@ struct RecordRules {
     std::string_view memo;  // without trailing blanks
 };
 
-// Builds the QSO record. Throws DateError or TimeError (the date is judged
-// first); otherwise looks the band up exactly once.
+// Builds the .ZLO QSO record. Throws DateError or TimeError (the date is
+// judged first); otherwise looks the band up exactly once.
 ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettings& settings,
                         std::int32_t serial, const BandLookup& band);
 ZloRecord ConvertRecord(const HamlogRecordFields& fields, const RecordRules& rules,
                         std::int32_t serial, const BandLookup& band);
+// The same fields into the first 256 bytes of a record of either format,
+// zeroed before, with that format's mode code.
+void PutQsoFields(std::span<std::uint8_t> record, const HamlogRecordFields& fields,
+                  const RecordRules& rules, std::int32_t serial, const BandLookup& band,
+                  LogKind kind);
 
 }  // namespace vardin

@@ -12,13 +12,17 @@ RunPacer::RunPacer(std::int64_t lastNumber, Clock::time_point start)
 
 void RunPacer::Report(ConversionWindow& window, std::int64_t number, Clock::time_point now) {
     if (now >= nextProgress_) {
-        window.SetStatusText(ProgressText(number, lastNumber_));
+        window.ShowProgress(number, lastNumber_);
         nextProgress_ = now + kProgressEvery;
     }
     // A new text is painted by the events; otherwise they are due now.
     window.ProcessPendingEvents();
     nextEvents_ = now + kEventsEvery;
     due_ = std::min(nextProgress_, nextEvents_);
+}
+
+void ConversionWindow::ShowProgress(std::int64_t number, std::int64_t lastNumber) {
+    SetStatusText(ProgressText(number, lastNumber));
 }
 
 Utf8String ProgressText(std::int64_t number, std::int64_t lastNumber) {

@@ -7,19 +7,19 @@
 
 namespace vardin {
 
-void PutByte(ZloRecord& record, std::size_t offset, std::int64_t value) {
+void PutByte(std::span<std::uint8_t> record, std::size_t offset, std::int64_t value) {
     record[offset] = static_cast<std::uint8_t>(value & 0xFF);
 }
 
-void PutUint16(ZloRecord& record, std::size_t offset, std::int64_t value) {
+void PutUint16(std::span<std::uint8_t> record, std::size_t offset, std::int64_t value) {
     little_endian::Store16(record.data() + offset, static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
-void PutDouble(ZloRecord& record, std::size_t offset, double value) {
+void PutDouble(std::span<std::uint8_t> record, std::size_t offset, double value) {
     little_endian::StoreDouble(record.data() + offset, value);
 }
 
-void PutShortString(ZloRecord& record, std::size_t lengthOffset, std::size_t room,
+void PutShortString(std::span<std::uint8_t> record, std::size_t lengthOffset, std::size_t room,
                     std::string_view sjisText) {
     const std::string_view text = CutAtCharBoundaryView(sjisText, room);
     record[lengthOffset] = static_cast<std::uint8_t>(text.size());
@@ -54,10 +54,15 @@ double EncodeDateTime(int year, int month, int day, int hour, int minute) {
 
 ZloRecord BuildHeaderRecord(std::string_view sjisMyCall, std::string_view sjisContestName) {
     ZloRecord record{};
+    PutHeaderFields(record, sjisMyCall, sjisContestName);
+    return record;
+}
+
+void PutHeaderFields(std::span<std::uint8_t> record, std::string_view sjisMyCall,
+                     std::string_view sjisContestName) {
     PutShortString(record, zlo::kCallSign, zlo::kCallSignRoom, sjisMyCall);
     PutShortString(record, zlo::kMemo, zlo::kMemoRoom, sjisContestName);
     PutByte(record, zlo::kSerial, 1);
-    return record;
 }
 
 }  // namespace vardin

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace vardin {
@@ -11,7 +12,8 @@ namespace vardin {
 inline constexpr std::size_t kZloRecordSize = 256;
 using ZloRecord = std::array<std::uint8_t, kZloRecordSize>;
 
-// Byte offsets of the fields VARDIN writes; every other byte is zLog's.
+// Byte offsets of the fields VARDIN writes; every other byte is zLog's. The
+// extended record (.ZLOX) starts with the same 256 bytes.
 namespace zlo {
 inline constexpr std::size_t kDateTime = 0;
 inline constexpr std::size_t kCallSign = 8;  // length byte, then the text
@@ -32,14 +34,14 @@ inline constexpr std::size_t kTxNumber = 243;
 }  // namespace zlo
 
 // Lowest 8 bits of `value` at `offset`.
-void PutByte(ZloRecord& record, std::size_t offset, std::int64_t value);
+void PutByte(std::span<std::uint8_t> record, std::size_t offset, std::int64_t value);
 // Lowest 16 bits of `value`, little-endian, at `offset` and `offset + 1`.
-void PutUint16(ZloRecord& record, std::size_t offset, std::int64_t value);
+void PutUint16(std::span<std::uint8_t> record, std::size_t offset, std::int64_t value);
 // IEEE 754 double, little-endian, at `offset` to `offset + 7`.
-void PutDouble(ZloRecord& record, std::size_t offset, double value);
+void PutDouble(std::span<std::uint8_t> record, std::size_t offset, double value);
 // Length byte at `lengthOffset`, then the bytes. A text longer than `room` is
 // cut at a character boundary so it never runs into the next field.
-void PutShortString(ZloRecord& record, std::size_t lengthOffset, std::size_t room,
+void PutShortString(std::span<std::uint8_t> record, std::size_t lengthOffset, std::size_t room,
                     std::string_view sjisText);
 
 // Gregorian leap year.
@@ -51,6 +53,9 @@ std::int32_t DayCount(int year, int month, int day);
 double EncodeDateTime(int year, int month, int day, int hour, int minute);
 
 // The header record: own call sign, contest name and the value 1 at byte 88.
+// `PutHeaderFields` writes them into a record of either size, zeroed before.
 ZloRecord BuildHeaderRecord(std::string_view sjisMyCall, std::string_view sjisContestName);
+void PutHeaderFields(std::span<std::uint8_t> record, std::string_view sjisMyCall,
+                     std::string_view sjisContestName);
 
 }  // namespace vardin

@@ -64,14 +64,9 @@ public:
         return overwriteOk;
     }
     std::vector<Utf8String> errorBoxes;
-    std::vector<Utf8String> informations;
     void ShowErrorBox(const Utf8String& text) override {
         journal_.push_back("error box");
         errorBoxes.push_back(text);
-    }
-    void ShowInformation(const Utf8String& text) override {
-        journal_.push_back("information");
-        informations.push_back(text);
     }
 
 private:

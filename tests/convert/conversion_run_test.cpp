@@ -69,7 +69,7 @@ protected:
         window.dialogAnswer = output;
     }
 
-    void Run() { RunConversion(window, library); }
+    void Run() { lastRun = RunConversion(window, library); }
 
     // The journal from the first entry equal to `from` on.
     Journal JournalFrom(const std::string& from) const {
@@ -100,7 +100,19 @@ protected:
     Journal journal;
     FakeConversionWindow window{journal};
     FakeHamlogLibrary library{journal};
+    RunResult lastRun;
 };
+
+// The header of a .ZLO whose own call is JA1XYZ and contest ALLJA, byte by byte.
+std::string AlljaHeader() {
+    std::string header(256, '\0');
+    header.replace(8, 7, "\x06JA1XYZ");
+    header[88] = 1;
+    header.replace(175, 6,
+                   "\x05"
+                   "ALLJA");
+    return header;
+}
 
 TEST_F(ConversionRunTest, CompletedRunWritesHeaderAndRecordsInOrder) {
     library.records = {Qso("JA1AAA"), Qso("JA1BBB/1"), Qso("7K1CCC")};
@@ -115,7 +127,7 @@ TEST_F(ConversionRunTest, CompletedRunWritesHeaderAndRecordsInOrder) {
 
     const std::vector<std::string> records = ReadZloRecords(output);
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[0], AsBytes(BuildHeaderRecord("JA1XYZ", "ALLJA")));
+    EXPECT_EQ(records[0], AlljaHeader());
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
         const std::string& r = records[i];
@@ -262,19 +274,18 @@ TEST_F(ConversionRunTest, MixedTimeZonesAreToldAfterTheRun) {
                        WithTime(Qso("JA1DDD"), "03:00U")};
     Run();
     EXPECT_EQ(window.status, Converted(4));
-    EXPECT_EQ(journal.back(), "information");
-    EXPECT_EQ(window.informations,
+    EXPECT_EQ(lastRun.outcome, RunOutcome::Converted);
+    EXPECT_EQ(lastRun.notes,
               std::vector<Utf8String>{
                   "変換したQSOには UTC の時刻が 3 件、日本時間の時刻が 1 件あります。"
                   "zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます"});
 
     // One zone only: nothing to tell.
     journal.clear();
-    window.informations.clear();
     library.records = {Qso("JA1AAA"), Qso("JA1BBB")};
     Run();
     EXPECT_EQ(window.status, Converted(2));
-    EXPECT_TRUE(window.informations.empty());
+    EXPECT_TRUE(lastRun.notes.empty());
 }
 
 TEST_F(ConversionRunTest, NoDatabasePathOpensNothing) {
@@ -389,7 +400,7 @@ TEST_F(ConversionRunTest, HeaderComesJustBeforeTheFirstKeptRecordAndNumbersHaveN
     EXPECT_EQ(sizeBeforeRead, (std::vector<std::uintmax_t>{0, 0, 0, 512, 512, 768, 768}));
     const std::vector<std::string> records = ReadZloRecords(output);
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[0], AsBytes(BuildHeaderRecord("JA1XYZ", "ALLJA")));
+    EXPECT_EQ(records[0], AlljaHeader());
     const std::pair<std::string, int> kept[] = {{"JA1BBB", 1}, {"JA1CCC", 2}, {"JA1EEE", 3}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(CallOf(records[i + 1]), kept[i].first);

@@ -186,18 +186,25 @@ TEST(ConvertRecord, CallReportsPowerTxAndMemo) {
     }
 }
 
-TEST(ConvertRecord, ModeTable) {
+TEST(ConvertRecord, ModeTableOfBothFormats) {
     struct Case {
         const char* text;
-        int code;
+        int zlo;
+        int zlox;
     };
-    const Case cases[] = {{"CW", 0},   {"cw", 0},  {"ssb  ", 1}, {"FM", 2},  {"am", 3},
-                          {"rtty", 4}, {"USB", 5}, {"", 5},      {" CW", 5}, {"CW2", 5}};
+    const Case cases[] = {
+        {"CW", 0, 0},   {"cw", 0, 0},  {"ssb  ", 1, 1}, {"FM", 2, 2},     {"am", 3, 3},
+        {"rtty", 4, 4}, {"FT4", 5, 5}, {"ft8", 5, 6},   {"FT8 \t", 5, 6}, {"USB", 5, 7},
+        {"", 5, 7},     {" CW", 5, 7}, {"CW2", 5, 7},   {"FT", 5, 7},     {"JT65", 5, 7},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         BandRecorder bands;
         HamlogRecordFields fields = Qso();
         fields.Mode = c.text;
-        EXPECT_EQ(ConvertRecord(fields, DesignSettings(), 1, bands.Lookup())[92], c.code) << c.text;
+        EXPECT_EQ(ConvertRecord(fields, DesignSettings(), 1, bands.Lookup())[92], c.zlo);
+        EXPECT_EQ(ModeCode(c.text, LogKind::Zlo), c.zlo);
+        EXPECT_EQ(ModeCode(c.text, LogKind::Zlox), c.zlox);
     }
 }
 

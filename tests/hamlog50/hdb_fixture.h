@@ -59,10 +59,14 @@ public:
     std::int32_t Count() { return dbf_rcount(context_.LibraryState()); }
     // The record's fields, or nullopt when the library refuses it.
     std::optional<HamlogRecordFields> Read(std::int32_t n) {
-        if (THW_readv(context_.data(), n, context_.data()) != 0) {
+        if (ReadResult(n) != HAMLOG50_OK) {
             return std::nullopt;
         }
         return ReadRecordFields(context_.bytes.data());
+    }
+    // What THW_readv gives for record n.
+    std::int32_t ReadResult(std::int32_t n) {
+        return THW_readv(context_.data(), n, context_.data());
     }
     HamlogContext& context() { return context_; }
 

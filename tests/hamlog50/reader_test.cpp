@@ -149,25 +149,90 @@ TEST(HamlogReader, DatesAndTimesAreWrittenOutAsTheirNumbers) {
     }
 }
 
-TEST(HamlogReader, DeletedDamagedAndOutOfRangeRecordsAreRefused) {
-    Qso deleted = UtcSsbQso();
-    deleted.deleted = true;
-    HdbFolder folder;
+TEST(HamlogReader, TellsDeletedDamagedAndMissingRecordsApart) {
+    // Four records; the case damages or cuts the table, then reads `record`.
+    const std::vector<Qso> four = {PortableCwQso(), UtcSsbQso(), LongCallQso(), UtcSsbQso()};
     const HdbWriter writer;
-    std::string bytes = BuildHdb({PortableCwQso(), deleted, LongCallQso(), UtcSsbQso()});
-    bytes[writer.HeaderLength() + 3 * writer.RecordLength()] = 'X';  // neither live nor deleted
-    folder.Write("Hamlog.hdb", bytes);
+    const std::size_t length = writer.RecordLength();
+    auto recordAt = [&](std::size_t n) { return writer.HeaderLength() + (n - 1) * length; };
+    std::vector<Qso> withDeleted = four;
+    withDeleted[2].deleted = true;
+    auto flagged = [&](char flag) {
+        std::string bytes = BuildHdb(four);
+        bytes[recordAt(3)] = flag;
+        return bytes;
+    };
+    std::string allFF = BuildHdb(four);
+    allFF.replace(recordAt(3), length, std::string(length, '\xFF'));
+    HdbOptions declaresMore;
+    declaresMore.declaredCount = 9;
 
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::int32_t record;
+        std::int32_t want;
+    };
+    const Case cases[] = {
+        {"deleted", BuildHdb(withDeleted), 3, HAMLOG50_RECORD_DELETED},
+        {"0xFF throughout", allFF, 3, HAMLOG50_RECORD_UNREADABLE},
+        {"flag 0x00", flagged('\0'), 3, HAMLOG50_RECORD_UNREADABLE},
+        {"flag 'X'", flagged('X'), 3, HAMLOG50_RECORD_UNREADABLE},
+        {"cut mid-record", BuildHdb(four).substr(0, recordAt(3) + length / 2), 3,
+         HAMLOG50_RECORD_MISSING},
+        {"declared count above the file", BuildHdb(four, declaresMore), 5, HAMLOG50_RECORD_MISSING},
+        {"number 0", BuildHdb(four), 0, HAMLOG50_RECORD_MISSING},
+        {"number -1", BuildHdb(four), -1, HAMLOG50_RECORD_MISSING},
+        {"lowest number", BuildHdb(four), INT32_MIN, HAMLOG50_RECORD_MISSING},
+        {"highest number", BuildHdb(four), INT32_MAX, HAMLOG50_RECORD_MISSING},
+    };
+    for (const Case& c : cases) {
+        HdbFolder folder;
+        folder.Write("Hamlog.hdb", c.bytes);
+        OpenDatabase db(folder.base());
+        ASSERT_TRUE(db.ok()) << c.what;
+        ASSERT_TRUE(db.Read(2)) << c.what;
+        EXPECT_EQ(db.ReadResult(c.record), c.want) << c.what;
+        // A refused record leaves the fields of the one read before.
+        EXPECT_EQ(ReadRecordFields(db.context().bytes.data()).Call, "W1AW") << c.what;
+        EXPECT_EQ(db.Read(1)->Call, "JA1ABC/1") << c.what;
+    }
+}
+
+TEST(HamlogReader, RecordsGoneAfterTheOpenAreMissing) {
+    // More records than one read of the file takes in, so the end is read
+    // after the file has shrunk.
+    constexpr std::uint32_t kCount = 3000;
+    HdbFolder folder;
+    const std::string file = folder / "Hamlog.hdb";
+    ASSERT_TRUE(hamlog_writer::WriteSyntheticHdb(file, kCount));
+    const HdbWriter writer;
     OpenDatabase db(folder.base());
     ASSERT_TRUE(db.ok());
-    EXPECT_EQ(db.Count(), 4);
-    EXPECT_EQ(db.Read(1)->Call, "JA1ABC/1");
-    EXPECT_FALSE(db.Read(2));
-    EXPECT_EQ(db.Read(3)->Call, "JD1BMM/JD1MINAMITORI");
-    EXPECT_FALSE(db.Read(4));
-    for (const std::int32_t n : {0, -1, 5, INT32_MIN, INT32_MAX}) {
-        EXPECT_FALSE(db.Read(n)) << n;
-    }
+    ASSERT_EQ(db.Count(), static_cast<std::int32_t>(kCount));
+    ASSERT_TRUE(db.Read(1));
+    const std::size_t cutAt = writer.HeaderLength() + 2500 * writer.RecordLength() + 7;
+    ASSERT_EQ(truncate(file.c_str(), static_cast<off_t>(cutAt)), 0);
+    EXPECT_EQ(db.ReadResult(2500), HAMLOG50_OK);
+    EXPECT_EQ(db.ReadResult(2501), HAMLOG50_RECORD_MISSING);
+    EXPECT_EQ(db.ReadResult(2999), HAMLOG50_RECORD_MISSING);
+    EXPECT_EQ(db.ReadResult(2), HAMLOG50_OK);
+}
+
+TEST(HamlogReader, TellsABlockWithNothingOpen) {
+    HamlogContext context;
+    EXPECT_EQ(THW_readv(context.data(), 1, context.data()), HAMLOG50_NOT_OPEN);
+    EXPECT_EQ(HamlogClose(context.data(), 0), HAMLOG50_NOT_OPEN);
+    EXPECT_EQ(THW_readv(nullptr, 1, nullptr), HAMLOG50_BAD_ARGUMENT);
+    EXPECT_EQ(HamlogOpen(0, nullptr, "/tmp/HAMLOG", 1), HAMLOG50_BAD_ARGUMENT);
+    EXPECT_EQ(HamlogOpen(0, context.data(), nullptr, 1), HAMLOG50_BAD_ARGUMENT);
+
+    HdbFolder folder;
+    WriteHamlog(folder, {UtcSsbQso()});
+    ASSERT_EQ(HamlogOpen(0, context.data(), folder.base().c_str(), 1), HAMLOG50_OK);
+    EXPECT_EQ(HamlogClose(context.data(), 0), HAMLOG50_OK);
+    EXPECT_EQ(THW_readv(context.data(), 1, context.data()), HAMLOG50_NOT_OPEN);
+    EXPECT_EQ(HamlogClose(context.data(), 0), HAMLOG50_NOT_OPEN);
 }
 
 TEST(HamlogReader, CountsOnlyWholeRecordsNeverMoreThanDeclared) {
@@ -201,7 +266,7 @@ TEST(HamlogReader, CountsOnlyWholeRecordsNeverMoreThanDeclared) {
         for (std::int32_t n = 1; n <= c.want; ++n) {
             EXPECT_TRUE(db.Read(n)) << c.what << " record " << n;
         }
-        EXPECT_FALSE(db.Read(c.want + 1)) << c.what;
+        EXPECT_EQ(db.ReadResult(c.want + 1), HAMLOG50_RECORD_MISSING) << c.what;
     }
 }
 

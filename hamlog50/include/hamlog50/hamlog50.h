@@ -14,22 +14,46 @@ extern "C" {
 #define HAMLOG50_API
 #endif
 
-/* Causes HamlogOpen gives for a database it cannot open; other non-zero
-   results are failures without a cause to tell (bad arguments, no memory). */
+/* Results of the five functions. 0 is success; every other value is
+   non-zero, so a caller that only tells success from failure keeps working. */
+#define HAMLOG50_OK 0
+/* A null block or path. */
+#define HAMLOG50_BAD_ARGUMENT 1
+/* THW_readv or HamlogClose on a block that holds no open database. */
+#define HAMLOG50_NOT_OPEN 2
+
+/* Causes HamlogOpen gives for a database it cannot open. */
 #define HAMLOG50_NOT_FOUND 3
 #define HAMLOG50_NOT_A_TABLE 6
+#define HAMLOG50_NO_MEMORY 7
 #define HAMLOG50_NOT_READABLE 8
 
+/* Why THW_readv gives no fields for a record number. */
+/* The record is marked deleted ("*"): meant to be skipped. */
+#define HAMLOG50_RECORD_DELETED 10
+/* The record is there but is no HAMLOG record (a flag byte neither blank nor
+   "*"), or reading its bytes failed. */
+#define HAMLOG50_RECORD_UNREADABLE 11
+/* No such record: the number is below 1 or above dbf_rcount, or the file no
+   longer holds the whole record (it shrank after HamlogOpen). */
+#define HAMLOG50_RECORD_MISSING 12
+
+/* Anything else gone wrong inside the library (no code page conversion, no
+   memory); nothing escapes to the caller but this result. */
+#define HAMLOG50_INTERNAL_ERROR 100
+
 /* Opens basePath + ".hdb" (file name matched without regard to case) into the
-   3928-byte context block. 0 on success; anything else leaves nothing open. */
+   3928-byte context block. HAMLOG50_OK on success; anything else leaves
+   nothing open. */
 HAMLOG50_API int32_t HamlogOpen(int32_t zero, void* context, const char* basePath, int32_t one);
 /* Number of records, never more than the file holds whole. */
 HAMLOG50_API int32_t dbf_rcount(void* contextAt1741);
-/* Fills the block with record n (1-based); non-zero when it cannot be read. */
+/* Fills the block with record n (1-based) and gives HAMLOG50_OK; otherwise
+   (a HAMLOG50_RECORD_ code above all) leaves the fields as they were. */
 HAMLOG50_API int32_t THW_readv(void* context, int32_t recordNumber, void* contextAgain);
 /* zLog's band code (0-15) for a frequency text in MHz. */
 HAMLOG50_API int32_t FreqPCheck(const char* freqWithoutTrailingBlanks);
-/* Releases what HamlogOpen took. */
+/* Releases what HamlogOpen took; HAMLOG50_OK, or HAMLOG50_NOT_OPEN. */
 HAMLOG50_API int32_t HamlogClose(void* context, int32_t zero);
 
 #ifdef __cplusplus

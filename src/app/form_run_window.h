@@ -1,0 +1,48 @@
+// The main window as a conversion run and the log file writer see it.
+#pragma once
+
+#include <QLatin1String>
+#include <QRect>
+
+#include "convert/conversion_run.h"
+#include "convert/run_pacer.h"
+
+namespace vardin {
+
+class ErrorBox;
+class FormDialogs;
+class TForm1;
+
+// The save dialog's entries for the two log formats.
+inline constexpr QLatin1String kZloFilter("zLOG Log files (*.zlo)");
+inline constexpr QLatin1String kZloxFilter("zLOG Extended Log files (*.zlox)");
+
+class FormRunWindow final : public ConversionWindow {
+public:
+    FormRunWindow(TForm1& form, FormDialogs& dialogs, ErrorBox& errorBox);
+
+    // The question stands near the convert button, on the screen.
+    bool ConfirmOverwrite() override;
+    void ShowErrorBox(const Utf8String& utf8Message) override;
+    ConversionSettings ReadSettings() const override;
+    std::optional<SjisString> ShowSaveDialog(const SjisString& proposedName) override;
+    void SetOutputFilename(const SjisString& path) override;
+    void SetStatusText(const Utf8String& utf8Text) override;
+    void SetRunning(bool running) override;
+    // Asked after every record; the events are processed at most every few
+    // milliseconds, which the user cannot tell from every record, while the
+    // records between cost a clock reading each instead of a pass through
+    // the event loop and a system call.
+    void ProcessPendingEvents() override;
+    std::chrono::system_clock::time_point Now() const override;
+
+private:
+    static QRect Screen();
+
+    TForm1& form_;
+    FormDialogs& dialogs_;
+    ErrorBox& errorBox_;
+    EventsGate eventsDue_;
+};
+
+}  // namespace vardin

@@ -1,0 +1,61 @@
+// The command line of vardin-convert, checked for form: which options were
+// given, texts as typed (UTF-8), numbers and choices already read.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli/cli_text.h"
+#include "text/bytes.h"
+
+namespace vardin::cli {
+
+// How vardin-convert ends.
+enum ExitCode : int {
+    kConverted = 0,
+    kStoppedOnRecord = 1,
+    kUsageError = 2,
+    kDatabaseError = 3,
+    kOutputError = 4,
+};
+
+// What ends the program before a run, with the exit code and the message.
+class CliError : public std::runtime_error {
+public:
+    CliError(int code, const Utf8String& message) : std::runtime_error(message), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+struct CliOptions {
+    bool help = false;
+    bool version = false;
+    bool quiet = false;
+    bool force = false;
+    bool noSearch = false;
+    std::optional<Utf8String> hamlog;
+    std::optional<Utf8String> settings;
+    std::optional<Utf8String> output;
+    std::optional<std::int32_t> from;
+    std::optional<std::int32_t> to;
+    std::optional<Utf8String> search;
+    std::optional<std::int32_t> searchIn;  // 0 Rmks1, 1 Rmks2
+    std::optional<Utf8String> contest;
+    std::optional<Utf8String> call;
+    std::optional<std::int32_t> power;  // 0 P, 1 L, 2 M, 3 H
+    std::optional<std::int32_t> tx;
+    std::optional<Utf8String> memo;
+};
+
+// The arguments after the program's name. "--name value", "--name=value" and
+// "-o FILE" forms; a later option overrides an earlier one. Throws CliError
+// (usage error) for an unknown option or argument, a missing or bad value, a
+// missing output (unless --help or --version) and options that contradict.
+CliOptions ParseOptions(const std::vector<std::string>& arguments, Language language);
+
+}  // namespace vardin::cli

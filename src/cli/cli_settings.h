@@ -1,0 +1,33 @@
+// What a vardin-convert run converts with: the window's settings semantics
+// (design values, then the settings file, then what the user typed) with the
+// command line's values in place of typing, and the output path the save
+// dialog would have given.
+#pragma once
+
+#include "cli/cli_options.h"
+#include "convert/conversion_settings.h"
+#include "text/bytes.h"
+
+namespace vardin::cli {
+
+struct RunInputs {
+    ConversionSettings settings;
+    SjisString output;  // the full path, code page 932
+};
+
+// `workingFolder`: the process's current folder (UTF-8), which relative paths
+// start from. Reads the settings file (never writes it). Throws CliError: a
+// text or path that code page 932 cannot spell exactly, a text longer than
+// the window takes or a settings file that cannot be read (usage error), a
+// database path that cannot name a HAMLOG database (database error), an
+// output that cannot be spelled or, without `force`, already exists (output
+// error).
+RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFolder,
+                         Language language);
+
+// A text as an edit box hands it back after the program put it there: shown
+// in Unicode, taken again in code page 932, a character it cannot hold
+// becoming "?". Settings file values reach the run through this.
+SjisString AsWindowTakesIt(const SjisString& sjis);
+
+}  // namespace vardin::cli

@@ -1,0 +1,101 @@
+#include "cli/cli_text.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace vardin::cli {
+
+Language LanguageOf(const char* lcAll, const char* lcMessages, const char* lang) {
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (value != nullptr && *value != '\0') {
+            return std::string_view(value).substr(0, 2) == "ja" ? Language::Japanese
+                                                                : Language::English;
+        }
+    }
+    return Language::English;
+}
+
+Language LanguageOfEnvironment() {
+    return LanguageOf(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+Utf8String HelpText(Language language) {
+    if (language == Language::Japanese) {
+        return R"(使い方: vardin-convert [オプション]... -o ファイル
+HAMLOGのデータベース (Hamlog.hdb) のQSOを、VARDINのウィンドウと同じ変換で
+zLOG形式のログファイルにします。
+
+  --hamlog パス      HAMLOGのフォルダー、またはその Hamlog.hdb (省略時: 現在のフォルダー)
+  --settings ファイル すべての設定をこの VARDIN.ini から読みます (省略時: データベースと
+                     同じフォルダーの VARDIN.ini、なければ初回起動時の値)。読むだけで
+                     書き込みません
+  -o, --output ファイル  書き出すログファイル (必須)。拡張子 .ZLOX (大文字小文字を問わず)
+                     なら拡張形式、それ以外は .ZLO
+  --force            既存のファイルを置き換えます (元のファイルは .BAK として残ります)
+  --from N, --to N   変換するレコード番号の範囲
+  --search ワード    Rmks にワードを含むQSOだけを変換します
+  --in rmks1|rmks2   検索する項目
+  --no-search        条件検索を行いません
+  --contest 文字列   コンテスト名称
+  --call コール      自局のコールサイン (英小文字は大文字になります)
+  --power P|L|M|H    出力コード
+  --tx N             送信機番号 (0～15)
+  --memo 文字列      全QSOのmemo欄に書く内容
+  --quiet            エラーだけを表示します
+  --help             この説明を表示して終了します
+  --version          バージョンを表示して終了します
+
+文字列は UTF-8 で渡し、Shift-JIS (コードページ932) で正確に表せるものに限ります。
+オプションは設定ファイルの値より優先します。端末では変換中に進み具合を標準エラーに
+表示します。
+
+終了コード:
+  0      変換しました
+  1      レコードの日付または時刻を変換できず、そこで中止しました
+  2      使い方の誤り (不明なオプション、不正な値、出力ファイルの指定なし)
+  3      データベースを開けません
+  4      出力ファイルを書けません (元のファイルは失われません)
+  128+N  シグナル N (SIGINT, SIGTERM, SIGHUP) によりレコードの区切りで中止しました。
+         ファイルはそこまでの完全なレコードを持ちます
+)";
+    }
+    return R"(Usage: vardin-convert [OPTION]... -o FILE
+Convert the QSOs of a HAMLOG database (Hamlog.hdb) into a zLog log file,
+with the very conversion of the VARDIN window.
+
+  --hamlog PATH      the HAMLOG folder or its Hamlog.hdb (default: the current folder)
+  --settings FILE    take every setting from this VARDIN.ini (default: the VARDIN.ini
+                     beside the database if there is one, else the first-start values);
+                     the file is only read, never written
+  -o, --output FILE  the log file to write (required): .ZLOX (any case) for zLog's
+                     extended format, any other name for .ZLO
+  --force            replace an existing FILE, keeping the old one as .BAK
+  --from N, --to N   the range of HAMLOG record numbers
+  --search WORD      convert only the QSOs whose remarks hold WORD
+  --in rmks1|rmks2   the remarks field to search
+  --no-search        convert every QSO of the range
+  --contest TEXT     the contest name
+  --call CALL        your own call sign (upper-cased)
+  --power P|L|M|H    the power code
+  --tx N             the transmitter number, 0 to 15
+  --memo TEXT        the memo written into every QSO
+  --quiet            print errors only
+  --help             show this help and exit
+  --version          show the version and exit
+
+Texts are given in UTF-8 and must have an exact Shift-JIS (code page 932)
+form. Options override the settings file. On a terminal the progress shows on
+standard error.
+
+Exit status:
+  0      converted
+  1      a record's date or time could not be converted; the run stopped there
+  2      usage error (unknown option, bad value, no output file)
+  3      the database cannot be opened
+  4      the output cannot be written (nothing of an old file is lost)
+  128+N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) between two records; the
+         file holds the whole records converted so far
+)";
+}
+
+}  // namespace vardin::cli

@@ -1,0 +1,33 @@
+#include "cli/terminal_window.h"
+
+#include <utility>
+
+namespace vardin::cli {
+
+TerminalWindow::TerminalWindow(RunInputs inputs, bool force, const std::atomic<int>& stopSignal,
+                               ProgressLine* progress)
+    : inputs_(std::move(inputs)), force_(force), stopSignal_(stopSignal), progress_(progress) {}
+
+std::optional<SjisString> TerminalWindow::ShowSaveDialog(const SjisString& /*proposedName*/) {
+    phase = Phase::BeforeRunning;
+    return inputs_.output;
+}
+
+void TerminalWindow::SetRunning(bool running) {
+    if (running) {
+        phase = Phase::Running;
+        return;
+    }
+    phase = Phase::Ended;
+    if (progress_ != nullptr) {
+        progress_->Clear();
+    }
+}
+
+void TerminalWindow::ShowProgress(std::int64_t number, std::int64_t lastNumber) {
+    if (progress_ != nullptr) {
+        progress_->Show(number, lastNumber, ProgressLine::Clock::now());
+    }
+}
+
+}  // namespace vardin::cli

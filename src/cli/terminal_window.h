@@ -1,0 +1,68 @@
+// The conversion run's window, on a terminal: the save dialog is answered
+// with the output path, the overwrite question with --force, the status and
+// the boxes are kept for the end, and the progress goes to a ProgressLine.
+// Between two records it looks for a stop signal and leaves the run there.
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "cli/cli_settings.h"
+#include "cli/progress_line.h"
+#include "convert/conversion_run.h"
+
+namespace vardin::cli {
+
+// Thrown out of the run at a record boundary once `signal` has come.
+struct RunStopped {
+    int signal;
+};
+
+class TerminalWindow final : public ConversionWindow {
+public:
+    // Where the run stood when it showed a box.
+    enum class Phase { BeforeDialog, BeforeRunning, Running, Ended };
+    struct Box {
+        Phase phase;
+        Utf8String text;
+    };
+
+    // `stopSignal` holds 0 until a signal asks the run to stop; `progress`
+    // may be null (no terminal, or --quiet).
+    TerminalWindow(RunInputs inputs, bool force, const std::atomic<int>& stopSignal,
+                   ProgressLine* progress);
+
+    ConversionSettings ReadSettings() const override { return inputs_.settings; }
+    std::optional<SjisString> ShowSaveDialog(const SjisString& proposedName) override;
+    void SetOutputFilename(const SjisString&) override {}
+    void SetRunning(bool running) override;
+    void SetStatusText(const Utf8String& utf8Text) override { status = utf8Text; }
+    void ShowProgress(std::int64_t number, std::int64_t lastNumber) override;
+    void ProcessPendingEvents() override {
+        if (const int signal = stopSignal_.load(std::memory_order_relaxed)) {
+            throw RunStopped{signal};
+        }
+    }
+    std::chrono::system_clock::time_point Now() const override {
+        return std::chrono::system_clock::now();
+    }
+    bool ConfirmOverwrite() override { return force_; }
+    void ShowErrorBox(const Utf8String& utf8Message) override {
+        errorBoxes.push_back({phase, utf8Message});
+    }
+
+    // What the run showed.
+    Phase phase = Phase::BeforeDialog;
+    Utf8String status;
+    std::vector<Box> errorBoxes;
+    // The run's notes after it, one line each.
+    std::vector<Utf8String> informations;
+
+private:
+    RunInputs inputs_;
+    bool force_;
+    const std::atomic<int>& stopSignal_;
+    ProgressLine* progress_;
+};
+
+}  // namespace vardin::cli

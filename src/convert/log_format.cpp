@@ -1,0 +1,156 @@
+#include "convert/log_format.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+#include "formats/zlo_record.h"
+#include "hamlog50/frequency.h"
+#include "hamlog50/little_endian.h"
+#include "text/bytes.h"
+
+namespace vardin {
+namespace {
+
+class ZloFormat final : public LogFormat {
+public:
+    LogKind Kind() const override { return LogKind::Zlo; }
+
+    std::span<const std::uint8_t> Header(const ConversionSettings& settings) override {
+        record_ = BuildHeaderRecord(settings.MyCall, settings.ContestName);
+        return record_;
+    }
+    std::span<const std::uint8_t> Qso(const HamlogRecordFields& fields, const RecordRules& rules,
+                                      std::int32_t serial, const BandLookup& band) override {
+        record_.fill(0);
+        PutQsoFields(record_, fields, rules, serial, band, LogKind::Zlo);
+        return record_;
+    }
+    void Started(const LogFilePath& /*path*/) override {}
+    void Finish() override {}
+
+private:
+    ZloRecord record_{};
+};
+
+// Writes the number of whole records after the header into the header of the
+// open file `fd`, when it starts with "ZLOX". Only calls that are safe
+// anywhere, a signal handler included.
+bool PutCount(int fd) {
+    struct stat status {};
+    std::uint8_t magic[4] = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size < static_cast<off_t>(kZloxRecordSize) ||
+        ::pread(fd, magic, sizeof magic, zlox::kMagic) != sizeof magic ||
+        std::memcmp(magic, "ZLOX", sizeof magic) != 0) {
+        return false;
+    }
+    // A record cut short by a failed write is not counted: zLog reads whole ones.
+    const auto records = static_cast<std::uint64_t>(status.st_size) / kZloxRecordSize - 1;
+    const auto count = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(records, std::numeric_limits<std::int32_t>::max()));
+    std::uint8_t bytes[4] = {};
+    little_endian::Store32(bytes, count);
+    ssize_t written = -1;
+    do {
+        written = ::pwrite(fd, bytes, sizeof bytes, zlox::kCount);
+    } while (written < 0 && errno == EINTR);
+    return written == static_cast<ssize_t>(sizeof bytes);
+}
+
+class ZloxFormat final : public LogFormat {
+public:
+    ~ZloxFormat() override { Finish(); }
+
+    LogKind Kind() const override { return LogKind::Zlox; }
+
+    std::span<const std::uint8_t> Header(const ConversionSettings& settings) override {
+        record_.fill(0);
+        PutHeaderFields(record_, settings.MyCall, settings.ContestName);
+        std::memcpy(record_.data() + zlox::kMagic, "ZLOX", 4);
+        // The count is written once the records are there.
+        little_endian::Store32(record_.data() + zlox::kCount, 0);
+        return record_;
+    }
+    std::span<const std::uint8_t> Qso(const HamlogRecordFields& fields, const RecordRules& rules,
+                                      std::int32_t serial, const BandLookup& band) override {
+        record_.fill(0);
+        PutQsoFields(record_, fields, rules, serial, band, LogKind::Zlox);
+        const std::string khz = FrequencyKhzText(fields.Freq);
+        PutShortString(record_, zlox::kFreq, zlox::kFreqRoom, khz);
+        return record_;
+    }
+    // The file stays open for the run's length, so the count can be written
+    // however the run ends.
+    void Started(const LogFilePath& path) override {
+        if (fd_ >= 0 || !path.fileSystem) {
+            return;
+        }
+        do {
+            fd_ = ::open(path.fileSystem->c_str(), O_RDWR | O_CLOEXEC);
+        } while (fd_ < 0 && errno == EINTR);
+    }
+    void Finish() override {
+        if (fd_ < 0) {
+            return;
+        }
+        PutCount(fd_);
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    std::array<std::uint8_t, kZloxRecordSize> record_{};
+    int fd_ = -1;
+};
+
+}  // namespace
+
+bool IsExtendedLogName(std::string_view sjisPath) {
+    constexpr std::string_view kExtension = ".ZLOX";
+    return sjisPath.size() >= kExtension.size() &&
+           UpperCase(sjisPath.substr(sjisPath.size() - kExtension.size())) == kExtension;
+}
+
+std::string FrequencyKhzText(std::string_view text, std::size_t maxBytes) {
+    const std::optional<hamlog50::FrequencyNumber> number = hamlog50::ParseFrequencyText(text);
+    if (!number || number->wholeTooLarge) {
+        return {};
+    }
+    // Whole tenths of a kHz (100 Hz): the whole part shifted by the unit, then
+    // the fraction's digits down to that place; the next digit rounds.
+    const auto digits = static_cast<std::size_t>(number->exponent - 2);
+    std::uint64_t tenths = number->whole;
+    for (std::size_t digit = 0; digit < digits; ++digit) {
+        tenths *= 10;
+        if (digit < number->fraction.size()) {
+            tenths += static_cast<std::uint64_t>(number->fraction[digit] - '0');
+        }
+    }
+    if (digits < number->fraction.size() && number->fraction[digits] >= '5') {
+        ++tenths;
+    }
+    if (tenths == 0) {
+        return {};
+    }
+    std::string khz = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    if (khz.size() > maxBytes) {
+        return {};
+    }
+    return khz;
+}
+
+std::unique_ptr<LogFormat> LogFormatFor(std::string_view sjisOutputPath) {
+    if (IsExtendedLogName(sjisOutputPath)) {
+        return std::make_unique<ZloxFormat>();
+    }
+    return std::make_unique<ZloFormat>();
+}
+
+}  // namespace vardin

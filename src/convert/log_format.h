@@ -1,0 +1,68 @@
+// The log file a run writes, in the format its name chooses: zLog's .ZLO
+// (256-byte records) or its extended .ZLOX (384-byte records). Everything the
+// extended format adds lives here: its name, its header with the count of QSO
+// records, its frequency text, and the count kept right however a run ends.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "convert/conversion_settings.h"
+#include "convert/convert_record.h"
+#include "convert/log_writer.h"
+#include "formats/hamlog_context.h"
+
+namespace vardin {
+
+inline constexpr std::size_t kZloxRecordSize = 384;
+
+namespace zlox {
+inline constexpr std::size_t kMagic = 0;   // header: "ZLOX"
+inline constexpr std::size_t kCount = 4;   // header: QSO records, signed 32-bit
+inline constexpr std::size_t kFreq = 256;  // length byte, then the kHz text
+inline constexpr std::size_t kFreqRoom = 10;
+}  // namespace zlox
+
+// Whether the output path names an extended log: its extension is ".ZLOX" in
+// any case. No Shift-JIS trail byte is a ".", so the bytes can be compared.
+bool IsExtendedLogName(std::string_view sjisPath);
+
+// The .ZLOX frequency text from HAMLOG's frequency text, read by the same
+// parser as the band check (hamlog50/frequency.h): kHz rounded half up to one
+// decimal ("7012.0", "135.7"); empty when the text is no frequency, is not
+// above zero once rounded, or needs more than `maxBytes` bytes.
+std::string FrequencyKhzText(std::string_view text, std::size_t maxBytes = zlox::kFreqRoom);
+
+// One run's writer of records: the header, then one record per QSO, then
+// Finish. The bytes it gives stay valid until its next call.
+class LogFormat {
+public:
+    virtual ~LogFormat() = default;
+
+    virtual LogKind Kind() const = 0;
+    std::int32_t RecordSize() const {
+        return static_cast<std::int32_t>(Kind() == LogKind::Zlox ? kZloxRecordSize
+                                                                 : kZloRecordSize);
+    }
+
+    virtual std::span<const std::uint8_t> Header(const ConversionSettings& settings) = 0;
+    // Throws DateError or TimeError as ConvertRecord does.
+    virtual std::span<const std::uint8_t> Qso(const HamlogRecordFields& fields,
+                                              const RecordRules& rules, std::int32_t serial,
+                                              const BandLookup& band) = 0;
+    // The header is in the file at `path`.
+    virtual void Started(const LogFilePath& path) = 0;
+    // The run has ended, however it did: the file gets what only the end can
+    // tell. Also done on destruction.
+    virtual void Finish() = 0;
+};
+
+// The format the output's name chooses; .ZLO stays byte for byte as before.
+std::unique_ptr<LogFormat> LogFormatFor(std::string_view sjisOutputPath);
+
+}  // namespace vardin

@@ -1,0 +1,332 @@
+// Every option, refusal and exit code of the built program: a table of
+// arguments -> exit code, a piece of what it says, and whether the output
+// file was written.
+#include <gtest/gtest.h>
+
+#include "hamlog_writer.h"
+#include "program.h"
+#include "text/codepage.h"
+
+namespace vardin::testing {
+namespace {
+
+namespace hw = hamlog_writer;
+
+hw::Qso Qso(const std::string& call, const std::string& rmk1, const std::string& rmk2 = "") {
+    hw::Qso qso;
+    qso.call = call;
+    qso.year = 2024;
+    qso.month = 6;
+    qso.day = 15;
+    qso.hour = 21;
+    qso.minute = 5;
+    qso.code = "1001";
+    qso.his = "599";
+    qso.my = "599";
+    qso.freq = "7.012";
+    qso.mode = "CW";
+    qso.rmk1 = *Utf8ToSjis(rmk1);
+    qso.rmk2 = rmk2;
+    return qso;
+}
+
+// A HAMLOG folder whose name has a blank and Japanese: three live records, a
+// deleted one, and a fifth whose date names no day.
+class Arguments : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<hw::Qso> qsos = {Qso("JA1AAA", "1001 ｺﾝﾃｽﾄ"), Qso("JA2BBB", "rag chew"),
+                                     Qso("JA3CCC", "1003 ｺﾝﾃｽﾄ", "QRP"), Qso("JA4DDD", "1004"),
+                                     Qso("JA5EEE", "1005")};
+        qsos[3].deleted = true;
+        qsos[4].month = 13;
+        fs::create_directories(database);
+        ASSERT_TRUE(hw::WriteFile(database + "/Hamlog.hdb", hw::BuildHdb(qsos)));
+        fs::create_directories(root / "broken");
+        WriteBytes(root / "broken/Hamlog.hdb", "not a table");
+        WriteBytes(root / "notes.txt", "notes");
+        WriteBytes(root / "nopower.ini", "[zLog]\r\nPower=-1\r\n");
+        WriteBytes(root / "tx.ini", "[zLog]\r\nTxNumber=20\r\n");
+        WriteBytes(database + "/old.ZLO", "old");
+    }
+
+    // "{db}" and "{root}" in an argument stand for those folders.
+    std::string Expand(std::string text) const {
+        for (const auto& [key, value] :
+             {std::pair<std::string, std::string>{"{db}", database}, {"{root}", root.path()}}) {
+            for (std::size_t at; (at = text.find(key)) != std::string::npos;) {
+                text.replace(at, key.size(), value);
+            }
+        }
+        return text;
+    }
+
+    TempFolder root;
+    const std::string database = root / "ログ フォルダ";
+};
+
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int code;
+    std::string said;    // on standard output for code 0, else on standard error
+    const char* output;  // relative to the HAMLOG folder, or with {root}
+    bool written;
+    std::string language = "C";
+};
+
+TEST_F(Arguments, ExitCodeMessageAndFile) {
+    const Case cases[] = {
+        // 0: converted, and what each option changes.
+        {"first-start values", {"-o", "out.ZLO", "--to", "4"}, 0, "3件変換", "out.ZLO", true},
+        {"search word in Rmks1",
+         {"-o", "out.ZLO", "--to", "4", "--search", "ｺﾝﾃｽﾄ"},
+         0,
+         "2件変換",
+         "out.ZLO",
+         true},
+        {"search in Rmks2",
+         {"-o", "out.ZLO", "--to=4", "--search", "qrp", "--in", "RMKS2"},
+         0,
+         "1件変換",
+         "out.ZLO",
+         true},
+        {"nothing found writes nothing",
+         {"-o", "out.ZLO", "--to", "4", "--search", "NONE"},
+         0,
+         "0件変換 ※該当するデータがありません",
+         "out.ZLO",
+         false},
+        {"one record", {"--from", "2", "--to", "2", "-oout.ZLO"}, 0, "1件変換", "out.ZLO", true},
+        {".zlox in lower case",
+         {"--output", "out.zlox", "--to", "4"},
+         0,
+         "3件変換",
+         "out.zlox",
+         true},
+        {"the .hdb file in another case from elsewhere",
+         {"--hamlog", "{db}/HAMLOG.HDB", "-o", "{root}/out.ZLO", "--to", "4"},
+         0,
+         "3件変換",
+         "{root}/out.ZLO",
+         true},
+        {"every text option",
+         {"-o", "out.ZLO", "--to", "4", "--contest", "ALL JA コンテスト", "--call", "ja1xyz/1",
+          "--power", "l", "--tx", "15", "--memo", "移動運用", "--no-search"},
+         0,
+         "3件変換",
+         "out.ZLO",
+         true},
+        {"--power over a settings file without one",
+         {"--settings", "{root}/nopower.ini", "--power", "H", "-o", "out.ZLO", "--to", "4"},
+         0,
+         "3件変換",
+         "out.ZLO",
+         true},
+        {"--tx over a settings file's bad one",
+         {"--settings", "../tx.ini", "--tx", "3", "-o", "out.ZLO", "--to", "4"},
+         0,
+         "3件変換",
+         "out.ZLO",
+         true},
+        {"--quiet says nothing", {"-o", "out.ZLO", "--to", "4", "--quiet"}, 0, "", "out.ZLO", true},
+        {"--help", {"--help"}, 0, "Exit status:\n  0      converted", "out.ZLO", false},
+        {"--help in Japanese", {"--help"}, 0, "終了コード", "out.ZLO", false, "ja_JP.UTF-8"},
+        {"--version", {"--version"}, 0, "vardin-convert " VARDIN_VERSION "\n", "out.ZLO", false},
+        // 1: a record that cannot be converted; the records before it stay.
+        {"date error",
+         {"-o", "out.ZLO"},
+         1,
+         "レコード番号 5 で変換を中止しました",
+         "out.ZLO",
+         true},
+        // 2: usage.
+        {"no output", {"--to", "4"}, 2, "no output file", "out.ZLO", false},
+        {"unknown option",
+         {"--frm", "1", "-o", "out.ZLO"},
+         2,
+         "unknown option: --frm",
+         "out.ZLO",
+         false},
+        {"unknown option in Japanese",
+         {"--frm", "1", "-o", "out.ZLO"},
+         2,
+         "不明なオプションです: --frm",
+         "out.ZLO",
+         false,
+         "ja_JP.UTF-8"},
+        {"value missing", {"-o"}, 2, "needs a value: -o", "out.ZLO", false},
+        {"extra argument",
+         {"-o", "out.ZLO", "extra"},
+         2,
+         "unexpected argument: extra",
+         "out.ZLO",
+         false},
+        {"bad number",
+         {"--from", "1a", "-o", "out.ZLO"},
+         2,
+         "--from takes a whole number",
+         "out.ZLO",
+         false},
+        {"record 0",
+         {"--to", "0", "-o", "out.ZLO"},
+         2,
+         "--to takes a whole number 1-99999999",
+         "out.ZLO",
+         false},
+        {"--tx out of range",
+         {"--tx", "16", "-o", "out.ZLO"},
+         2,
+         "--tx takes a whole number 0-15",
+         "out.ZLO",
+         false},
+        {"--power",
+         {"--power", "Q", "-o", "out.ZLO"},
+         2,
+         "--power takes P, L, M or H",
+         "out.ZLO",
+         false},
+        {"--in",
+         {"--in", "rmks3", "-o", "out.ZLO"},
+         2,
+         "--in takes rmks1 or rmks2",
+         "out.ZLO",
+         false},
+        {"--no-search with --in",
+         {"--in", "rmks1", "--no-search", "-o", "out.ZLO"},
+         2,
+         "--no-search cannot",
+         "out.ZLO",
+         false},
+        {"flag with a value",
+         {"--force=yes", "-o", "out.ZLO"},
+         2,
+         "takes no value",
+         "out.ZLO",
+         false},
+        {"text Shift-JIS lacks",
+         {"--memo", "\xF0\x9F\x98\x80", "-o", "out.ZLO", "--to", "4"},
+         2,
+         "--memo \xF0\x9F\x98\x80 cannot be written exactly in Shift-JIS",
+         "out.ZLO",
+         false},
+        {"contest with a backslash",
+         {"--contest", "A\\B", "-o", "out.ZLO", "--to", "4"},
+         2,
+         "single-byte \\",
+         "out.ZLO",
+         false},
+        {"call longer than the window takes",
+         {"--call", "JA1ABC/PORTAB", "-o", "out.ZLO"},
+         2,
+         "--call takes at most 12 bytes",
+         "out.ZLO",
+         false},
+        {"memo longer than the window takes",
+         {"--memo", "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲ", "-o", "out.ZLO"},
+         2,
+         "--memo takes at most 35 bytes",
+         "out.ZLO",
+         false},
+        {"settings file missing",
+         {"--settings", "none.ini", "-o", "out.ZLO"},
+         2,
+         "cannot read the settings file",
+         "out.ZLO",
+         false},
+        {"settings without a power",
+         {"--settings", "{root}/nopower.ini", "-o", "out.ZLO"},
+         2,
+         "Pwr が選択されていません",
+         "out.ZLO",
+         false},
+        {"settings with TX# 20",
+         {"--settings", "{root}/tx.ini", "-o", "out.ZLO"},
+         2,
+         "TX# は 0～15",
+         "out.ZLO",
+         false},
+        // 3: the database.
+        {"missing folder",
+         {"--hamlog", "{root}/none", "-o", "out.ZLO"},
+         3,
+         "（見つかりません）",
+         "out.ZLO",
+         false},
+        {"folder without a database",
+         {"--hamlog", "{root}", "-o", "out.ZLO"},
+         3,
+         "（見つかりません）",
+         "out.ZLO",
+         false},
+        {"file of another name",
+         {"--hamlog", "{root}/notes.txt", "-o", "out.ZLO"},
+         3,
+         "named Hamlog.hdb",
+         "out.ZLO",
+         false},
+        {"not a table",
+         {"--hamlog", "{root}/broken/", "-o", "out.ZLO"},
+         3,
+         "HAMLOGのデータベースではありません",
+         "out.ZLO",
+         false},
+        // 4: the output; nothing of an old file is lost.
+        {"existing file",
+         {"-o", "old.ZLO", "--to", "4"},
+         4,
+         "already exists; --force replaces it",
+         "old.ZLO",
+         false},
+        {"backup name", {"-o", "out.bak", "--to", "4"}, 4, "拡張子が .BAK", "out.bak", false},
+        {"the database itself",
+         {"-o", "Hamlog.hdb", "--force", "--to", "4"},
+         4,
+         "HAMLOGのデータベースです",
+         "Hamlog.hdb",
+         false},
+        {"folder that is not there",
+         {"-o", "{root}/none/out.ZLO", "--to", "4"},
+         4,
+         "ファイル作成エラー(1)",
+         "{root}/none/out.ZLO",
+         false},
+        {"name Shift-JIS lacks",
+         {"-o", "\xF0\x9F\x98\x80.ZLO", "--to", "4"},
+         4,
+         "cannot be written exactly in Shift-JIS",
+         "\xF0\x9F\x98\x80.ZLO",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments;
+        for (const std::string& argument : c.arguments) {
+            arguments.push_back(Expand(argument));
+        }
+        const std::string output =
+            Expand(c.output[0] == '{' ? std::string(c.output) : database + "/" + c.output);
+        const bool existed = fs::exists(output);
+        const std::string before = existed ? ReadBytes(output) : "";
+
+        const Outcome outcome = RunProgram(arguments, database, c.language);
+
+        EXPECT_EQ(outcome.code, c.code) << outcome.err;
+        const std::string& said = c.code == 0 ? outcome.out : outcome.err;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (c.code == 0) {
+            EXPECT_EQ(outcome.err, "");
+        }
+        if (c.said.empty()) {
+            EXPECT_EQ(outcome.out, "");
+        }
+        const bool written = existed ? ReadBytes(output) != before : fs::exists(output);
+        EXPECT_EQ(written, c.written);
+        fs::remove(database + "/out.ZLO");
+        fs::remove(database + "/out.zlox");
+        fs::remove(root / "out.ZLO");
+    }
+}
+
+}  // namespace
+}  // namespace vardin::testing

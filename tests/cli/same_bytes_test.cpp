@@ -1,0 +1,158 @@
+// The built program writes the bytes the window writes for the same settings:
+// each side's file against an in-process run of the conversion with the
+// settings the window would hand it, written out here value by value.
+#include <gtest/gtest.h>
+
+#include "convert/conversion_run.h"
+#include "formats/hamlog50_library.h"
+#include "program.h"
+#include "text/codepage.h"
+
+namespace vardin::testing {
+namespace {
+
+SjisString Sjis(const std::string& utf8) {
+    return *Utf8ToSjis(utf8);
+}
+
+// The window once the user pressed convert: the settings as its controls
+// hold them, the save dialog confirming `output`, and the overwrite question
+// answered yes.
+class WindowStub final : public ConversionWindow {
+public:
+    WindowStub(ConversionSettings settings, SjisString output)
+        : settings_(std::move(settings)), output_(std::move(output)) {}
+
+    Utf8String status;
+    std::vector<Utf8String> boxes;
+
+    ConversionSettings ReadSettings() const override { return settings_; }
+    std::optional<SjisString> ShowSaveDialog(const SjisString&) override { return output_; }
+    void SetOutputFilename(const SjisString&) override {}
+    void SetRunning(bool) override {}
+    void SetStatusText(const Utf8String& text) override { status = text; }
+    void ProcessPendingEvents() override {}
+    std::chrono::system_clock::time_point Now() const override {
+        return std::chrono::system_clock::now();
+    }
+    bool ConfirmOverwrite() override { return true; }
+    void ShowErrorBox(const Utf8String& text) override { boxes.push_back(text); }
+
+private:
+    ConversionSettings settings_;
+    SjisString output_;
+};
+
+// The file the window's conversion writes.
+std::string WindowBytes(const ConversionSettings& settings, const std::string& output) {
+    WindowStub window(settings, Sjis(output));
+    Hamlog50Library library;
+    RunConversion(window, library);
+    EXPECT_NE(window.status.find("件変換"), std::string::npos) << window.status;
+    return ReadBytes(output);
+}
+
+// What the window shows at its first start, for a database in `folder`.
+ConversionSettings FirstStart(const std::string& folder) {
+    ConversionSettings s;
+    s.RecordStart = "1";
+    s.RecordEnd = "99999999";
+    s.SearchSel = 2;
+    s.SearchWord = Sjis("ｺﾝﾃｽﾄ");
+    s.RecvStrSel = 0;
+    s.RecvTop = "1";
+    s.RecvCols = "4";
+    s.SendStrSel = 2;
+    s.SendTop = "1";
+    s.SendCols = "3";
+    s.SendFix = "31M";
+    s.ContestName = Sjis("ALL JA コンテスト");
+    s.MyCall = "MY CALL";
+    s.Power = 2;
+    s.TxNumber = "0";
+    s.DatabasePath = Sjis(folder + "/Hamlog.hdb");
+    return s;
+}
+
+class SameBytes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(hamlog);
+        fs::copy_file(VARDIN_SAMPLE_FOLDER "/Hamlog.hdb", hamlog + "/Hamlog.hdb");
+    }
+
+    TempFolder root;
+    // The sample database in a folder with a blank and Japanese in its name.
+    const std::string hamlog = root / "HAMLOG フォルダ";
+};
+
+TEST_F(SameBytes, SampleRangeAsTypedInTheWindow) {
+    for (const std::string extension : {".ZLO", ".ZLOX"}) {
+        SCOPED_TRACE(extension);
+        const Outcome outcome =
+            RunProgram({"--hamlog", hamlog, "-o", root / ("cli" + extension), "--from", "1", "--to",
+                        "50", "--power", "H", "--call", "jh1xyz", "--tx", "2"},
+                       root.path());
+        ASSERT_EQ(outcome.code, 0) << outcome.err;
+
+        ConversionSettings typed = FirstStart(hamlog);
+        typed.RecordEnd = "50";
+        typed.Power = 3;
+        typed.MyCall = "JH1XYZ";
+        typed.TxNumber = "2";
+        const std::string window = WindowBytes(typed, root / ("window" + extension));
+        EXPECT_GT(window.size(), 40u * 256);
+        EXPECT_TRUE(ReadBytes(root / ("cli" + extension)) == window);
+    }
+}
+
+TEST_F(SameBytes, ShiftJisSettingsWithUtf8Overrides) {
+    // The settings file as the window writes it, its texts in Shift-JIS. "∵"
+    // in its NEC form (87 9A) comes back from a window's box in the form
+    // code page 932 gives it (81 E6), as every such text does.
+    const std::string ini =
+        "[Hamlog]\r\nRecordStart=3\r\nRecordEnd=45\r\nSearchSel=0\r\n"
+        "SearchWord=" +
+        Sjis("ｺﾝﾃｽﾄ") +
+        "\r\nRecvStrSel=0\r\nRecvTop=1\r\n"
+        "RecvCols=4\r\nSendStrSel=2\r\nSendFix=10H\r\n"
+        "[zLog]\r\nContestName=" +
+        Sjis("６ｍ ＡＮＤ ＤＯＷＮ ") +
+        "\x87\x9A\r\nMyCall=JA1ZZZ\r\nPower=1\r\nTxNumber=1\r\nMemo=" + Sjis("自宅") + "\r\n";
+    WriteBytes(hamlog + "/VARDIN.ini", ini);
+
+    const Outcome outcome = RunProgram({"-o", "cli.ZLOX", "--memo", "移動 高尾山", "--call",
+                                        "jr1abc/1", "--in", "rmks1", "--search", "ｺﾝﾃｽﾄ"},
+                                       hamlog);
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(ReadBytes(hamlog + "/VARDIN.ini"), ini);  // only read
+
+    ConversionSettings typed = FirstStart(hamlog);
+    typed.RecordStart = "3";
+    typed.RecordEnd = "45";
+    typed.SearchSel = 0;
+    typed.SendFix = "10H";
+    typed.ContestName = Sjis("６ｍ ＡＮＤ ＤＯＷＮ ∵");
+    typed.MyCall = Utf8ToSjisLossy("JR1ABC/1");
+    typed.Power = 1;
+    typed.TxNumber = "1";
+    typed.Memo = Utf8ToSjisLossy("移動 高尾山");
+    EXPECT_TRUE(ReadBytes(hamlog + "/cli.ZLOX") == WindowBytes(typed, root / "window.ZLOX"));
+}
+
+TEST_F(SameBytes, ForceKeepsTheOldFileAsBak) {
+    WriteBytes(root / "log.ZLO", "the old log");
+    WriteBytes(root / "log.BAK", "an older backup");
+    const Outcome outcome =
+        RunProgram({"--hamlog", hamlog + "/hamlog.hdb", "-o", "log.ZLO", "--force", "--to", "20"},
+                   root.path());
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(ReadBytes(root / "log.BAK"), "the old log");
+
+    ConversionSettings typed = FirstStart(hamlog);
+    typed.RecordEnd = "20";
+    EXPECT_TRUE(ReadBytes(root / "log.ZLO") == WindowBytes(typed, root / "window.ZLO"));
+}
+
+}  // namespace
+}  // namespace vardin::testing
