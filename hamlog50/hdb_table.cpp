@@ -18,21 +18,23 @@ constexpr std::uint8_t kDescriptorEnd = 0x0D;
 constexpr std::size_t kNameBytes = 11;
 constexpr std::size_t kWidthByte = 16;
 
-// The fields the library reads. HAMLOG always writes all of them; the others
-// (GL, QSL, FLAG, NAME, QTH) are never read, so a table may lack them.
+// The fields the library reads. HAMLOG always writes all of them; FLAG only
+// places a call sign's designator, so a table may lack it, as it may lack
+// those never read (GL, QSL, NAME, QTH).
 struct WantedField {
     std::string_view name;
     FieldSlot TableLayout::*slot;
     std::uint32_t minWidth;
+    bool required;
 };
 
 constexpr WantedField kWanted[] = {
-    {"CALLS", &TableLayout::calls, 0}, {"IGN", &TableLayout::ign, 0},
-    {"DATE", &TableLayout::date, 4},   {"TIME", &TableLayout::time, 2},
-    {"CODE", &TableLayout::code, 0},   {"HIS", &TableLayout::his, 0},
-    {"MY", &TableLayout::my, 0},       {"FREQ", &TableLayout::freq, 0},
-    {"MODE", &TableLayout::mode, 0},   {"RMK1", &TableLayout::rmk1, 0},
-    {"RMK2", &TableLayout::rmk2, 0},
+    {"CALLS", &TableLayout::calls, 0, true}, {"IGN", &TableLayout::ign, 0, true},
+    {"FLAG", &TableLayout::flag, 0, false},  {"DATE", &TableLayout::date, 4, true},
+    {"TIME", &TableLayout::time, 2, true},   {"CODE", &TableLayout::code, 0, true},
+    {"HIS", &TableLayout::his, 0, true},     {"MY", &TableLayout::my, 0, true},
+    {"FREQ", &TableLayout::freq, 0, true},   {"MODE", &TableLayout::mode, 0, true},
+    {"RMK1", &TableLayout::rmk1, 0, true},   {"RMK2", &TableLayout::rmk2, 0, true},
 };
 constexpr std::size_t kWantedCount = std::size(kWanted);
 
@@ -50,21 +52,16 @@ std::string_view DescriptorName(const std::uint8_t* descriptor, char (&buffer)[k
     return std::string_view(buffer, length);
 }
 
+std::string_view RawField(const std::uint8_t* record, FieldSlot slot) {
+    return std::string_view(reinterpret_cast<const char*>(record + slot.offset), slot.width);
+}
+
 std::string_view FieldText(const std::uint8_t* record, FieldSlot slot) {
     const auto* first = reinterpret_cast<const char*>(record + slot.offset);
     const void* nul = std::memchr(first, '\0', slot.width);
     return std::string_view(
         first, nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - first)
                               : slot.width);
-}
-
-// Bytes of value 32 or less at the end go, as the conversion trims them.
-std::string_view TrimmedRight(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= 32) {
-        --end;
-    }
-    return text.substr(0, end);
 }
 
 void PutTwoDigits(char* out, unsigned value) {
@@ -129,7 +126,8 @@ std::optional<TableLayout> ParseHeader(const std::uint8_t* bytes, std::size_t si
     }
 
     for (std::size_t i = 0; i < kWantedCount; ++i) {
-        if (!found[i] || (layout.*kWanted[i].slot).width < kWanted[i].minWidth) {
+        if ((kWanted[i].required && !found[i]) ||
+            (layout.*kWanted[i].slot).width < kWanted[i].minWidth) {
             return std::nullopt;
         }
     }
@@ -156,12 +154,8 @@ std::int32_t DecodeRecord(const std::uint8_t* record, const TableLayout& layout,
     enum Field { kCall, kDate, kTime, kCode, kReportA, kReportB, kFreq, kMode, kRmks1, kRmks2 };
     hamlog50::FieldTexts& texts = decoded.texts;
 
-    // The call sign: CALLS and IGN joined, trailing blanks dropped.
-    const std::string_view calls = FieldText(record, layout.calls);
-    const std::string_view ign = FieldText(record, layout.ign);
-    std::memcpy(decoded.call, calls.data(), calls.size());
-    std::memcpy(decoded.call + calls.size(), ign.data(), ign.size());
-    texts[kCall] = TrimmedRight(std::string_view(decoded.call, calls.size() + ign.size()));
+    texts[kCall] = JoinCallSign(RawField(record, layout.calls), RawField(record, layout.ign),
+                                FlagBits(RawField(record, layout.flag)), decoded.call);
 
     // DATE: century, year mod 100, month, day. Numbers go out as they are, so
     // the conversion reports a bad date instead of getting an invented one.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "call_sign.h"
 #include "hamlog50/context_fill.h"
 #include "hamlog50/context_layout.h"
 #include "hamlog50/hamlog50.h"
@@ -28,6 +29,7 @@ struct TableLayout {
     std::uint32_t recordLength;
     FieldSlot calls;
     FieldSlot ign;
+    FieldSlot flag;  // width 0 when the table has no FLAG
     FieldSlot date;
     FieldSlot time;
     FieldSlot code;
@@ -51,7 +53,7 @@ std::int32_t UsableRecordCount(const TableLayout& layout, std::uint64_t fileSize
 
 // One record's texts, as views into the record's bytes and into the room
 // here for the texts the record does not hold as such (the call sign joined
-// from two fields, the date and time written out). Not to be copied: the
+// from three fields, the date and time written out). Not to be copied: the
 // views point into it.
 struct DecodedRecord {
     DecodedRecord() = default;
@@ -59,7 +61,7 @@ struct DecodedRecord {
     DecodedRecord& operator=(const DecodedRecord&) = delete;
 
     hamlog50::FieldTexts texts;
-    char call[2 * 255];
+    char call[CallRoom(255, 255)];
     char date[8];
     char time[6];
 };

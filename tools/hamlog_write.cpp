@@ -1,8 +1,12 @@
 // hamlog-write: makes a Hamlog.hdb from a text list of QSOs, or a synthetic
 // one of N QSOs for benchmarks.
 //
-//   hamlog-write QSOS.txt OUT.hdb
-//   hamlog-write --generate N OUT.hdb
+//   hamlog-write [--cut-calls] QSOS.txt OUT.hdb
+//   hamlog-write [--cut-calls] --generate N OUT.hdb
+//
+// Call signs go in HAMLOG's own layout (designator in IGN, its place in FLAG);
+// --cut-calls stores them as older writers did, cut at CALLS's width and
+// carried on in IGN.
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -13,6 +17,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "hamlog_writer.h"
 
@@ -21,12 +26,13 @@ namespace hw = vardin::hamlog_writer;
 namespace {
 
 int Usage() {
-    std::cerr << "usage: hamlog-write QSOS.txt OUT.hdb\n"
-                 "       hamlog-write --generate N OUT.hdb\n";
+    std::cerr << "usage: hamlog-write [--cut-calls] QSOS.txt OUT.hdb\n"
+                 "       hamlog-write [--cut-calls] --generate N OUT.hdb\n";
     return 2;
 }
 
-int Generate(const std::string& countText, const std::string& output) {
+int Generate(const std::string& countText, const std::string& output,
+             const hw::HdbOptions& options) {
     char* end = nullptr;
     errno = 0;
     const unsigned long long count = std::strtoull(countText.c_str(), &end, 10);
@@ -34,7 +40,7 @@ int Generate(const std::string& countText, const std::string& output) {
         std::cerr << "hamlog-write: \"" << countText << "\" is not a record count\n";
         return 2;
     }
-    if (!hw::WriteSyntheticHdb(output, static_cast<std::uint32_t>(count))) {
+    if (!hw::WriteSyntheticHdb(output, static_cast<std::uint32_t>(count), options)) {
         std::cerr << "hamlog-write: cannot write " << output << ": " << std::strerror(errno)
                   << "\n";
         return 1;
@@ -42,7 +48,7 @@ int Generate(const std::string& countText, const std::string& output) {
     return 0;
 }
 
-int Convert(const std::string& input, const std::string& output) {
+int Convert(const std::string& input, const std::string& output, hw::HdbOptions options) {
     std::ifstream in(input, std::ios::binary);
     if (!in) {
         std::cerr << "hamlog-write: cannot read " << input << "\n";
@@ -56,7 +62,6 @@ int Convert(const std::string& input, const std::string& output) {
         std::cerr << input << ": " << error << "\n";
         return 1;
     }
-    hw::HdbOptions options;
     options.lastUpdate = {0, 1, 1};
     // The header's update date is the latest QSO's, so the same list always
     // gives the same file.
@@ -77,11 +82,17 @@ int Convert(const std::string& input, const std::string& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--generate") {
-        return Generate(argv[2], argv[3]);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    hw::HdbOptions options;
+    if (!args.empty() && args[0] == "--cut-calls") {
+        options.callForm = hw::CallForm::kCutAndCarryOn;
+        args.erase(args.begin());
     }
-    if (argc == 3 && argv[1][0] != '-') {
-        return Convert(argv[1], argv[2]);
+    if (args.size() == 3 && args[0] == "--generate") {
+        return Generate(args[1], args[2], options);
+    }
+    if (args.size() == 2 && !args[0].empty() && args[0][0] != '-') {
+        return Convert(args[0], args[1], options);
     }
     return Usage();
 }

@@ -47,7 +47,76 @@ const SjisString* TextMember(const Qso& qso, std::string_view name) {
     return nullptr;
 }
 
+// Japan's amateur prefixes: JA-JS, 7J-7N, 8J-8N.
+bool IsJapanese(std::string_view call) {
+    if (call.size() < 2) {
+        return false;
+    }
+    const char first = call[0];
+    const char second = call[1];
+    if (first == 'J') {
+        return second >= 'A' && second <= 'S';
+    }
+    return (first == '7' || first == '8') && second >= 'J' && second <= 'N';
+}
+
+std::string Joined(const std::vector<std::string_view>& parts, std::size_t from, std::size_t to) {
+    std::string text;
+    for (std::size_t i = from; i < to; ++i) {
+        if (!text.empty()) {
+            text += '/';
+        }
+        text += parts[i];
+    }
+    return text;
+}
+
 }  // namespace
+
+CallFields SplitCallSign(std::string_view call, std::size_t callsWidth, std::size_t ignWidth,
+                         char pad) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = call.find('/', start);
+        parts.push_back(
+            call.substr(start, slash == std::string_view::npos ? slash : slash - start));
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+    // A first part shorter than the second is a prefix ("KH6/JE3HHT");
+    // otherwise the call comes first ("JA1ABC/1").
+    const std::size_t base = parts.size() > 1 && parts[0].size() < parts[1].size() ? 1 : 0;
+    const std::string before = Joined(parts, 0, base);
+    const std::string after = Joined(parts, base + 1, parts.size());
+    std::string designator = before;
+    if (!after.empty()) {
+        designator += (designator.empty() ? "" : "/") + after;
+    }
+    const std::string_view own = parts[base];
+
+    CallFields fields;
+    const std::size_t restSize = own.size() > callsWidth ? own.size() - callsWidth : 0;
+    const std::size_t needed = restSize + (designator.empty() ? 0 : 1 + designator.size());
+    if (needed > ignWidth || (designator.empty() && parts.size() > 1)) {
+        // No room for the designator (or only slashes): stored as typed.
+        fields.calls = call.substr(0, callsWidth);
+        fields.ign = call.substr(std::min(call.size(), callsWidth), ignWidth);
+    } else {
+        fields.calls = own.substr(0, callsWidth);
+        fields.ign = own.substr(std::min(own.size(), callsWidth));
+        fields.ign.append(ignWidth - restSize - designator.size(), pad);
+        fields.ign += designator;
+        if (!before.empty()) {
+            fields.flag = 0x000A;
+        } else if (!IsJapanese(own)) {
+            fields.flag = 0x0008;
+        }
+    }
+    fields.ign.append(ignWidth - fields.ign.size(), pad);
+    return fields;
+}
 
 std::vector<HdbField> StandardFields() {
     return {{"CALLS", 6}, {"IGN", 14}, {"DATE", 4},  {"TIME", 2}, {"CODE", 6}, {"GL", 6},
@@ -55,12 +124,14 @@ std::vector<HdbField> StandardFields() {
             {"NAME", 12}, {"QTH", 28}, {"RMK1", 54}, {"RMK2", 54}};
 }
 
-HdbWriter::HdbWriter(HdbOptions options) : options_(std::move(options)), recordLength_(1) {
-    callsWidth_ = 0;
+HdbWriter::HdbWriter(HdbOptions options)
+    : options_(std::move(options)), recordLength_(1), callsWidth_(0), ignWidth_(0) {
     for (const HdbField& field : options_.fields) {
         recordLength_ += field.width;
         if (Upper(field.name) == "CALLS") {
             callsWidth_ = field.width;
+        } else if (Upper(field.name) == "IGN") {
+            ignWidth_ = field.width;
         }
     }
 }
@@ -98,6 +169,9 @@ std::string HdbWriter::Header(std::uint32_t recordCount) const {
 
 void HdbWriter::AppendRecord(const Qso& qso, std::string& out) const {
     const char pad = options_.padWithNul ? '\0' : ' ';
+    const bool hamlogForm = options_.callForm == CallForm::kHamlog;
+    const CallFields call =
+        hamlogForm ? SplitCallSign(qso.call, callsWidth_, ignWidth_, pad) : CallFields{};
     out.push_back(qso.deleted ? '*' : ' ');
     for (const HdbField& field : options_.fields) {
         const std::size_t start = out.size();
@@ -113,11 +187,16 @@ void HdbWriter::AppendRecord(const Qso& qso, std::string& out) const {
         if (haveRaw) {
             out.append(raw.substr(0, field.width));
         } else if (name == "CALLS") {
-            out.append(std::string_view(qso.call).substr(0, field.width));
+            out.append(hamlogForm ? call.calls : std::string_view(qso.call).substr(0, field.width));
         } else if (name == "IGN") {
-            if (qso.call.size() > callsWidth_) {
+            if (hamlogForm) {
+                out.append(std::string_view(call.ign).substr(0, field.width));
+            } else if (qso.call.size() > callsWidth_) {
                 out.append(std::string_view(qso.call).substr(callsWidth_, field.width));
             }
+        } else if (name == "FLAG" && hamlogForm) {
+            const char flag[2] = {Byte(call.flag), Byte(call.flag >> 8)};
+            out.append(flag, std::min<std::size_t>(2, field.width));
         } else if (name == "DATE") {
             const char date[4] = {Byte(qso.year / 100), Byte(qso.year % 100), Byte(qso.month),
                                   Byte(qso.day)};
@@ -128,7 +207,8 @@ void HdbWriter::AppendRecord(const Qso& qso, std::string& out) const {
         } else if (const SjisString* text = TextMember(qso, name)) {
             out.append(CutAtCharBoundary(*text, field.width));
         }
-        const bool binary = !haveRaw && (name == "DATE" || name == "TIME");
+        const bool binary =
+            !haveRaw && (name == "DATE" || name == "TIME" || (name == "FLAG" && hamlogForm));
         out.append(field.width - (out.size() - start), binary ? '\0' : pad);
     }
 }
@@ -274,8 +354,21 @@ Qso SyntheticQso(std::uint32_t index) {
     qso.call += Letter(index / 676);
     qso.call += Letter(index / 26);
     qso.call += Letter(index);
-    if (index % 7 == 0) {
+    // Portable and prefixed calls, never longer than zLog's 12 bytes.
+    if (index % 23 == 0) {
+        qso.call.insert(0, index % 2 == 0 ? "JD1/" : "KH6/");
+        if (index % 3 == 0) {
+            qso.call += "/P";
+        }
+    } else if (index % 7 == 0) {
         qso.call += "/" + std::to_string((mixed >> 9) % 10);
+        if (index % 19 == 0) {
+            qso.call += "/QRP";
+        }
+    } else if (index % 19 == 0) {
+        qso.call += "/QRP";
+    } else if (index % 29 == 0) {
+        qso.call += "/P";
     }
     qso.year = 2000 + static_cast<int>(index / 40000 % 25);
     qso.month = 1 + static_cast<int>(index / 3000 % 12);
@@ -296,13 +389,13 @@ Qso SyntheticQso(std::uint32_t index) {
     return qso;
 }
 
-bool WriteSyntheticHdb(const std::string& path, std::uint32_t count) {
+bool WriteSyntheticHdb(const std::string& path, std::uint32_t count, const HdbOptions& options) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
                                                          &std::fclose);
     if (!file) {
         return false;
     }
-    const HdbWriter writer;
+    const HdbWriter writer(options);
     std::string chunk = writer.Header(count);
     constexpr std::size_t kChunkBytes = 1 << 20;
     for (std::uint32_t i = 0; i < count; ++i) {

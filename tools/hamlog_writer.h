@@ -27,7 +27,7 @@ std::vector<HdbField> StandardFields();
 // One QSO. Texts are Shift-JIS bytes. Numbers are stored as they are, so an
 // impossible date or time (month 13, minute 75) can be written on purpose.
 struct Qso {
-    SjisString call;  // split over CALLS and IGN
+    SjisString call;  // split over CALLS, IGN and FLAG by the options' CallForm
     int year = 2024;  // DATE holds year / 100 and year % 100
     int month = 1;
     int day = 1;
@@ -41,12 +41,35 @@ struct Qso {
     std::vector<std::pair<std::string, std::string>> otherFields;
 };
 
+// How a call sign is stored.
+enum class CallForm {
+    // HAMLOG's: CALLS and the start of IGN hold the call, the designator
+    // (what a "/" sets apart) stands right-aligned in IGN without its "/",
+    // and FLAG says whether it goes in front (0x000A) and marks a station
+    // outside Japan (0x0008).
+    kHamlog,
+    // Older writers': the call as typed, cut at CALLS's width and carried on
+    // from IGN's first byte; FLAG left blank.
+    kCutAndCarryOn,
+};
+
+// CALLS, IGN and FLAG for a call sign in HAMLOG's form, at the given widths.
+// A call whose designator does not fit IGN is stored cut and carried on.
+struct CallFields {
+    SjisString calls;  // unpadded
+    SjisString ign;    // padded to its width
+    std::uint16_t flag = 0;
+};
+CallFields SplitCallSign(std::string_view call, std::size_t callsWidth, std::size_t ignWidth,
+                         char pad = ' ');
+
 struct HdbOptions {
     std::vector<HdbField> fields = StandardFields();
     // The header's record count; by default the number of records written.
     std::optional<std::uint32_t> declaredCount;
     bool endMark = true;      // 0x1A after the last record
     bool padWithNul = false;  // pad texts with NULs instead of blanks
+    CallForm callForm = CallForm::kHamlog;
     // Date of last update: year - 1900, month, day.
     std::array<std::uint8_t, 3> lastUpdate = {124, 1, 1};
 };
@@ -74,6 +97,7 @@ private:
     HdbOptions options_;
     std::size_t recordLength_;
     std::size_t callsWidth_;
+    std::size_t ignWidth_;
 };
 
 // A whole table in memory.
@@ -94,9 +118,11 @@ std::optional<Qso> ParseQsoLine(std::string_view line, std::string& error);
 std::optional<std::vector<Qso>> ParseQsoText(std::string_view text, std::string& error);
 
 // A made-up but plausible QSO, different for every index, cheap to make.
+// Some calls are portable ("/3", "/P", "/QRP") or prefixed ("JD1/").
 Qso SyntheticQso(std::uint32_t index);
 
 // Streams `count` synthetic QSOs into a table file; false when it cannot write.
-bool WriteSyntheticHdb(const std::string& path, std::uint32_t count);
+bool WriteSyntheticHdb(const std::string& path, std::uint32_t count,
+                       const HdbOptions& options = {});
 
 }  // namespace vardin::hamlog_writer

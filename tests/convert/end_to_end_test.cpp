@@ -108,5 +108,49 @@ TEST(EndToEnd, HamlogTableBecomesZloFile) {
     }
 }
 
+// Portable and prefixed calls as HAMLOG stores them, at both widths of CALLS
+// and IGN seen in practice: the .ZLO holds each call whole, nothing padded.
+TEST(EndToEnd, CallSignsInHamlogsLayoutReachTheZloWhole) {
+    const std::vector<std::string> calls = {
+        "JA1ABC",     "JA1ABC/1",     "7K1ABC/QRP", "JA1ABC/1/QRP", "W1AW/7",
+        "KH6/JE3HHT", "KH6/JE3HHT/P", "JE3HHT/KH6", "8J1ITU50/2",   "8N1EXPO70/1",
+    };
+    for (const int callsWidth : {6, 8}) {
+        SCOPED_TRACE(callsWidth);
+        hw::HdbOptions options;
+        for (hw::HdbField& field : options.fields) {
+            if (field.name == "CALLS" || field.name == "IGN") {
+                field.width =
+                    static_cast<std::uint8_t>(field.name == "CALLS" ? callsWidth : 20 - callsWidth);
+            }
+        }
+        std::vector<hw::Qso> qsos;
+        for (const std::string& call : calls) {
+            qsos.push_back(Make(call, 2024, 6, 15, 21, 0, "7", "CW", "ALLJA"));
+        }
+        testing::TempFolder folder;
+        ASSERT_TRUE(hw::WriteFile(folder / "Hamlog.hdb", hw::BuildHdb(qsos, options)));
+        testing::Journal journal;
+        testing::FakeConversionWindow window(journal);
+        window.settings = testing::DesignSettings();
+        window.settings.RecordStart = "1";
+        window.settings.RecordEnd = "99";
+        window.settings.DatabasePath = folder / "Hamlog.hdb";
+        window.dialogAnswer = folder / "out.ZLO";
+        Hamlog50Library library;
+        RunConversion(window, library);
+
+        const std::vector<std::string> records = ReadZloRecords(folder / "out.ZLO");
+        ASSERT_EQ(records.size(), calls.size() + 1);
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const std::string& r = records[i + 1];
+            EXPECT_EQ(ZloText(r, zlo::kCallSign), calls[i]);
+            // The whole field: the call, then nothing but zeros.
+            EXPECT_EQ(r.substr(zlo::kCallSign + 1, zlo::kCallSignRoom),
+                      calls[i] + std::string(zlo::kCallSignRoom - calls[i].size(), '\0'));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vardin

@@ -113,6 +113,132 @@ TEST(HamlogReader, ReadsEveryFieldAsStored) {
     EXPECT_EQ(db.Read(2), second);
 }
 
+std::vector<HdbField> FieldsWith(std::string_view name, std::uint8_t width) {
+    std::vector<HdbField> fields = StandardFields();
+    for (HdbField& field : fields) {
+        if (field.name == name) {
+            field.width = width;
+        }
+    }
+    return fields;
+}
+
+TEST(HamlogReader, BuildsTheCallSignFromCallsIgnAndFlag) {
+    struct Layout {
+        const char* what;
+        HdbOptions options;
+        std::optional<std::string> flagBytes;  // raw FLAG over the writer's
+        bool prefixInFront;                    // false: FLAG cannot say so
+    };
+    std::vector<Layout> layouts(5);
+    layouts[0] = {"HAMLOG's 6/14", {}, std::nullopt, true};
+    layouts[1] = {"HAMLOG's 8/12", {}, std::nullopt, true};
+    layouts[1].options.fields = FieldsWith("CALLS", 8);
+    layouts[1].options.fields[1].width = 12;
+    layouts[2] = {"cut and carried on", {}, std::nullopt, true};
+    layouts[2].options.callForm = hamlog_writer::CallForm::kCutAndCarryOn;
+    layouts[3] = {"FLAG of blanks", {}, "  ", false};
+    layouts[4] = {"no FLAG field", {}, std::nullopt, false};
+    std::erase_if(layouts[4].options.fields, [](const HdbField& f) { return f.name == "FLAG"; });
+
+    struct Form {
+        std::string call;
+        std::string withoutFlag;  // read when FLAG does not put the prefix in front
+    };
+    const Form forms[] = {
+        {"JA1ABC", "JA1ABC"},
+        {"JA1ABC/1", "JA1ABC/1"},
+        {"JA1ABC/P", "JA1ABC/P"},
+        {"7K1ABC/QRP", "7K1ABC/QRP"},
+        {"JA1ABC/1/QRP", "JA1ABC/1/QRP"},
+        {"W1AW/7", "W1AW/7"},
+        {"JE3HHT/KH6", "JE3HHT/KH6"},
+        {"KH6/JE3HHT", "JE3HHT/KH6"},
+        {"KH6/JE3HHT/P", "JE3HHT/KH6/P"},
+        {"KH6/W1AW", "W1AW/KH6"},
+        {"8J1ITU50/2", "8J1ITU50/2"},    // longer than CALLS at 6
+        {"8N1EXPO70/1", "8N1EXPO70/1"},  // longer than CALLS at 8
+    };
+    for (const Layout& layout : layouts) {
+        std::vector<Qso> qsos;
+        for (const Form& form : forms) {
+            Qso qso = UtcSsbQso();
+            qso.call = form.call;
+            if (layout.flagBytes) {
+                qso.otherFields = {{"FLAG", *layout.flagBytes}};
+            }
+            qsos.push_back(qso);
+        }
+        HdbFolder folder;
+        WriteHamlog(folder, qsos, layout.options);
+        OpenDatabase db(folder.base());
+        ASSERT_TRUE(db.ok()) << layout.what;
+        for (std::size_t i = 0; i < std::size(forms); ++i) {
+            const auto fields = db.Read(static_cast<std::int32_t>(i + 1));
+            ASSERT_TRUE(fields) << layout.what;
+            EXPECT_EQ(fields->Call, layout.prefixInFront ? forms[i].call : forms[i].withoutFlag)
+                << layout.what;
+        }
+    }
+}
+
+TEST(HamlogReader, ReadsCallFieldsAsAnyWriterLeftThem) {
+    struct Case {
+        const char* what;
+        std::string calls;
+        std::string ign;
+        std::string flag;
+        std::string want;
+    };
+    const auto blanks = [](std::size_t n) { return std::string(n, ' '); };
+    const auto nuls = [](std::size_t n) { return std::string(n, '\0'); };
+    const std::string none(2, '\0');
+    const Case cases[] = {
+        {"designator written with its /", "JA1ABC", blanks(10) + "/QRP", none, "JA1ABC/QRP"},
+        {"prefix written with its /", "JE3HHT", blanks(10) + "/KH6", "\x0A\x00", "KH6/JE3HHT"},
+        {"NUL padding", "W1AW" + nuls(2), nuls(13) + "7", "\x08\x00", "W1AW/7"},
+        {"foreign, designator behind", "JE3HHT", blanks(11) + "KH6", "\x09\x00", "JE3HHT/KH6"},
+        {"in front without foreign", "JE3HHT", blanks(11) + "KH6", "\x02\x00", "JE3HHT/KH6"},
+        {"prefix ending in /", "JE3HHT", blanks(10) + "KH6/", "\x0A\x00", "KH6/JE3HHT"},
+        {"older long call", "JD1BMM", "/JD1MINAMITORI", blanks(2), "JD1BMM/JD1MINAMITORI"},
+        {"text between", "JA1ABC", "D  X  Y      1", none, "JA1ABCD/1"},
+        {"blank CALLS padding", "W1AW  ", "X" + blanks(12) + "7", none, "W1AWX/7"},
+        {"nothing", blanks(6), blanks(14), blanks(2), ""},
+    };
+    std::vector<Qso> qsos;
+    for (const Case& c : cases) {
+        Qso qso = UtcSsbQso();
+        qso.otherFields = {{"CALLS", c.calls}, {"IGN", c.ign}, {"FLAG", c.flag}};
+        qsos.push_back(qso);
+    }
+    HdbFolder folder;
+    WriteHamlog(folder, qsos);
+    OpenDatabase db(folder.base());
+    ASSERT_TRUE(db.ok());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto fields = db.Read(static_cast<std::int32_t>(i + 1));
+        ASSERT_TRUE(fields) << cases[i].what;
+        EXPECT_EQ(fields->Call, cases[i].want) << cases[i].what;
+    }
+
+    // Wider fields than the block's room for Call: cut to it, Code untouched.
+    HdbOptions wide;
+    wide.fields = FieldsWith("CALLS", 10);
+    wide.fields[1].width = 20;
+    Qso qso = UtcSsbQso();
+    qso.code = "1103";
+    qso.otherFields = {
+        {"CALLS", "JA1ABCDEFG"}, {"IGN", "HIJKLMN" + blanks(8) + "KH6/P"}, {"FLAG", "\x0A\x00"}};
+    HdbFolder wideFolder;
+    WriteHamlog(wideFolder, {qso}, wide);
+    OpenDatabase wideDb(wideFolder.base());
+    ASSERT_TRUE(wideDb.ok());
+    const auto read = wideDb.Read(1);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Call, "KH6/JA1ABCDEFGHIJKLM");  // of "KH6/JA1ABCDEFGHIJKLMN/P"
+    EXPECT_EQ(TrimRight(read->Code), "1103");
+}
+
 TEST(HamlogReader, DatesAndTimesAreWrittenOutAsTheirNumbers) {
     struct Case {
         std::string date;  // raw DATE bytes: century, year, month, day
@@ -565,13 +691,20 @@ TEST(HamlogReader, ReadsTheSampleDatabase) {
     const SjisString contest = Sjis("ｺﾝﾃｽﾄ");
     int contestQsos = 0;
     std::set<std::int32_t> bands;
+    std::set<std::string> designated;
     for (std::int32_t n = 1; n <= db.Count(); ++n) {
         const auto fields = db.Read(n);
         ASSERT_TRUE(fields) << n;
+        if (fields->Call.find('/') != std::string::npos) {
+            designated.insert(fields->Call);
+        }
         contestQsos += fields->Rmks1.find(contest) != SjisString::npos;
         bands.insert(FreqPCheck(TrimRight(fields->Freq).c_str()));
     }
     EXPECT_EQ(contestQsos, 48);
+    EXPECT_EQ(designated, (std::set<std::string>{"JA1ABC/1", "JH2PQR/2", "JQ1III/1", "JR1PPP/1",
+                                                 "JH6BCB/6", "JR1QRP/1/QRP", "JD1/JA1JJJ",
+                                                 "7N4KKK/1", "JR6/JA3CDC/P", "KH6/W1AW"}));
     EXPECT_EQ(bands, (std::set<std::int32_t>{0, 1, 2, 4, 6, 8, 9, 10, 11, 12}));
 }
 

@@ -60,9 +60,50 @@ TEST(HamlogWriter, WritesHamlogsHeaderAndRecordLayout) {
     EXPECT_EQ(bytes[544], '\x0D');
     EXPECT_EQ(bytes.back(), '\x1A');
     const std::string record = bytes.substr(545, 209);
-    EXPECT_EQ(record.substr(0, 26), " JA1ABC/1" + std::string(12, ' ') + "\x14\x07\x01\x02\x0C");
+    EXPECT_EQ(record.substr(0, 26), " JA1ABC" + std::string(13, ' ') + "1\x14\x07\x01\x02\x0C");
     EXPECT_EQ(static_cast<unsigned char>(record[26]), 0x80u | 34u);
+    EXPECT_EQ(record.substr(*writer.FieldOffset("FLAG"), 2), std::string(2, '\0'));
     EXPECT_EQ(record.substr(*writer.FieldOffset("MODE"), 4), "CW  ");
+
+    // As older writers stored it: cut at CALLS and carried on, FLAG blank.
+    HdbOptions older;
+    older.callForm = CallForm::kCutAndCarryOn;
+    const std::string cut = BuildHdb({qso}, older).substr(545, 209);
+    EXPECT_EQ(cut.substr(0, 21), " JA1ABC/1" + std::string(12, ' '));
+    EXPECT_EQ(cut.substr(*writer.FieldOffset("FLAG"), 2), "  ");
+}
+
+TEST(HamlogWriter, SplitsCallSignsAsHamlogStoresThem) {
+    struct Case {
+        std::string call;
+        std::size_t callsWidth;
+        std::size_t ignWidth;
+        std::string calls;
+        std::string ign;
+        std::uint16_t flag;
+    };
+    const auto blanks = [](std::size_t n) { return std::string(n, ' '); };
+    const Case cases[] = {
+        {"JA1ABC", 6, 14, "JA1ABC", blanks(14), 0},
+        {"JA1ABC/1", 6, 14, "JA1ABC", blanks(13) + "1", 0},
+        {"7K1ABC/QRP", 6, 14, "7K1ABC", blanks(11) + "QRP", 0},
+        {"JA1ABC/1/QRP", 6, 14, "JA1ABC", blanks(9) + "1/QRP", 0},
+        {"JA1ABCD/1", 6, 14, "JA1ABC", "D" + blanks(12) + "1", 0},
+        {"JA1ABCD/1", 8, 12, "JA1ABCD", blanks(11) + "1", 0},
+        {"KH6/JE3HHT", 6, 14, "JE3HHT", blanks(11) + "KH6", 0x000A},
+        {"KH6/JE3HHT/P", 8, 12, "JE3HHT", blanks(7) + "KH6/P", 0x000A},
+        {"W1AW", 6, 14, "W1AW", blanks(14), 0x0008},
+        {"W1AW/7", 8, 12, "W1AW", blanks(11) + "7", 0x0008},
+        {"8J1ITU50/2", 6, 14, "8J1ITU", "50" + blanks(11) + "2", 0},
+        // No room for the designator: stored as typed, cut and carried on.
+        {"JA1ABCDEFGH/LONGERQTH", 6, 14, "JA1ABC", "DEFGH/LONGERQT", 0},
+    };
+    for (const Case& c : cases) {
+        const CallFields fields = SplitCallSign(c.call, c.callsWidth, c.ignWidth);
+        EXPECT_EQ(fields.calls, c.calls) << c.call << " " << c.callsWidth;
+        EXPECT_EQ(fields.ign, c.ign) << c.call << " " << c.callsWidth;
+        EXPECT_EQ(fields.flag, c.flag) << c.call << " " << c.callsWidth;
+    }
 }
 
 }  // namespace
