@@ -39,40 +39,57 @@ private:
     bool quiet_;
 };
 
-// The status texts a run ends with when its output could not be written.
-bool IsWriteFailure(const Utf8String& status) {
-    return status == "ファイル作成エラー(1)" || status == "ファイル書き込みエラー" ||
-           status == "変換を中止しました";
+// The line that ends a run: what was converted and what was skipped.
+Utf8String Summary(const RunResult& result, const Utf8String& status, Language language) {
+    const auto n = [](std::int32_t count) { return std::to_string(count); };
+    if (language == Language::Japanese) {
+        Utf8String line = status + "（スキップ: 検索外 " + n(result.skippedBySearch) +
+                          " 件、削除 " + n(result.deleted) + " 件、読めない " +
+                          n(result.unreadable) + " 件";
+        if (result.missing > 0) {
+            line += "、ファイルの終わりより後 " + n(result.missing) + " 件";
+        }
+        return line + "）";
+    }
+    Utf8String line =
+        n(result.converted) +
+        (result.converted > 0 ? " QSOs converted (zLog completes them when it opens the file)"
+                              : " QSOs converted: none matched, no file written") +
+        "; skipped: " + n(result.skippedBySearch) + " outside the search, " + n(result.deleted) +
+        " deleted, " + n(result.unreadable) + " unreadable";
+    if (result.missing > 0) {
+        line += ", " + n(result.missing) + " past the database's end";
+    }
+    return line;
 }
 
-int AfterRun(const TerminalWindow& window, const Reporter& report) {
-    using Phase = TerminalWindow::Phase;
-    const auto boxShownBefore = [&window](Phase phase) {
-        return std::any_of(window.errorBoxes.begin(), window.errorBoxes.end(),
-                           [phase](const TerminalWindow::Box& box) { return box.phase == phase; });
-    };
-    if (IsWriteFailure(window.status)) {
+int AfterRun(const RunResult& result, const TerminalWindow& window, const Reporter& report,
+             Language language) {
+    const bool failed = result.outcome != RunOutcome::Converted;
+    // The status line says which write failed; the boxes say why.
+    if (failed && !window.status.empty()) {
         report.Error(window.status);
     }
     for (const TerminalWindow::Box& box : window.errorBoxes) {
         report.Error(box.text);
     }
-    // Power or transmitter number refused before the save dialog.
-    if (boxShownBefore(Phase::BeforeDialog)) {
-        return kUsageError;
+    switch (result.outcome) {
+        case RunOutcome::Refused:
+            // Before the save dialog, the power or transmitter number; after
+            // it, the output's name.
+            return !window.errorBoxes.empty() &&
+                           window.errorBoxes.front().phase == TerminalWindow::Phase::BeforeDialog
+                       ? kUsageError
+                       : kOutputError;
+        case RunOutcome::DatabaseNotOpened:
+            return kDatabaseError;
+        case RunOutcome::Converted:
+            break;
+        default:
+            return kOutputError;
     }
-    // The output named the database or a backup file.
-    if (boxShownBefore(Phase::BeforeRunning)) {
-        return kOutputError;
-    }
-    if (window.status == "HAMLOGデータベースを開けません") {
-        return kDatabaseError;
-    }
-    if (IsWriteFailure(window.status) || !window.errorBoxes.empty()) {
-        return kOutputError;
-    }
-    report.Line(window.status);
-    for (const Utf8String& note : window.informations) {
+    report.Line(Summary(result, window.status, language));
+    for (const Utf8String& note : result.notes) {
         report.Line(note);
     }
     return kConverted;
@@ -123,8 +140,9 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
     const Utf8String output = SjisToUtf8Lossy(inputs->output);
     TerminalWindow window(std::move(*inputs), options.force, stopSignal,
                           progress ? &*progress : nullptr);
+    RunResult result;
     try {
-        window.informations = RunConversion(window, library).notes;
+        result = RunConversion(window, library);
     } catch (const RunStopped& stopped) {
         report.Error(language == Language::Japanese
                          ? "シグナル " + std::to_string(stopped.signal) + " により中止しました。" +
@@ -141,7 +159,7 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
         report.Error(error.what());
         return kStoppedOnRecord;
     }
-    const int code = AfterRun(window, report);
+    const int code = AfterRun(result, window, report, language);
     if (const int signal = stopSignal.load(); signal != 0 && code == kConverted) {
         return 128 + signal;  // came after the last record: the file is complete
     }

@@ -55,8 +55,6 @@ public:
     Phase phase = Phase::BeforeDialog;
     Utf8String status;
     std::vector<Box> errorBoxes;
-    // The run's notes after it, one line each.
-    std::vector<Utf8String> informations;
 
 private:
     RunInputs inputs_;

@@ -30,14 +30,15 @@ hw::Qso Qso(const std::string& call, const std::string& rmk1, const std::string&
     return qso;
 }
 
-// A HAMLOG folder whose name has a blank and Japanese: three live records, a
-// deleted one, and a fifth whose date names no day.
+// A HAMLOG folder whose name has a blank and Japanese: three live records (one
+// in UTC), a deleted one, and a fifth whose date names no day.
 class Arguments : public ::testing::Test {
 protected:
     void SetUp() override {
         std::vector<hw::Qso> qsos = {Qso("JA1AAA", "1001 ｺﾝﾃｽﾄ"), Qso("JA2BBB", "rag chew"),
                                      Qso("JA3CCC", "1003 ｺﾝﾃｽﾄ", "QRP"), Qso("JA4DDD", "1004"),
                                      Qso("JA5EEE", "1005")};
+        qsos[2].utc = true;
         qsos[3].deleted = true;
         qsos[4].month = 13;
         fs::create_directories(database);
@@ -78,55 +79,80 @@ struct Case {
 TEST_F(Arguments, ExitCodeMessageAndFile) {
     const Case cases[] = {
         // 0: converted, and what each option changes.
-        {"first-start values", {"-o", "out.ZLO", "--to", "4"}, 0, "3件変換", "out.ZLO", true},
+        {"first-start values",
+         {"-o", "out.ZLO", "--to", "4"},
+         0,
+         "3 QSOs converted (zLog completes them when it opens the file); skipped: 0 outside the "
+         "search, 1 deleted, 0 unreadable\n",
+         "out.ZLO",
+         true},
+        {"the run's notes, a line each, after the summary",
+         {"-o", "out.ZLO", "--to", "4"},
+         0,
+         "0 unreadable\n変換したQSOには UTC の時刻が 1 件、日本時間の時刻が 2 件あります。",
+         "out.ZLO",
+         true},
+        {"summary in Japanese",
+         {"-o", "out.ZLO", "--to", "4", "--search", "ｺﾝﾃｽﾄ"},
+         0,
+         "2件変換 ※zLogにて補完処理が必要です（スキップ: 検索外 1 件、削除 1 件、読めない 0 件）\n",
+         "out.ZLO",
+         true,
+         "ja_JP.UTF-8"},
         {"search word in Rmks1",
          {"-o", "out.ZLO", "--to", "4", "--search", "ｺﾝﾃｽﾄ"},
          0,
-         "2件変換",
+         "2 QSOs converted (zLog completes them when it opens the file); skipped: 1 outside the "
+         "search, 1 deleted",
          "out.ZLO",
          true},
         {"search in Rmks2",
          {"-o", "out.ZLO", "--to=4", "--search", "qrp", "--in", "RMKS2"},
          0,
-         "1件変換",
+         "1 QSOs converted",
          "out.ZLO",
          true},
         {"nothing found writes nothing",
          {"-o", "out.ZLO", "--to", "4", "--search", "NONE"},
          0,
-         "0件変換 ※該当するデータがありません",
+         "0 QSOs converted: none matched, no file written; skipped: 3 outside the search",
          "out.ZLO",
          false},
-        {"one record", {"--from", "2", "--to", "2", "-oout.ZLO"}, 0, "1件変換", "out.ZLO", true},
+        {"one record",
+         {"--from", "2", "--to", "2", "-oout.ZLO"},
+         0,
+         "1 QSOs converted",
+         "out.ZLO",
+         true},
         {".zlox in lower case",
          {"--output", "out.zlox", "--to", "4"},
          0,
-         "3件変換",
+         "3 QSOs converted",
          "out.zlox",
          true},
         {"the .hdb file in another case from elsewhere",
          {"--hamlog", "{db}/HAMLOG.HDB", "-o", "{root}/out.ZLO", "--to", "4"},
          0,
-         "3件変換",
+         "3 QSOs converted",
          "{root}/out.ZLO",
          true},
         {"every text option",
          {"-o", "out.ZLO", "--to", "4", "--contest", "ALL JA コンテスト", "--call", "ja1xyz/1",
           "--power", "l", "--tx", "15", "--memo", "移動運用", "--no-search"},
          0,
-         "3件変換",
+         "3 QSOs converted",
          "out.ZLO",
          true},
         {"--power over a settings file without one",
          {"--settings", "{root}/nopower.ini", "--power", "H", "-o", "out.ZLO", "--to", "4"},
          0,
-         "3件変換",
+         "3 QSOs converted",
          "out.ZLO",
          true},
         {"--tx over a settings file's bad one",
          {"--settings", "../tx.ini", "--tx", "3", "-o", "out.ZLO", "--to", "4"},
          0,
-         "3件変換",
+         "3 QSOs converted",
          "out.ZLO",
          true},
         {"--quiet says nothing", {"-o", "out.ZLO", "--to", "4", "--quiet"}, 0, "", "out.ZLO", true},

@@ -106,7 +106,7 @@ TEST_F(LongRun, ProgressOnlyOnATerminal) {
         }
         const Outcome outcome = run.Wait();
         ASSERT_EQ(outcome.code, 0);
-        EXPECT_NE(outcome.out.find("100000件変換"), std::string::npos) << outcome.out;
+        EXPECT_NE(outcome.out.find("100000 QSOs converted"), std::string::npos) << outcome.out;
         if (terminal) {
             EXPECT_NE(shown.find("] "), std::string::npos) << shown;
             EXPECT_NE(shown.find(" / 100000  "), std::string::npos) << shown;
