@@ -272,20 +272,52 @@ TEST_F(FormConversionTest, ClosingDuringARunWaitsForTheRunThenSavesAndEnds) {
     EXPECT_TRUE(dialogs.informations.isEmpty());
 }
 
-TEST_F(FormConversionTest, MixedTimeZonesAreToldAfterTheRun) {
+TEST_F(FormConversionTest, NotesAfterTheRunShareOneBox) {
     std::vector<Qso> qsos = {MakeQso("JA1YAA", 0, "1001"), MakeQso("JH1ABC", 2, "1004"),
                              MakeQso("JA1ABC/1", 5, "1103")};
     qsos[1].utc = true;
+    qsos[1].freq = "8";
+    qsos[2].mode = "FT8";
     WriteDatabase(qsos);
     TForm1& f = CreateForm();
+    f.Edit17->setText(QStringLiteral("PSE QSL"));
+    const struct {
+        QString output;
+        QStringList lineStarts;
+    } runs[] = {
+        {output,
+         {QStringLiteral("変換したQSOには UTC の時刻が 1 件、日本時間の時刻が 2 件"),
+          QStringLiteral("周波数からバンドが決まらないQSOが 1 件"),
+          QStringLiteral("モードが CW, SSB, FM, AM, RTTY 以外のQSOが 1 件"),
+          QStringLiteral("メモの「PSE QSL」は")}},
+        {Path("TEST.ZLOX"),
+         {QStringLiteral("変換したQSOには UTC の時刻が 1 件、日本時間の時刻が 2 件"),
+          QStringLiteral("周波数からバンドが決まらないQSOが 1 件")}},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.output.toStdString());
+        dialogs.informations.clear();
+        dialogs.saveAnswer = run.output;
+
+        f.Button4->click();
+
+        EXPECT_EQ(f.StaticText1->text(), kThreeConverted);
+        ASSERT_EQ(dialogs.informations.size(), 1);
+        const QStringList lines = dialogs.informations[0].split(u'\n');
+        ASSERT_EQ(lines.size(), run.lineStarts.size()) << dialogs.informations[0].toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            EXPECT_TRUE(lines[i].startsWith(run.lineStarts[i])) << lines[i].toStdString();
+        }
+    }
+
+    // Nothing to tell: no box.
+    WriteDatabase({MakeQso("JA1YAA", 0, "1001")});
+    f.Edit17->clear();
+    dialogs.informations.clear();
     dialogs.saveAnswer = output;
-
     f.Button4->click();
-
-    EXPECT_EQ(f.StaticText1->text(), kThreeConverted);
-    ASSERT_EQ(dialogs.informations.size(), 1);
-    EXPECT_TRUE(dialogs.informations[0].contains(QStringLiteral("UTC の時刻が 1 件")));
-    EXPECT_TRUE(dialogs.informations[0].contains(QStringLiteral("日本時間の時刻が 2 件")));
+    EXPECT_EQ(f.StaticText1->text(), QStringLiteral("1件変換 ※zLogにて補完処理が必要です"));
+    EXPECT_TRUE(dialogs.informations.isEmpty());
 }
 
 // What `make run` shows: the sample database converted with the design values.
