@@ -492,7 +492,12 @@ TEST_F(ConversionRunTest, FileThatCannotBeCreatedStopsTheRun) {
 
     Journal expected = {"rcount", "status ファイル作成エラー(1)", "close"};
     expected.insert(expected.end(), kRestore.begin(), kRestore.end());
+    expected.push_back("error box");
     EXPECT_EQ(JournalFrom("rcount"), expected);
+    EXPECT_EQ(window.errorBoxes,
+              std::vector<Utf8String>{folder / "missing/out.ZLO" +
+                                      " を作成できません（フォルダーが見つかりません）"});
+    EXPECT_EQ(lastRun.outcome, RunOutcome::CreateFailed);
     EXPECT_EQ(library.reads, std::vector<std::int32_t>{1});
     EXPECT_TRUE(folder.Entries().empty());
 }
