@@ -2,10 +2,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
@@ -373,6 +376,43 @@ TEST_F(FormConversionTest, SampleDatabaseConvertsEveryQso) {
     }
 }
 
+// What `make run` shows first: the demo folder's own settings keep the
+// sample's contest QSOs (Rmks1 holds ｺﾝﾃｽﾄ) and give an own call sign, so the
+// first conversion is a contest log and no box about the QSOs outside it.
+TEST_F(FormConversionTest, DemoFolderSettingsConvertTheSampleToAContestLog) {
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start("bash", {SOURCE_FOLDER "/scripts/demo-folder", CMAKE_BINARY_FOLDER, Folder()});
+    ASSERT_TRUE(script.waitForFinished(60000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAll().toStdString();
+    QFile text(SAMPLE_TEXT);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly | QIODevice::Text));
+    int qsos = 0;
+    int contest = 0;
+    while (!text.atEnd()) {
+        const QString line = QString::fromUtf8(text.readLine()).chopped(1);
+        if (!line.isEmpty() && !line.startsWith('#')) {
+            ++qsos;
+            contest += line.section('\t', 10, 10).contains(QStringLiteral("ｺﾝﾃｽﾄ")) ? 1 : 0;
+        }
+    }
+    ASSERT_GT(qsos, contest);  // the sample holds QSOs outside the contest
+    ASSERT_GT(contest, 0);
+    TForm1& f = CreateForm();
+    dialogs.saveAnswer = output;
+
+    f.Button4->click();
+
+    EXPECT_EQ(f.StaticText1->text(),
+              QString::number(contest) + QStringLiteral("件変換 ※zLogにて補完処理が必要です"));
+    EXPECT_EQ(QFileInfo(output).size(), 256 * (contest + 1));
+    EXPECT_EQ(dialogs.informations, QStringList());
+    EXPECT_EQ(errorBox.shown, QStringList());
+    EXPECT_TRUE(
+        QRegularExpression("^[0-9A-Z]{1,2}[0-9][A-Z]{1,4}$").match(f.Edit6->text()).hasMatch())
+        << f.Edit6->text().toStdString();
+}
+
 TEST_F(FormConversionTest, FolderButtonOpensTheOutputFolder) {
     TForm1& f = CreateForm();
     struct Case {
@@ -391,6 +431,19 @@ TEST_F(FormConversionTest, FolderButtonOpensTheOutputFolder) {
         PutText(f.Edit5, c.output);
         f.Button1->click();
         EXPECT_EQ(dialogs.openedFolders, QStringList({c.opened})) << c.output.toStdString();
+    }
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+}
+
+TEST_F(FormConversionTest, FolderButtonWithoutAFileManagerNamesTheFolderInABox) {
+    TForm1& f = CreateForm();
+    dialogs.openFolderFails = true;
+    for (const QString& path : {QStringLiteral("/data/ソフト/log/2024.ZLO"), QString()}) {
+        dialogs.informations.clear();
+        PutText(f.Edit5, path);
+        f.Button1->click();
+        const QString shown = path.isEmpty() ? QDir::homePath() : "/data/ソフト/log/";
+        EXPECT_EQ(dialogs.informations, QStringList({QString::fromUtf8(kFolderNotOpened) + shown}));
     }
 }
 
