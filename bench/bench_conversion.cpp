@@ -38,6 +38,7 @@
 #include "formats/hamlog_reader.h"
 #include "formats/zlo_record.h"
 #include "hamlog_writer.h"
+#include "settings/window_settings.h"
 
 namespace {
 
@@ -50,20 +51,8 @@ using vardin::SjisString;
 class StubWindow : public vardin::ConversionWindow {
 public:
     StubWindow(std::string database, std::string output, std::uint32_t records)
-        : output_(std::move(output)) {
-        settings_.RecordStart = "1";
+        : settings_(vardin::DesignValues(SjisString()).inputs), output_(std::move(output)) {
         settings_.RecordEnd = std::to_string(records);
-        settings_.RecvStrSel = 2;
-        settings_.RecvTop = "1";
-        settings_.RecvCols = "6";
-        settings_.SendStrSel = 2;
-        settings_.SendTop = "1";
-        settings_.SendCols = "3";
-        settings_.SendFix = "10M";
-        settings_.ContestName = "ALLJA";
-        settings_.MyCall = "JA1XYZ";
-        settings_.Power = 3;
-        settings_.TxNumber = "1";
         settings_.Memo = "bench";
         settings_.DatabasePath = std::move(database);
     }

@@ -147,9 +147,11 @@ TForm1::TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library, 
     }
 
     ConversionSettings design = DesignValues(SjisString()).inputs;
-    // The hidden paths stay empty until FormCreate knows the program's folder.
+    // The hidden paths stay empty until FormCreate knows the program's folder,
+    // and the power list has no selection until the settings are loaded.
     design.OutputFilename.clear();
     design.DatabasePath.clear();
+    design.Power = -1;
     ShowValues(design);
     Edit1->setFocus();
     AppFolder.clear();

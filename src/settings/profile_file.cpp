@@ -182,33 +182,26 @@ Utf8String CannotWriteMessage(std::string_view sjisPath) {
     return SjisToUtf8Lossy(sjisPath) + " に書き込めません";
 }
 
+ProfileText ProfileFile::Read() const {
+    return ProfileText(ReadFileForReading(path_).value_or(SjisString()));
+}
+
 SjisString ProfileFile::ReadString(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const {
-    if (const auto contents = ReadFileForReading(path_)) {
-        if (auto value = ProfileText(*contents).Find(section, key)) {
-            return *value;
-        }
-    }
-    return SjisString(defaultValue);
+    return Read().ReadString(section, key, defaultValue);
 }
 
 std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
                                       std::int32_t defaultValue) const {
-    if (const auto contents = ReadFileForReading(path_)) {
-        if (const auto value = ProfileText(*contents).Find(section, key)) {
-            return ParseProfileInteger(*value).value_or(defaultValue);
-        }
-    }
-    return defaultValue;
+    return Read().ReadInteger(section, key, defaultValue);
 }
 
 bool ProfileFile::ReadBool(std::string_view section, std::string_view key,
                            bool defaultValue) const {
-    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+    return Read().ReadBool(section, key, defaultValue);
 }
 
-void ProfileFile::WriteString(std::string_view section, std::string_view key,
-                              std::string_view value) {
+void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
     const auto utf8 = FileSystemPath(path_);
     if (!utf8) {
         throw SettingsWriteError(CannotWriteMessage(path_));
@@ -236,7 +229,7 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
     }
 
     ProfileText text(contents);
-    text.Set(section, key, value);
+    edit(text);
     const Replaced replaced = ReplaceFile(target, text.Bytes(), mode);
     // A folder that takes no new file but holds a writable VARDIN.ini (a setup
     // that saved fine when files were written in place) is written in place.
@@ -248,12 +241,17 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
     }
 }
 
+void ProfileFile::WriteString(std::string_view section, std::string_view key,
+                              std::string_view value) {
+    Update([&](ProfileText& text) { text.Set(section, key, value); });
+}
+
 void ProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-    WriteString(section, key, std::to_string(value));
+    Update([&](ProfileText& text) { text.SetInteger(section, key, value); });
 }
 
 void ProfileFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-    WriteString(section, key, value ? "1" : "0");
+    Update([&](ProfileText& text) { text.SetBool(section, key, value); });
 }
 
 }  // namespace vardin

@@ -1,6 +1,7 @@
 #include "settings/profile_text.h"
 
 #include <limits>
+#include <string>
 
 namespace vardin {
 namespace {
@@ -206,6 +207,31 @@ std::optional<SjisString> ProfileText::Find(std::string_view section, std::strin
     const Line& line = lines_[*index];
     return CleanProfileValue(
         std::string_view(bytes_).substr(line.valueBegin, line.valueEnd - line.valueBegin));
+}
+
+SjisString ProfileText::ReadString(std::string_view section, std::string_view key,
+                                   std::string_view defaultValue) const {
+    auto value = Find(section, key);
+    return value ? std::move(*value) : SjisString(defaultValue);
+}
+
+std::int32_t ProfileText::ReadInteger(std::string_view section, std::string_view key,
+                                      std::int32_t defaultValue) const {
+    const auto value = Find(section, key);
+    return value ? ParseProfileInteger(*value).value_or(defaultValue) : defaultValue;
+}
+
+bool ProfileText::ReadBool(std::string_view section, std::string_view key,
+                           bool defaultValue) const {
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void ProfileText::SetInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    Set(section, key, std::to_string(value));
+}
+
+void ProfileText::SetBool(std::string_view section, std::string_view key, bool value) {
+    Set(section, key, value ? "1" : "0");
 }
 
 void ProfileText::Set(std::string_view section, std::string_view key, std::string_view value) {

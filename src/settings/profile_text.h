@@ -49,11 +49,23 @@ public:
     // key is missing. A key present with an empty value gives "".
     std::optional<SjisString> Find(std::string_view section, std::string_view key) const;
 
+    // A missing key gives the default; so does an empty value, except to
+    // ReadString. ReadInteger takes a whole-text number only (see
+    // ParseProfileInteger); ReadBool is true for any non-zero number.
+    SjisString ReadString(std::string_view section, std::string_view key,
+                          std::string_view defaultValue) const;
+    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) const;
+    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
     // Replaces the key's line, keeping the key's spelling from the file; or
     // adds the key after the last non-blank line of its section; or adds the
     // section (after a blank line) with the key at the end of the text. A CR or
     // LF in the value is written as a blank, since it would end the line.
     void Set(std::string_view section, std::string_view key, std::string_view value);
+    // The decimal text of the number; "1" or "0".
+    void SetInteger(std::string_view section, std::string_view key, std::int32_t value);
+    void SetBool(std::string_view section, std::string_view key, bool value);
 
 private:
     enum class Kind { kOther, kSection, kKey };

@@ -3,14 +3,90 @@
 #include <stdexcept>
 
 #include "settings/profile_file.h"
+#include "settings/profile_text.h"
 #include "text/codepage.h"
 
 namespace vardin {
 namespace {
 
+// How a key is stored and what a load falls back to when the file holds no
+// usable value.
+enum class Kind {
+    kPosition,      // integer; the window's current edge
+    kText,          // text as the control holds it; the control's current text
+    kOutput,        // kText whose design value lies in the program's folder
+    kSelection,     // integer 0, 1 or 2 of a radio group; the table's default
+    kPower,         // integer 0 to 3 or -1 for no item; the table's default
+    kCheck,         // boolean; the table's default
+    kCurrentCheck,  // boolean; the control's current check
+};
+
+// A value's place in WindowSettings: one of the three.
+struct Field {
+    std::int32_t* number = nullptr;
+    SjisString* text = nullptr;
+    bool* check = nullptr;
+};
+
+Field Number(std::int32_t& value) {
+    return {&value, nullptr, nullptr};
+}
+Field Text(SjisString& value) {
+    return {nullptr, &value, nullptr};
+}
+Field Check(bool& value) {
+    return {nullptr, nullptr, &value};
+}
+
+// One key of VARDIN.ini. `text` is the design text (UTF-8, or the file name
+// for kOutput), `number` the design and default value of the other kinds.
+struct Key {
+    std::string_view section;
+    std::string_view name;
+    Kind kind;
+    std::string_view text;
+    std::int32_t number;
+    Field (*field)(WindowSettings&);
+};
+
 constexpr std::string_view kWindow = "Window";
 constexpr std::string_view kHamlog = "Hamlog";
 constexpr std::string_view kZlog = "zLog";
+using W = WindowSettings;
+
+// Every stored value, in the order a save writes them (and a new file holds
+// them). The one table for the load, the save and the first-start values.
+// clang-format off
+constexpr Key kKeys[] = {
+    {kWindow, "PosX",           Kind::kPosition,     "", 0,  [](W& v) { return Number(v.PosX); }},
+    {kWindow, "PosY",           Kind::kPosition,     "", 0,  [](W& v) { return Number(v.PosY); }},
+    {kHamlog, "RecordStart",    Kind::kText,         "1", 0, [](W& v) { return Text(v.inputs.RecordStart); }},
+    {kHamlog, "RecordEnd",      Kind::kText,         "99999999", 0,
+                                                             [](W& v) { return Text(v.inputs.RecordEnd); }},
+    {kHamlog, "SearchSel",      Kind::kSelection,    "", 2,  [](W& v) { return Number(v.inputs.SearchSel); }},
+    {kHamlog, "SearchWord",     Kind::kText,         "ｺﾝﾃｽﾄ", 0,
+                                                             [](W& v) { return Text(v.inputs.SearchWord); }},
+    {kHamlog, "RecvStrSel",     Kind::kSelection,    "", 0,  [](W& v) { return Number(v.inputs.RecvStrSel); }},
+    {kHamlog, "RecvTop",        Kind::kText,         "1", 0, [](W& v) { return Text(v.inputs.RecvTop); }},
+    {kHamlog, "RecvCols",       Kind::kText,         "4", 0, [](W& v) { return Text(v.inputs.RecvCols); }},
+    {kHamlog, "RecvNumOnly",    Kind::kCheck,        "", 0,  [](W& v) { return Check(v.inputs.RecvNumOnly); }},
+    {kHamlog, "SendStrSel",     Kind::kSelection,    "", 2,  [](W& v) { return Number(v.inputs.SendStrSel); }},
+    {kHamlog, "SendTop",        Kind::kText,         "1", 0, [](W& v) { return Text(v.inputs.SendTop); }},
+    {kHamlog, "SendCols",       Kind::kText,         "3", 0, [](W& v) { return Text(v.inputs.SendCols); }},
+    {kHamlog, "SendFix",        Kind::kText,         "31M", 0,
+                                                             [](W& v) { return Text(v.inputs.SendFix); }},
+    {kZlog,   "OutputFilename", Kind::kOutput,       "VARDIN.ZLO", 0,
+                                                             [](W& v) { return Text(v.inputs.OutputFilename); }},
+    {kZlog,   "ContestName",    Kind::kText,         "ALL JA コンテスト", 0,
+                                                             [](W& v) { return Text(v.inputs.ContestName); }},
+    {kZlog,   "MyCall",         Kind::kText,         "MY CALL", 0,
+                                                             [](W& v) { return Text(v.inputs.MyCall); }},
+    {kZlog,   "Power",          Kind::kPower,        "", 2,  [](W& v) { return Number(v.inputs.Power); }},  // "M"
+    {kZlog,   "TxNumber",       Kind::kText,         "0", 0, [](W& v) { return Text(v.inputs.TxNumber); }},
+    {kZlog,   "Memo",           Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.Memo); }},
+    {kZlog,   "AutoFilename",   Kind::kCurrentCheck, "", 0,  [](W& v) { return Check(v.inputs.AutoFilename); }},
+};
+// clang-format on
 
 SjisString Sjis(std::string_view utf8) {
     auto sjis = Utf8ToSjis(utf8);
@@ -20,14 +96,16 @@ SjisString Sjis(std::string_view utf8) {
     return *sjis;
 }
 
-// A radio group's value as the window can show it: 0 or 1, else the third button.
-std::int32_t GroupValue(std::int32_t value) {
-    return value == 0 || value == 1 ? value : 2;
-}
-
-// A power index the list holds, else -1 for no selection.
-std::int32_t PowerValue(std::int32_t value) {
-    return value >= 0 && value <= 3 ? value : -1;
+// A number as the window can show it: a radio group's 0 or 1, else its third
+// button; a power index the list holds, else -1 for no selection.
+std::int32_t Shown(Kind kind, std::int32_t value) {
+    if (kind == Kind::kSelection) {
+        return value == 0 || value == 1 ? value : 2;
+    }
+    if (kind == Kind::kPower) {
+        return value >= 0 && value <= 3 ? value : -1;
+    }
+    return value;
 }
 
 }  // namespace
@@ -47,89 +125,71 @@ SjisString SettingsFilePath(const SjisString& appFolder) {
 }
 
 WindowSettings DesignValues(const SjisString& appFolder) {
-    // Converted once: the texts are fixed.
-    static const SjisString searchWord = Sjis("ｺﾝﾃｽﾄ");
-    static const SjisString contestName = Sjis("ALL JA コンテスト");
-
     WindowSettings values;
-    ConversionSettings& in = values.inputs;
-    in.RecordStart = "1";
-    in.RecordEnd = "99999999";
-    in.SearchSel = 2;
-    in.SearchWord = searchWord;
-    in.RecvStrSel = 0;
-    in.RecvTop = "1";
-    in.RecvCols = "4";
-    in.RecvNumOnly = false;
-    in.SendStrSel = 2;
-    in.SendTop = "1";
-    in.SendCols = "3";
-    in.SendFix = "31M";
-    in.OutputFilename = appFolder + "VARDIN.ZLO";
-    in.ContestName = contestName;
-    in.MyCall = "MY CALL";
-    in.Power = -1;  // the list has no selection until the settings are loaded
-    in.TxNumber = "0";
-    in.Memo.clear();
-    in.AutoFilename = false;
-    in.DatabasePath = appFolder + "Hamlog.hdb";
+    for (const Key& key : kKeys) {
+        const Field field = key.field(values);
+        switch (key.kind) {
+            case Kind::kText:
+                *field.text = Sjis(key.text);
+                break;
+            case Kind::kOutput:
+                *field.text = appFolder + Sjis(key.text);
+                break;
+            case Kind::kCheck:
+            case Kind::kCurrentCheck:
+                *field.check = key.number != 0;
+                break;
+            case Kind::kPosition:
+            case Kind::kSelection:
+            case Kind::kPower:
+                *field.number = key.number;
+                break;
+        }
+    }
+    values.inputs.DatabasePath = appFolder + "Hamlog.hdb";
     return values;
 }
 
 void LoadSettings(const SjisString& settingsPath, WindowSettings& values) {
-    const ProfileFile ini(settingsPath);
-    ConversionSettings& in = values.inputs;
-    const auto text = [&ini](std::string_view section, std::string_view key, SjisString& field) {
-        field = ini.ReadString(section, key, field);
-    };
-
-    values.PosX = ini.ReadInteger(kWindow, "PosX", values.PosX);
-    values.PosY = ini.ReadInteger(kWindow, "PosY", values.PosY);
-    text(kHamlog, "RecordStart", in.RecordStart);
-    text(kHamlog, "RecordEnd", in.RecordEnd);
-    in.SearchSel = GroupValue(ini.ReadInteger(kHamlog, "SearchSel", 2));
-    text(kHamlog, "SearchWord", in.SearchWord);
-    in.RecvStrSel = GroupValue(ini.ReadInteger(kHamlog, "RecvStrSel", 0));
-    text(kHamlog, "RecvTop", in.RecvTop);
-    text(kHamlog, "RecvCols", in.RecvCols);
-    in.RecvNumOnly = ini.ReadBool(kHamlog, "RecvNumOnly", false);
-    in.SendStrSel = GroupValue(ini.ReadInteger(kHamlog, "SendStrSel", 2));
-    text(kHamlog, "SendTop", in.SendTop);
-    text(kHamlog, "SendCols", in.SendCols);
-    text(kHamlog, "SendFix", in.SendFix);
-    text(kZlog, "OutputFilename", in.OutputFilename);
-    text(kZlog, "ContestName", in.ContestName);
-    text(kZlog, "MyCall", in.MyCall);
-    in.Power = PowerValue(ini.ReadInteger(kZlog, "Power", 2));
-    text(kZlog, "TxNumber", in.TxNumber);
-    text(kZlog, "Memo", in.Memo);
-    in.AutoFilename = ini.ReadBool(kZlog, "AutoFilename", in.AutoFilename);
+    const ProfileText ini = ProfileFile(settingsPath).Read();
+    for (const Key& key : kKeys) {
+        const Field field = key.field(values);
+        switch (key.kind) {
+            case Kind::kPosition:
+                *field.number = ini.ReadInteger(key.section, key.name, *field.number);
+                break;
+            case Kind::kText:
+            case Kind::kOutput:
+                *field.text = ini.ReadString(key.section, key.name, *field.text);
+                break;
+            case Kind::kSelection:
+            case Kind::kPower:
+                *field.number = Shown(key.kind, ini.ReadInteger(key.section, key.name, key.number));
+                break;
+            case Kind::kCheck:
+                *field.check = ini.ReadBool(key.section, key.name, key.number != 0);
+                break;
+            case Kind::kCurrentCheck:
+                *field.check = ini.ReadBool(key.section, key.name, *field.check);
+                break;
+        }
+    }
 }
 
 void SaveSettings(const SjisString& settingsPath, const WindowSettings& values) {
-    ProfileFile ini(settingsPath);
-    const ConversionSettings& in = values.inputs;
-    ini.WriteInteger(kWindow, "PosX", values.PosX);
-    ini.WriteInteger(kWindow, "PosY", values.PosY);
-    ini.WriteString(kHamlog, "RecordStart", in.RecordStart);
-    ini.WriteString(kHamlog, "RecordEnd", in.RecordEnd);
-    ini.WriteInteger(kHamlog, "SearchSel", GroupValue(in.SearchSel));
-    ini.WriteString(kHamlog, "SearchWord", in.SearchWord);
-    ini.WriteInteger(kHamlog, "RecvStrSel", GroupValue(in.RecvStrSel));
-    ini.WriteString(kHamlog, "RecvTop", in.RecvTop);
-    ini.WriteString(kHamlog, "RecvCols", in.RecvCols);
-    ini.WriteBool(kHamlog, "RecvNumOnly", in.RecvNumOnly);
-    ini.WriteInteger(kHamlog, "SendStrSel", GroupValue(in.SendStrSel));
-    ini.WriteString(kHamlog, "SendTop", in.SendTop);
-    ini.WriteString(kHamlog, "SendCols", in.SendCols);
-    ini.WriteString(kHamlog, "SendFix", in.SendFix);
-    ini.WriteString(kZlog, "OutputFilename", in.OutputFilename);
-    ini.WriteString(kZlog, "ContestName", in.ContestName);
-    ini.WriteString(kZlog, "MyCall", in.MyCall);
-    ini.WriteInteger(kZlog, "Power", PowerValue(in.Power));
-    ini.WriteString(kZlog, "TxNumber", in.TxNumber);
-    ini.WriteString(kZlog, "Memo", in.Memo);
-    ini.WriteBool(kZlog, "AutoFilename", in.AutoFilename);
+    WindowSettings copy = values;  // the table's fields are reached through a non-const value
+    ProfileFile(settingsPath).Update([&copy](ProfileText& ini) {
+        for (const Key& key : kKeys) {
+            const Field field = key.field(copy);
+            if (field.text != nullptr) {
+                ini.Set(key.section, key.name, *field.text);
+            } else if (field.check != nullptr) {
+                ini.SetBool(key.section, key.name, *field.check);
+            } else {
+                ini.SetInteger(key.section, key.name, Shown(key.kind, *field.number));
+            }
+        }
+    });
 }
 
 }  // namespace vardin

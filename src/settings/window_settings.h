@@ -1,5 +1,5 @@
-// Every input of the window and its position, as VARDIN.ini stores them, with
-// the window's design values in one place.
+// Every input of the window and its position, as VARDIN.ini stores them: one
+// table of keys drives the first-start values, the load and the save.
 #pragma once
 
 #include <cstdint>
@@ -24,17 +24,20 @@ struct WindowSettings {
 SjisString AppFolderOf(const SjisString& executablePath);
 SjisString SettingsFilePath(const SjisString& appFolder);  // AppFolder + "VARDIN.ini"
 
-// The window's design values: texts, checks and selections as the window is
-// built, DatabasePath and OutputFilename derived from `appFolder`. The
+// The values of a first start without a settings file: the window's design
+// texts, checks and selections, with the power the load selects when none is
+// stored ("M"); DatabasePath and OutputFilename derived from `appFolder`. The
 // position is left at 0, 0 for the caller to fill with where the window stands.
 WindowSettings DesignValues(const SjisString& appFolder);
 
-// Reads the settings file over `values`, which hold the controls' current
-// values (they are the defaults). Never fails and never creates the file.
+// Reads the settings file (once) over `values`, which hold the controls'
+// current values: they are the defaults of the texts, the position and
+// AutoFilename; the other keys default to the first-start values. Never fails
+// and never creates the file.
 void LoadSettings(const SjisString& settingsPath, WindowSettings& values);
 
-// Writes all 21 keys in order; throws SettingsWriteError at the first key that
-// cannot be written (the keys before it stay written).
+// Writes all 21 keys in order in one save of the whole file; throws
+// SettingsWriteError when it cannot, leaving the old file as it was.
 void SaveSettings(const SjisString& settingsPath, const WindowSettings& values);
 
 }  // namespace vardin

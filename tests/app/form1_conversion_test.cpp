@@ -185,9 +185,12 @@ TEST_F(FormConversionTest, FullDiskNeverShowsSuccess) {
     EXPECT_TRUE(f.Button4->isEnabled());
 }
 
+// The whole way from the window to the writer: the old file and its backup
+// stay as they were, nothing is added beside them, and the window is back.
 TEST_F(FormConversionTest, DeclinedOverwriteCancelsTheRunAndKeepsTheFile) {
     WriteDatabase({MakeQso("JA1YAA", 0, "1001"), MakeQso("JH1ABC", 2, "1004")});
     WriteAll(output, "old log");
+    WriteAll(Path("out/TEST.BAK"), "older backup");
     TForm1& f = CreateForm();
     f.show();
     f.move(100, 50);
@@ -201,6 +204,8 @@ TEST_F(FormConversionTest, DeclinedOverwriteCancelsTheRunAndKeepsTheFile) {
     EXPECT_EQ(dialogs.overwriteAt, QPoint(100 + 416 - 260, 50 + 319 - 200));
     EXPECT_EQ(f.StaticText1->text(), QStringLiteral("変換を中止しました"));
     EXPECT_EQ(ReadAll(output), QByteArray("old log"));
+    EXPECT_EQ(ReadAll(Path("out/TEST.BAK")), QByteArray("older backup"));
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files), QStringList({"TEST.BAK", "TEST.ZLO"}));
     EXPECT_TRUE(f.Button4->isEnabled());
     EXPECT_TRUE(f.GroupBox3->isEnabled());
 }

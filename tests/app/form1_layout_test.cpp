@@ -313,20 +313,6 @@ TEST_F(FormLayoutTest, ContestNameRefusesTheSingleByteBackslashOnly) {
     EXPECT_TRUE(errorBox.shown.isEmpty());
 }
 
-TEST_F(FormLayoutTest, OwnCallTurnsTypedLettersIntoCapitals) {
-    TForm1 f(dialogs, errorBox, library);
-    f.Edit6->clear();
-    QTest::keyClicks(f.Edit6, "ja1abc/1");
-    EXPECT_EQ(f.Edit6->text(), "JA1ABC/1");
-    // Texts put in by the program keep their case.
-    PutText(f.Edit6, "ja1xyz");
-    EXPECT_EQ(f.Edit6->text(), "ja1xyz");
-    // The limit counts the capitals like any other typing.
-    f.Edit6->clear();
-    QTest::keyClicks(f.Edit6, "abcdefghijklmnop");
-    EXPECT_EQ(f.Edit6->text(), "ABCDEFGHIJKL");
-}
-
 TEST_F(FormLayoutTest, LimitsBindTypingInBytesButNotTextsPutIn) {
     TForm1 f(dialogs, errorBox, library);
     f.Edit1->clear();

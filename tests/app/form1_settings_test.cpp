@@ -29,19 +29,41 @@ QByteArray IniLines(std::initializer_list<const char*> lines) {
 }
 
 TEST_F(FormSettingsTest, FirstStartShowsTheDesignValuesAndPathsBesideTheProgram) {
-    TForm1 reference(dialogs, errorBox, library);
-    const QPoint placed = reference.pos();
-    TForm1& f = CreateForm();
+    form = std::make_unique<TForm1>(dialogs, errorBox, library);
+    TForm1& f = *form;
+    const QPoint placed = f.pos();
+    f.FormCreate(Path("vardin").toStdString());
 
     EXPECT_EQ(f.AppFolder, Sjis(Folder() + "/"));
-    EXPECT_EQ(f.Edit4->text(), Path("Hamlog.hdb"));
-    EXPECT_EQ(f.Edit5->text(), Path("VARDIN.ZLO"));
-    EXPECT_EQ(f.pos(), placed);
-    WindowSettings expected = reference.CurrentValues();
-    expected.inputs.DatabasePath = Sjis(Path("Hamlog.hdb"));
-    expected.inputs.OutputFilename = Sjis(Path("VARDIN.ZLO"));
-    expected.inputs.Power = 2;  // "M" when nothing is stored
-    EXPECT_EQ(f.CurrentValues(), expected);
+    EXPECT_EQ(f.pos(), placed);  // nothing stored: where the system put it
+    const struct {
+        QLineEdit* edit;
+        QString text;
+    } texts[] = {
+        {f.Edit1, "1"},
+        {f.Edit2, "99999999"},
+        {f.Edit9, QStringLiteral("ｺﾝﾃｽﾄ")},
+        {f.Edit7, "1"},
+        {f.Edit8, "4"},
+        {f.Edit10, "1"},
+        {f.Edit11, "3"},
+        {f.Edit12, "31M"},
+        {f.Edit5, Path("VARDIN.ZLO")},
+        {f.Edit3, QStringLiteral("ALL JA コンテスト")},
+        {f.Edit6, "MY CALL"},
+        {f.Edit16, "0"},
+        {f.Edit17, ""},
+        {f.Edit4, Path("Hamlog.hdb")},
+    };
+    for (const auto& t : texts) {
+        EXPECT_EQ(t.edit->text(), t.text) << t.edit->objectName().toStdString();
+    }
+    EXPECT_TRUE(f.RadioButton9->isChecked());  // SearchSel 2: no filter
+    EXPECT_TRUE(f.RadioButton1->isChecked());  // RecvStrSel 0: Rmks1
+    EXPECT_TRUE(f.RadioButton6->isChecked());  // SendStrSel 2: fixed
+    EXPECT_FALSE(f.CheckBox1->isChecked());
+    EXPECT_EQ(f.ComboBox1->currentText(), "M");
+    EXPECT_FALSE(f.CheckBox2->isChecked());
     EXPECT_FALSE(QFile::exists(SettingsPath()));
 }
 
@@ -116,11 +138,9 @@ TEST_F(FormSettingsTest, UnwritableSettingsAskWhetherToCloseWithoutSaving) {
     PutText(f.Edit1, "77");
     const QByteArray saved = ReadAll(SettingsPath());
 
-    // Root ignores permission bits, so the file is made immutable instead.
     const std::string settingsFile = SettingsPath().toStdString();
-    if (!folder.MakeImmutable(settingsFile) || QFile(SettingsPath()).open(QIODevice::Append)) {
-        GTEST_SKIP() << "cannot make a file immutable here (needs root)";
-    }
+    ASSERT_TRUE(folder.MakeUnwritable(settingsFile));
+    ASSERT_FALSE(QFile(SettingsPath()).open(QIODevice::Append));
     // "いいえ": the window stays, and every further close asks again.
     dialogs.closeWithoutSavingAnswer = false;
     EXPECT_FALSE(f.close());
@@ -132,7 +152,7 @@ TEST_F(FormSettingsTest, UnwritableSettingsAskWhetherToCloseWithoutSaving) {
     EXPECT_EQ(ReadAll(SettingsPath()), saved);
 
     // Writable again: the close saves.
-    folder.MakeMutable(settingsFile);
+    folder.MakeWritable(settingsFile);
     EXPECT_TRUE(f.close());
     EXPECT_TRUE(ReadAll(SettingsPath()).contains("RecordStart=77\r\n"));
     EXPECT_EQ(dialogs.closeQuestions.size(), 2);
@@ -141,7 +161,7 @@ TEST_F(FormSettingsTest, UnwritableSettingsAskWhetherToCloseWithoutSaving) {
     f.show();
     PutText(f.Edit1, "88");
     const QByteArray kept = ReadAll(SettingsPath());
-    ASSERT_TRUE(folder.MakeImmutable(settingsFile));
+    ASSERT_TRUE(folder.MakeUnwritable(settingsFile));
     dialogs.closeWithoutSavingAnswer = true;
     EXPECT_TRUE(f.close());
     EXPECT_FALSE(f.isVisible());

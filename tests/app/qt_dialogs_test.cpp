@@ -119,13 +119,13 @@ TEST_F(QtDialogsTest, CloseQuestionNamesTheFileAndOnlyYesCloses) {
     EXPECT_TRUE(real.AskCloseWithoutSaving(&f, error));
 }
 
-TEST(QtJapanese, StandardButtonsSpeakJapaneseAndOurTextsStay) {
+TEST_F(QtDialogsTest, StandardButtonsSpeakJapaneseAndOurTextsStay) {
     auto* app = QCoreApplication::instance();
     if (!InstallQtJapanese(*app)) {
         GTEST_SKIP() << "Qt's Japanese translation (qt6-translations-l10n) is not installed";
     }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"),
-                    QStringLiteral("同名のファイルがあります。上書きしますか？"),
+    // Qt's own buttons, on a box and a file dialog of Qt's.
+    QMessageBox box(QMessageBox::Warning, "", "",
                     QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -139,6 +139,19 @@ TEST(QtJapanese, StandardButtonsSpeakJapaneseAndOurTextsStay) {
     const QString cancel = box.button(QMessageBox::Cancel)->text();
     const QString yes = box.button(QMessageBox::Yes)->text();
     const QString no = box.button(QMessageBox::No)->text();
+    // The program's own overwrite question under the translation.
+    TForm1 f(dialogs, errorBox, library);
+    f.show();
+    QString title;
+    QString text;
+    QString questionCancel;
+    WhenOpen<QMessageBox>([&](QMessageBox& question) {
+        title = question.windowTitle();
+        text = question.text();
+        questionCancel = question.button(QMessageBox::Cancel)->text();
+        QTest::keyClick(&question, Qt::Key_Escape);
+    });
+    QtFormDialogs().AskOverwrite(&f, 0, 0);
     for (QTranslator* translator : app->findChildren<QTranslator*>()) {
         QCoreApplication::removeTranslator(translator);
         delete translator;
@@ -149,8 +162,9 @@ TEST(QtJapanese, StandardButtonsSpeakJapaneseAndOurTextsStay) {
     EXPECT_TRUE(no.startsWith(QStringLiteral("いいえ"))) << no.toStdString();
     EXPECT_TRUE(fileDialogButtons.filter(QStringLiteral("キャンセル")).size() == 1)
         << fileDialogButtons.join('|').toStdString();
-    EXPECT_EQ(box.windowTitle(), QStringLiteral("警告"));
-    EXPECT_EQ(box.text(), QStringLiteral("同名のファイルがあります。上書きしますか？"));
+    EXPECT_EQ(title, QStringLiteral("警告"));
+    EXPECT_EQ(text, QStringLiteral("同名のファイルがあります。上書きしますか？"));
+    EXPECT_EQ(questionCancel, cancel);
 }
 
 }  // namespace

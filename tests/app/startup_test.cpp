@@ -375,11 +375,9 @@ TEST_F(ProgramTest, SignalsCloseTheWindowAndSaveTheSettings) {
 // The folder takes no new file, the settings file itself is writable: the
 // close saves in place and the program ends with 0.
 TEST_F(ProgramTest, WritableSettingsInAReadOnlyFolderAreSavedOnClose) {
-    TempFolder flags;  // clears the immutable flag however the test ends
+    TempFolder flags;  // makes it writable again however the test ends
     WriteAll(SettingsPath(), "[Hamlog]\r\nRecordStart=5\r\n");
-    if (!flags.MakeImmutable(folder.path().toStdString())) {
-        GTEST_SKIP() << "cannot make a folder immutable here (needs root)";
-    }
+    ASSERT_TRUE(flags.MakeUnwritable(folder.path().toStdString()));
     const QByteArray ini = SignalledCloseSaves(SIGTERM);
     EXPECT_TRUE(ini.contains("RecordStart=5\r\n")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("AutoFilename=0\r\n")) << ini.toStdString();
@@ -388,11 +386,9 @@ TEST_F(ProgramTest, WritableSettingsInAReadOnlyFolderAreSavedOnClose) {
 // A signal's close that waits on the user (here: the save failed and the box
 // asks) is ended by a second signal, with 128 + the signal.
 TEST_F(ProgramTest, SecondSignalWhileTheCloseWaitsEndsTheProgram) {
-    TempFolder flags;  // clears the immutable flag however the test ends
+    TempFolder flags;  // makes it writable again however the test ends
     WriteAll(SettingsPath(), "[Hamlog]\r\nRecordStart=5\r\n");
-    if (!flags.MakeImmutable(SettingsPath().toStdString())) {
-        GTEST_SKIP() << "cannot make a file immutable here (needs root)";
-    }
+    ASSERT_TRUE(flags.MakeUnwritable(SettingsPath().toStdString()));
     Start(first);
     ASSERT_TRUE(GuardAppears());
     Signal(first, SIGTERM);

@@ -10,6 +10,7 @@
 
 #include "convert/conversion_run.h"
 #include "formats/hamlog_context.h"
+#include "settings/window_settings.h"
 
 namespace vardin::testing {
 
@@ -131,20 +132,9 @@ private:
     std::uint8_t* context_ = nullptr;
 };
 
-// The window's design values for what converting a record reads, with the
-// power the settings load as when none is stored ("M").
+// The first-start values of the window, as a conversion reads them.
 inline ConversionSettings DesignSettings() {
-    ConversionSettings s;
-    s.RecvStrSel = 0;
-    s.RecvTop = "1";
-    s.RecvCols = "4";
-    s.SendStrSel = 2;
-    s.SendTop = "1";
-    s.SendCols = "3";
-    s.SendFix = "31M";
-    s.Power = 2;
-    s.TxNumber = "0";
-    return s;
+    return DesignValues(SjisString()).inputs;
 }
 
 // A QSO that converts without error.

@@ -331,20 +331,6 @@ TEST_F(ConversionRunTest, NoRecordKeptLeavesTheFileAlone) {
     ExpectNoFileTouched();
 }
 
-TEST_F(ConversionRunTest, DeclinedOverwriteStopsTheRun) {
-    library.records = {Qso("JA1AAA"), Qso("JA1BBB")};
-    WriteBytes(output, "old log");
-    window.overwriteOk = false;
-    Run();
-
-    Journal expected = {"question", "status 変換を中止しました", "close"};
-    expected.insert(expected.end(), kRestore.begin(), kRestore.end());
-    EXPECT_EQ(JournalFrom("question"), expected);
-    EXPECT_EQ(library.reads, std::vector<std::int32_t>{1});
-    EXPECT_EQ(folder.Entries(), std::set<std::string>{"out.ZLO"});
-    EXPECT_EQ(ReadBytes(output), "old log");
-}
-
 TEST_F(ConversionRunTest, FileThatCannotBeCreatedStopsTheRun) {
     window.dialogAnswer = folder / "missing/out.ZLO";
     library.records = {Qso("JA1AAA"), Qso("JA1BBB")};

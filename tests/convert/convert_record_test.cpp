@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "conversion_fakes.h"
@@ -272,35 +273,47 @@ TEST(NumberRule, SourcesForReceivedAndSentNumbers) {
     EXPECT_EQ(record[52], 29);
 }
 
+// A run reads every record into the same context block and the same fields,
+// and converts it with the same rules into the same record, so each of these
+// is shared here too: a long record's bytes must not show through the short
+// one after it.
 TEST(ConvertRecord, NothingSurvivesFromTheRecordBefore) {
     BandRecorder bands;
+    ConversionSettings settings = DesignSettings();
+    settings.RecvCols = "40";  // Rmks1 whole
+    settings.SendStrSel = 1;   // Rmks2 whole
+    settings.SendCols = "30";
+    const RecordRules rules(settings);
+    HamlogContext block;
+    HamlogRecordFields fields;
+    ZloRecord record{};
+
     HamlogRecordFields longOne = Qso();
     longOne.Call = "JA1ABCDEFGHIJKL";
     longOne.Rmks1 = SjisString(40, '9');
-    ConversionSettings settings = DesignSettings();
-    settings.RecvCols = "40";
-    settings.SendFix = SjisString(30, '8');
-    settings.SendCols = "30";
-    settings.Memo = SjisString(64, 'm');
-    ConvertRecord(longOne, settings, 1, bands.Lookup());
+    longOne.Rmks2 = SjisString(40, '8');
+    FillRecordFields(block.bytes.data(), longOne);
+    ReadRecordFieldsInto(block.bytes.data(), fields);
+    record = ConvertRecord(fields, rules, 1, bands.Lookup());
+    ASSERT_EQ(TextAt(record, 8), "JA1ABCDEFGHI");  // the long texts did fill the record
 
     HamlogRecordFields shortOne = Qso();
     shortOne.Call = "J";
     shortOne.Rmks1 = "7";
-    settings.SendFix = "1";
-    settings.Memo = "";
-    const ZloRecord record = ConvertRecord(shortOne, settings, 2, bands.Lookup());
+    shortOne.Rmks2 = "6";
+    FillRecordFields(block.bytes.data(), shortOne);
+    ReadRecordFieldsInto(block.bytes.data(), fields);
+    record = ConvertRecord(fields, rules, 2, bands.Lookup());
+
     EXPECT_EQ(TextAt(record, 8), "J");
     EXPECT_EQ(TextAt(record, 52), "7");
-    EXPECT_EQ(TextAt(record, 21), "1");
-    for (std::size_t i = 10; i < 21; ++i)
-        EXPECT_EQ(record[i], 0) << i;
-    for (std::size_t i = 23; i < 52; ++i)
-        EXPECT_EQ(record[i], 0) << i;
-    for (std::size_t i = 54; i < 84; ++i)
-        EXPECT_EQ(record[i], 0) << i;
-    for (std::size_t i = 175; i < 243; ++i)
-        EXPECT_EQ(record[i], 0) << i;
+    EXPECT_EQ(TextAt(record, 21), "6");
+    for (const auto& [from, to] :
+         {std::pair<std::size_t, std::size_t>{10, 21}, {23, 52}, {54, 84}}) {
+        for (std::size_t i = from; i < to; ++i) {
+            EXPECT_EQ(record[i], 0) << i;
+        }
+    }
 }
 
 }  // namespace

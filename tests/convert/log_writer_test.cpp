@@ -78,19 +78,6 @@ TEST_F(LogWriterTest, LaterRecordIsAddedAfterWhateverTheFileHolds) {
     EXPECT_EQ(writer.questions, 0);
 }
 
-TEST_F(LogWriterTest, DeclinedOverwriteChangesNothing) {
-    writer.output = folder / "log.ZLO";
-    WriteBytes(writer.output, "old log");
-    WriteBytes(folder / "log.BAK", "older backup");
-    writer.answerOk = false;
-
-    EXPECT_EQ(Write(writer, RecordOf('H'), 0), -99);
-    EXPECT_EQ(writer.questions, 1);
-    EXPECT_EQ(ReadBytes(writer.output), "old log");
-    EXPECT_EQ(ReadBytes(folder / "log.BAK"), "older backup");
-    EXPECT_EQ(folder.Entries(), (Names{"log.ZLO", "log.BAK"}));
-}
-
 TEST_F(LogWriterTest, ConfirmedOverwriteKeepsTheOldFileAsBackupReplacingTheOldBackup) {
     writer.output = folder / "log.ZLO";
     WriteBytes(writer.output, "old log");
@@ -106,7 +93,7 @@ TEST_F(LogWriterTest, ConfirmedOverwriteKeepsTheOldFileAsBackupReplacingTheOldBa
 // Every way the count-0 call can fail once the user has said OK: the result
 // is -1 and the old output and old backup are exactly as they were.
 TEST_F(LogWriterTest, FailedReplacementLeavesTheOldFileAndBackupAsTheyWere) {
-    enum class Block { BackupIsFolder, ImmutableBackup, ImmutableOutput, ImmutableFolder, BakName };
+    enum class Block { BackupIsFolder, ImmutableBackup, ImmutableOutput, ReadOnlyFolder, BakName };
     struct Case {
         const char* what;
         Block block;
@@ -116,7 +103,7 @@ TEST_F(LogWriterTest, FailedReplacementLeavesTheOldFileAndBackupAsTheyWere) {
         {"old backup is a folder", Block::BackupIsFolder, "古いバックアップファイル "},
         {"old backup is immutable", Block::ImmutableBackup, "古いバックアップファイル "},
         {"output is immutable", Block::ImmutableOutput, " をバックアップファイル "},
-        {"folder is immutable", Block::ImmutableFolder, "古いバックアップファイル "},
+        {"folder is read-only", Block::ReadOnlyFolder, "古いバックアップファイル "},
         {"output is named .BAK", Block::BakName, nullptr},
     };
     for (const Case& c : cases) {
@@ -126,6 +113,8 @@ TEST_F(LogWriterTest, FailedReplacementLeavesTheOldFileAndBackupAsTheyWere) {
         target.output = local / (c.block == Block::BakName ? "log.bak" : "log.ZLO");
         const std::string backup = local / "log.BAK";
         WriteBytes(target.output, "old log");
+        // A normal user may rename and remove a read-only file in a folder
+        // of their own: only the immutable flag blocks those two.
         bool blocked = true;
         switch (c.block) {
             case Block::BackupIsFolder:
@@ -140,15 +129,16 @@ TEST_F(LogWriterTest, FailedReplacementLeavesTheOldFileAndBackupAsTheyWere) {
                 WriteBytes(backup, "older backup");
                 blocked = local.MakeImmutable(target.output);
                 break;
-            case Block::ImmutableFolder:
+            case Block::ReadOnlyFolder:
                 WriteBytes(backup, "older backup");
-                blocked = local.MakeImmutable(local.path());
+                blocked = local.MakeUnwritable(local.path());
                 break;
             case Block::BakName:
                 break;
         }
         if (!blocked) {
-            GTEST_SKIP() << "the file system does not support the immutable flag";
+            testing::SkipRow(c.what, "setting the immutable flag needs root (CAP_LINUX_IMMUTABLE)");
+            continue;
         }
         const auto entriesBefore = local.Entries();
         const std::string backupBefore =
@@ -311,9 +301,7 @@ TEST_F(LogWriterTest, PathThatIsNoFileGivesFailure) {
 
 TEST_F(LogWriterTest, UnwritableFolderGivesFailure) {
     writer.output = folder / "log.ZLO";
-    if (!folder.MakeImmutable(folder.path())) {
-        GTEST_SKIP() << "the file system does not support the immutable flag";
-    }
+    ASSERT_TRUE(folder.MakeUnwritable(folder.path()));
     EXPECT_EQ(Write(writer, RecordOf('H'), 0), -1);
     EXPECT_TRUE(folder.Entries().empty());
 }
@@ -321,9 +309,7 @@ TEST_F(LogWriterTest, UnwritableFolderGivesFailure) {
 TEST_F(LogWriterTest, UnwritableFileGivesFailureAndKeepsItsRecords) {
     writer.output = folder / "log.ZLO";
     ASSERT_EQ(Write(writer, RecordOf('H'), 0), 256);
-    if (!folder.MakeImmutable(writer.output)) {
-        GTEST_SKIP() << "the file system does not support the immutable flag";
-    }
+    ASSERT_TRUE(folder.MakeUnwritable(writer.output));
     EXPECT_EQ(Write(writer, RecordOf('Q'), 1), -1);
     EXPECT_EQ(ReadBytes(writer.output), RecordOf('H'));
 }

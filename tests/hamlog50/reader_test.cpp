@@ -647,12 +647,13 @@ TEST(HamlogReader, RefusesWhatIsNotAHamlogTableAndLeavesNothingOpen) {
     EXPECT_EQ(OpenFileCount(), openBefore);
 }
 
-// Root reads every file, so the unreadable case is tried as another user.
+// A file no one may read. Root reads every file all the same, so as root the
+// case is tried as another user.
 TEST(HamlogReader, TellsAFileItMayNotReadFromOneThatIsMissing) {
     HdbFolder folder;
     folder.Write("Hamlog.hdb", BuildHdb({PortableCwQso()}));
     ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
-    ASSERT_EQ(chmod((folder / "Hamlog.hdb").c_str(), 0600), 0);
+    ASSERT_EQ(chmod((folder / "Hamlog.hdb").c_str(), 0), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -275,14 +275,14 @@ TEST_F(ProfileFileTest, WriteKeepsModeAndSymbolicLink) {
 // the path as the user knows it (UTF-8, "?" for what code page 932 cannot
 // hold), and the folder and any old file exactly as they were.
 TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
-    enum class Block { ImmutableFile, ImmutableFolder, MissingFolder, NotCodePage932, FullDisk };
+    enum class Block { ReadOnlyFile, ReadOnlyFolder, MissingFolder, NotCodePage932, FullDisk };
     struct Case {
         const char* what;
         Block block;
     };
     const Case cases[] = {
-        {"read-only file in a folder with a Japanese name", Block::ImmutableFile},
-        {"first write into a folder that takes no file", Block::ImmutableFolder},
+        {"read-only file in a folder with a Japanese name", Block::ReadOnlyFile},
+        {"first write into a folder that takes no file", Block::ReadOnlyFolder},
         {"missing folder", Block::MissingFolder},
         {"path that is not code page 932", Block::NotCodePage932},
         {"full disk", Block::FullDisk},
@@ -297,17 +297,13 @@ TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
         std::string shown = (japanese / "VARDIN.ini").string();
         std::optional<std::string> before = "[S]\r\nK=1\r\n";
         switch (c.block) {
-            case Block::ImmutableFile:
+            case Block::ReadOnlyFile:
                 WriteBytes(japanese / "VARDIN.ini", *before);
-                if (!local.MakeImmutable(japanese / "VARDIN.ini")) {
-                    GTEST_SKIP() << "the immutable flag is not supported on " << local.path();
-                }
+                ASSERT_TRUE(local.MakeUnwritable(japanese / "VARDIN.ini"));
                 break;
-            case Block::ImmutableFolder:
+            case Block::ReadOnlyFolder:
                 before.reset();
-                if (!local.MakeImmutable(japanese)) {
-                    GTEST_SKIP() << "the immutable flag is not supported on " << local.path();
-                }
+                ASSERT_TRUE(local.MakeUnwritable(japanese));
                 break;
             case Block::MissingFolder:
                 before.reset();
@@ -323,7 +319,8 @@ TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
             case Block::FullDisk: {
                 folder = japanese / "disk";
                 if (!local.MountTmpfs(folder, 64 * 1024)) {
-                    GTEST_SKIP() << "cannot mount a small tmpfs (needs CAP_SYS_ADMIN)";
+                    testing::SkipRow(c.what, "mounting a tmpfs needs CAP_SYS_ADMIN");
+                    continue;
                 }
                 *before = "[S]\r\nK=1\r\n" + std::string(3000, ';') + "\r\n";
                 WriteBytes(folder / "VARDIN.ini", *before);
@@ -353,9 +350,9 @@ TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
             EXPECT_EQ(ReadBytes(folder / "VARDIN.ini"), *before);
             EXPECT_EQ(profile.ReadString("S", "K", ""), "1");
         }
-        if (c.block == Block::ImmutableFile) {
+        if (c.block == Block::ReadOnlyFile) {
             // Writable again: the same write goes through.
-            local.MakeMutable(japanese / "VARDIN.ini");
+            local.MakeWritable(japanese / "VARDIN.ini");
             profile.WriteString("S", "K", "2");
             EXPECT_EQ(profile.ReadString("S", "K", ""), "2");
         }
@@ -373,9 +370,7 @@ TEST_F(ProfileFileTest, WritesInPlaceWhenTheFolderTakesNoNewFile) {
     ASSERT_EQ(::chmod(file.c_str(), 0604), 0);
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    if (!folder_.MakeImmutable(locked)) {
-        GTEST_SKIP() << "the immutable flag is not supported on " << folder_.path();
-    }
+    ASSERT_TRUE(folder_.MakeUnwritable(locked));
     ProfileFile profile(ToSjis(file.string()));
 
     profile.WriteString("S", "K", "2");
@@ -390,9 +385,9 @@ TEST_F(ProfileFileTest, WritesInPlaceWhenTheFolderTakesNoNewFile) {
 
     // Neither folder nor file writable: the error, and the file as it was.
     const std::string kept = ReadBytes(file);
-    folder_.MakeMutable(locked);
-    ASSERT_TRUE(folder_.MakeImmutable(file));
-    ASSERT_TRUE(folder_.MakeImmutable(locked));
+    folder_.MakeWritable(locked);
+    ASSERT_TRUE(folder_.MakeUnwritable(file));
+    ASSERT_TRUE(folder_.MakeUnwritable(locked));
     EXPECT_THROW(profile.WriteString("S", "K", "4"), SettingsWriteError);
     EXPECT_EQ(ReadBytes(file), kept);
 }

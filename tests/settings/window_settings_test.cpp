@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,13 +65,13 @@ TEST(AppFolderTest, IsTheExecutablesFolderWithASlash) {
     EXPECT_EQ(SettingsFilePath("/opt/vardin/"), "/opt/vardin/VARDIN.ini");
 }
 
-TEST(DesignValuesTest, HoldTheWindowDesignTextsInCodePage932) {
+TEST(DesignValuesTest, AreTheFirstStartValuesInCodePage932) {
     const WindowSettings design = DesignValues("/opt/v/");
     EXPECT_EQ(design.inputs.SearchWord, kSearchWordSjis);
     EXPECT_EQ(design.inputs.ContestName, kContestSjis);
     EXPECT_EQ(design.inputs.OutputFilename, "/opt/v/VARDIN.ZLO");
     EXPECT_EQ(design.inputs.DatabasePath, "/opt/v/Hamlog.hdb");
-    EXPECT_EQ(design.inputs.Power, -1);
+    EXPECT_EQ(design.inputs.Power, 2);  // "M", as a load without the key selects
     EXPECT_EQ(design.inputs.Memo, "");
 }
 
@@ -100,9 +101,7 @@ protected:
 TEST_F(WindowSettingsTest, FirstStartKeepsDesignValuesAndFirstCloseWritesAll21Keys) {
     WindowSettings values = Loaded();
     EXPECT_TRUE(folder_.Entries().empty()) << "loading created the file";
-    WindowSettings expected = Design();
-    expected.inputs.Power = 2;  // a missing Power selects "M"
-    EXPECT_EQ(values, expected);
+    EXPECT_EQ(values, Design());
 
     SaveSettings(path_, values);
     const std::string folder = folder_.path().string();
@@ -243,9 +242,7 @@ TEST_F(WindowSettingsTest, SavedValuesLoadBackIncludingShiftJis) {
 
 TEST_F(WindowSettingsTest, ReadOnlyFileStopsTheSaveUntilWritableAgain) {
     WriteBytes(File(), "[Window]\r\nPosX=1\r\n");
-    if (!folder_.MakeImmutable(File())) {
-        GTEST_SKIP() << "the immutable flag is not supported on " << folder_.path();
-    }
+    ASSERT_TRUE(folder_.MakeUnwritable(File()));
     try {
         SaveSettings(path_, Design());
         FAIL() << "the save went through";
@@ -254,42 +251,59 @@ TEST_F(WindowSettingsTest, ReadOnlyFileStopsTheSaveUntilWritableAgain) {
     }
     EXPECT_EQ(ReadBytes(File()), "[Window]\r\nPosX=1\r\n");
 
-    folder_.MakeMutable(File());
+    folder_.MakeWritable(File());
     SaveSettings(path_, Design());
     EXPECT_EQ(Loaded(), Design());
 }
 
-// The keys are written one at a time: a save that fails part-way (here the
-// disk fills when the file outgrows its block) keeps the keys written before.
-TEST_F(WindowSettingsTest, SaveFailingPartWayKeepsTheKeysWrittenBefore) {
-    const auto disk = folder_.path() / "disk";
-    if (!folder_.MountTmpfs(disk, 64 * 1024)) {
-        GTEST_SKIP() << "cannot mount a small tmpfs (needs CAP_SYS_ADMIN)";
-    }
-    const auto file = disk / "VARDIN.ini";
-    // Just under one block: a few keys more and the next copy needs two.
-    WriteBytes(file, "; " + std::string(4000, 'x') + "\r\n");
-    {
-        const auto filler = disk / "filler";
-        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        ASSERT_GE(fd, 0);
-        const std::string block(4096, 'f');
-        while (::write(fd, block.data(), block.size()) > 0) {
+// A save that fails while the new file is being written, here because the
+// file outgrows what the disk or the process may hold, leaves the old file
+// whole and no temporary file behind.
+TEST_F(WindowSettingsTest, FailedSaveLeavesTheOldFileWhole) {
+    enum class Block { FileSizeLimit, FullDisk };
+    const struct {
+        const char* what;
+        Block block;
+    } cases[] = {
+        {"file size limit", Block::FileSizeLimit},
+        {"full disk (a small tmpfs)", Block::FullDisk},
+    };
+    const std::string old = "[Window]\r\nPosX=1\r\n; " + std::string(3000, 'x') + "\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder local;
+        auto folder = local.path();
+        std::optional<testing::FileSizeLimit> limit;
+        if (c.block == Block::FullDisk) {
+            folder /= "disk";
+            if (!local.MountTmpfs(folder, 64 * 1024)) {
+                testing::SkipRow(c.what, "mounting a tmpfs needs CAP_SYS_ADMIN");
+                continue;
+            }
         }
-        // Give back exactly one block: room for one copy of a one-block file.
-        const off_t size = ::lseek(fd, 0, SEEK_END);
-        ASSERT_EQ(::ftruncate(fd, size / 4096 * 4096 - 4096), 0);
-        ::close(fd);
+        const auto file = folder / "VARDIN.ini";
+        WriteBytes(file, old);
+        if (c.block == Block::FullDisk) {
+            // Fill every block that is left: no room for a copy of the file.
+            const int fd =
+                ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            const std::string block(4096, 'f');
+            while (::write(fd, block.data(), block.size()) > 0) {
+            }
+            ::close(fd);
+        }
+        const auto entries = testing::Entries(folder);
+        if (c.block == Block::FileSizeLimit) {
+            limit.emplace(old.size() + 100);  // the new file is larger by far
+        }
+
+        EXPECT_THROW(SaveSettings(Utf8ToSjis(file.string()).value(), Design()), SettingsWriteError);
+
+        limit.reset();
+        EXPECT_EQ(ReadBytes(file), old);
+        EXPECT_EQ(testing::Entries(folder), entries);
     }
-    const SjisString path = Utf8ToSjis(file.string()).value();
-
-    EXPECT_THROW(SaveSettings(path, Design()), SettingsWriteError);
-
-    const std::string saved = ReadBytes(file);
-    EXPECT_NE(saved.find("[Window]\r\nPosX=100\r\nPosY=50\r\n"), std::string::npos) << saved;
-    EXPECT_EQ(saved.find("AutoFilename="), std::string::npos) << "the save did not fail part-way";
-    EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
-    EXPECT_EQ(testing::Entries(disk), (std::set<std::string>{"VARDIN.ini", "filler"}));
 }
 
 }  // namespace

@@ -6,27 +6,64 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vardin::testing {
 
 namespace fs = std::filesystem;
 
-// Sets or clears the immutable flag (what `chattr +i` does). Tests run as
-// root, which ignores permission bits, so only this makes a path unwritable.
-// False when the file system or the user cannot.
+// Says that one row of a table of cases cannot run here and why; the other
+// rows go on. (GTEST_SKIP would end the whole test.)
+inline void SkipRow(std::string_view row, std::string_view why) {
+    std::cout << "[ SKIP ROW ] " << row << ": " << why << std::endl;
+}
+
+// While it lives, a file cannot grow past `bytes`: a write beyond fails with
+// EFBIG, as on a full disk, for any user. (SIGXFSZ, which would end the
+// program instead, is ignored meanwhile.)
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::size_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            throw std::runtime_error("cannot limit the file size");
+        }
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
+// Sets or clears the immutable flag (what `chattr +i` does); root ignores
+// permission bits, so for root only this makes a path unwritable. False when
+// the file system or the user cannot.
 inline bool SetImmutable(const fs::path& path, bool immutable) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -82,6 +119,9 @@ public:
         for (auto it = immutable_.rbegin(); it != immutable_.rend(); ++it) {
             SetImmutable(*it, false);
         }
+        for (auto it = readOnly_.rbegin(); it != readOnly_.rend(); ++it) {
+            ::chmod(it->first.c_str(), it->second);
+        }
         for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it) {
             ::umount(it->c_str());
         }
@@ -111,6 +151,34 @@ public:
         immutable_.erase(std::remove(immutable_.begin(), immutable_.end(), path), immutable_.end());
     }
 
+    // Makes `path` unwritable until MakeWritable or the folder's end: for a
+    // normal user by taking away every write permission, for root (which
+    // ignores them) by the immutable flag. A file then cannot be opened for
+    // writing, a folder takes no new name. False when neither works here.
+    bool MakeUnwritable(const fs::path& path) {
+        if (::geteuid() == 0) {
+            return MakeImmutable(path);
+        }
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0 ||
+            ::chmod(path.c_str(), status.st_mode & 07555) != 0) {
+            return false;
+        }
+        readOnly_.emplace_back(path, status.st_mode & 07777);
+        return true;
+    }
+    void MakeWritable(const fs::path& path) {
+        MakeMutable(path);
+        for (auto it = readOnly_.begin(); it != readOnly_.end();) {
+            if (it->first == path) {
+                ::chmod(path.c_str(), it->second);
+                it = readOnly_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     // Mounts a tmpfs of `bytes` at `path`; false when mounting is not allowed.
     bool MountTmpfs(const fs::path& path, std::size_t bytes) {
         fs::create_directories(path);
@@ -125,6 +193,7 @@ public:
 private:
     fs::path path_;
     std::vector<fs::path> immutable_;
+    std::vector<std::pair<fs::path, mode_t>> readOnly_;
     std::vector<fs::path> mounts_;
 };
 
