@@ -5,8 +5,14 @@ JOBS     ?= 2
 PREFIX   ?= $(HOME)/vardin
 DEMO     ?= demo
 WERROR   := $(if $(CI),ON,OFF)
+# What the window needs to open on the sample: no test and no benchmark.
+RUN_TARGETS := vardin hamlog50 sample_database
 
-.PHONY: all setup configure build test run install fuzz clean
+# The folders reach the recipes through the environment and are quoted there,
+# so blanks, quotes and non-ASCII characters in them stay one argument.
+export BUILD PREFIX DEMO
+
+.PHONY: all setup configure build program test bench run install uninstall fuzz clean
 
 all: build
 
@@ -14,19 +20,31 @@ setup:
 	@bash scripts/setup
 
 configure: setup
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDIN_WERROR=$(WERROR)
+	cmake -S . -B "$$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDIN_WERROR=$(WERROR)
 
 build: configure
-	cmake --build $(BUILD) -j$(JOBS)
+	cmake --build "$$BUILD" -j$(JOBS)
+
+program: configure
+	cmake --build "$$BUILD" -j$(JOBS) --target $(RUN_TARGETS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	ctest --test-dir "$$BUILD" --output-on-failure -j$(JOBS)
 
-run: build
-	@bash scripts/run-demo $(BUILD) $(DEMO)
+bench: configure
+	cmake --build "$$BUILD" -j$(JOBS) --target benchmarks
+	"$$BUILD/bin/bench_hamlog50"
+	"$$BUILD/bin/bench_conversion"
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+run: program
+	@bash scripts/run-demo "$$BUILD" "$$DEMO"
+
+install: configure
+	cmake --build "$$BUILD" -j$(JOBS) --target installed
+	@bash scripts/install "$$BUILD" "$$PREFIX"
+
+uninstall:
+	@bash scripts/uninstall "$$PREFIX"
 
 clean:
-	rm -rf $(BUILD) $(DEMO)
+	rm -rf "$$BUILD" "$$DEMO"

@@ -1,18 +1,18 @@
 #include "app/app_icon.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 namespace vardin {
 
-namespace {
-
-// A log page (white sheet with ruled lines) with an arrow into a "Z".
-QPixmap DrawIcon(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+// A log page (white sheet with ruled lines) with an arrow into a "Z". Drawn
+// on an image, so the icon files are written without a display.
+QImage DrawIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, size >= 32);
     const qreal unit = size / 16.0;
 
@@ -44,15 +44,14 @@ QPixmap DrawIcon(int size) {
     zed.lineTo(unit * 10.5, unit * 9);
     zed.lineTo(unit * 15, unit * 9);
     painter.drawPath(zed);
-    return pixmap;
+    painter.end();
+    return image;
 }
-
-}  // namespace
 
 QIcon VardinIcon() {
     QIcon icon;
-    icon.addPixmap(DrawIcon(32));
-    icon.addPixmap(DrawIcon(16));
+    icon.addPixmap(QPixmap::fromImage(DrawIcon(32)));
+    icon.addPixmap(QPixmap::fromImage(DrawIcon(16)));
     return icon;
 }
 

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTranslator>
 
 #include "text/bytes.h"
@@ -32,9 +34,34 @@ QString ErrorBoxText(std::string_view utf8Message) {
     return text;
 }
 
+namespace {
+
+// Room the window manager's frame takes around a window.
+constexpr int kFrameRoom = 16;
+constexpr int kTitleRoom = 32;
+
+// Sizes `dialog` to fit the available area of the screen it opens on (its
+// parent's), so its buttons can be reached on a small or scaled screen; Qt
+// then centres it on its parent within that area.
+void FitOnScreen(QWidget& dialog) {
+    const QWidget* parent = dialog.parentWidget();
+    const QScreen* screen =
+        parent != nullptr ? parent->window()->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QSize room = screen->availableGeometry().size() - QSize(kFrameRoom, kTitleRoom);
+    const QSize wanted = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+    dialog.setMinimumSize(dialog.minimumSizeHint().boundedTo(room).expandedTo(QSize(0, 0)));
+    dialog.resize(wanted.boundedTo(room));
+}
+
+}  // namespace
+
 std::optional<QString> QtFormDialogs::AskSaveFile(QFileDialog& dialog,
                                                   const QString& proposedName) {
     dialog.selectFile(proposedName);
+    FitOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -51,9 +78,30 @@ bool QtFormDialogs::AskOverwrite(QWidget* parent, int x, int y) {
     return box.exec() == QMessageBox::Ok;
 }
 
-void QtFormDialogs::OpenFolder(const QString& folder) {
-    // Started directly, never through a shell; whether it starts is not checked.
-    QProcess::startDetached(QStringLiteral("xdg-open"), {folder});
+void QtFormDialogs::OpenFolder(const QString& folder, std::function<void()> failed) {
+    // Started directly, never through a shell, and watched, so that an opener
+    // that is missing or finds no file manager is told. It has no owner and is
+    // never killed: a file manager it started stays when VARDIN ends.
+    auto* opener = new QProcess;
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({folder});
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, failed](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || code != 0) {
+                             failed();
+                         }
+                         opener->deleteLater();
+                     });
+    QObject::connect(opener, &QProcess::errorOccurred, opener,
+                     [opener, failed](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) {
+                             failed();
+                             opener->deleteLater();
+                         }
+                     });
+    opener->start();
 }
 
 void QtFormDialogs::ShowInformation(QWidget* parent, const QString& text) {

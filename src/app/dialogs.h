@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -23,8 +24,9 @@ public:
                                                const QString& proposedName) = 0;
     // The overwrite question with its top-left corner at (x, y); true for OK.
     virtual bool AskOverwrite(QWidget* parent, int x, int y) = 0;
-    // Shows `folder` in the file manager; the outcome is not looked at.
-    virtual void OpenFolder(const QString& folder) = 0;
+    // Shows `folder` in the file manager; calls `failed` later when that
+    // cannot be done (no opener, no file manager).
+    virtual void OpenFolder(const QString& folder, std::function<void()> failed) = 0;
     // A modal information box: caption "VARDIN", information icon, OK.
     virtual void ShowInformation(QWidget* parent, const QString& text) = 0;
     // The error box for settings that could not be saved at close, `errorText`
@@ -59,7 +61,7 @@ class QtFormDialogs final : public FormDialogs {
 public:
     std::optional<QString> AskSaveFile(QFileDialog& dialog, const QString& proposedName) override;
     bool AskOverwrite(QWidget* parent, int x, int y) override;
-    void OpenFolder(const QString& folder) override;
+    void OpenFolder(const QString& folder, std::function<void()> failed) override;
     void ShowInformation(QWidget* parent, const QString& text) override;
     bool AskCloseWithoutSaving(QWidget* parent, const QString& errorText) override;
 };

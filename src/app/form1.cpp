@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFont>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -30,6 +32,9 @@
 #include "text/paths.h"
 
 namespace vardin {
+
+const char* const kFolderNotOpened =
+    "ファイルマネージャーでフォルダーを開けませんでした。\n\n保存フォルダー: ";
 
 const char* const kWindowTitle =
     " VARDIN v1.01                                                            "
@@ -416,9 +421,9 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     WindowSettings values = CurrentValues();
     values.inputs.OutputFilename = design.OutputFilename;
     // Before it is shown a window has no place of its own yet (the window
-    // manager gives it one), so "not stored" is told apart from any position
-    // and the window is moved only to a stored one, and only where its title
-    // bar can be reached.
+    // manager gives it one), so "not stored" is told apart from any position.
+    // A stored place is used only where the title bar and the convert button
+    // can be reached; else the window goes where they can.
     constexpr std::int32_t kNotStored = std::numeric_limits<std::int32_t>::min();
     values.PosX = kNotStored;
     values.PosY = kNotStored;
@@ -426,9 +431,11 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     const auto stored = [](std::int32_t value) {
         return value != kNotStored ? std::optional<int>(value) : std::nullopt;
     };
+    const WindowShape shape{QSize(width(), height() + kTitleBarHeight),
+                            Button4->geometry().translated(0, kTitleBarHeight)};
     if (const std::optional<QPoint> place =
-            StoredPlace(stored(values.PosX), stored(values.PosY), pos(), frameGeometry().width(),
-                        AvailableScreens())) {
+            StartPlace(stored(values.PosX), stored(values.PosY), pos(), shape, AvailableScreens(),
+                       QCursor::pos())) {
         move(*place);
     }
     ShowValues(values.inputs);
@@ -454,14 +461,22 @@ void TForm1::Button4Click() {
 void TForm1::Button1Click() {
     const PathParts parts = SplitPath(Taken(Edit5->text()));
     const SjisString folder = parts.drive + parts.directory;
-    if (folder.empty()) {
-        dialogs_.OpenFolder(QDir::homePath());
-        return;
+    QString shown = QDir::homePath();
+    if (!folder.empty()) {
+        // A folder that cannot be spelled in UTF-8 names no folder there is.
+        const std::optional<Utf8String> utf8 = SjisToUtf8(folder);
+        if (!utf8) {
+            return;
+        }
+        shown = ToQt(*utf8);
     }
-    // A folder that cannot be spelled in UTF-8 names no folder there is.
-    if (const std::optional<Utf8String> utf8 = SjisToUtf8(folder)) {
-        dialogs_.OpenFolder(ToQt(*utf8));
-    }
+    // Without a file manager the user still learns where the file is.
+    const QPointer<TForm1> self(this);
+    dialogs_.OpenFolder(shown, [self, shown] {
+        if (self) {
+            self->dialogs_.ShowInformation(self, QString::fromUtf8(kFolderNotOpened) + shown);
+        }
+    });
 }
 
 void TForm1::Edit3KeyPress(QString& key) {

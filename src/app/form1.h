@@ -26,6 +26,9 @@ class HamlogAccess;
 
 // The title: the name and version, a run of blanks, the library it reads with.
 extern const char* const kWindowTitle;
+// The start of the note when the file manager could not show the folder; the
+// folder follows.
+extern const char* const kFolderNotOpened;
 
 class TForm1 : public QWidget {
     Q_OBJECT

@@ -1,20 +1,27 @@
 #include "app/instance_guard.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
+#include <string>
 
 namespace vardin {
 
 namespace {
 
 constexpr const char* kLockName = "VARDIN_TOLBEX.lock";
+constexpr const char* kRaiseName = "VARDIN_TOLBEX.raise";
+// How long a second start waits for the running instance to take its request.
+constexpr int kRaiseWaitMs = 2000;
 
 // A folder (not a link) of `uid`'s that no one else may enter.
 bool PrivateFolder(const std::string& path, uid_t uid) {
@@ -23,7 +30,7 @@ bool PrivateFolder(const std::string& path, uid_t uid) {
            (status.st_mode & 077) == 0;
 }
 
-// The lock file open, when it is a regular file of `uid`'s; -1 otherwise.
+// The lock file open, when it is a regular file of this user's; -1 otherwise.
 // Never follows a link, so a link planted in its place leads nowhere.
 int OpenLock(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
@@ -38,14 +45,10 @@ int OpenLock(const std::string& path, int flags) {
     return fd;
 }
 
-}  // namespace
-
-std::optional<std::string> GuardLockPath(const char* runtimeDir, const std::string& tempDir,
-                                         uid_t uid) {
-    if (runtimeDir != nullptr && runtimeDir[0] == '/' && PrivateFolder(runtimeDir, uid)) {
-        return std::string(runtimeDir) + "/" + kLockName;
-    }
-    const std::string folder = tempDir + "/vardin-" + std::to_string(uid);
+// `folder` as a private folder of `uid`'s: made with mode 0700 when missing,
+// closed again when the user's own folder was left open to others; nullopt
+// when it is someone else's, a link, or cannot be made.
+std::optional<std::string> OwnFolder(const std::string& folder, uid_t uid) {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         return std::nullopt;
     }
@@ -53,20 +56,46 @@ std::optional<std::string> GuardLockPath(const char* runtimeDir, const std::stri
     if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != uid) {
         return std::nullopt;
     }
-    // The user's own folder, left open to others by hand: closed again.
     if ((status.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
         return std::nullopt;
     }
+    return folder;
+}
+
+}  // namespace
+
+std::optional<std::string> GuardFolder(uid_t uid, const std::string& runtimeRoot,
+                                       const std::string& tempRoot) {
+    const std::string runtime = runtimeRoot + "/" + std::to_string(uid);
+    if (PrivateFolder(runtime, uid)) {
+        return runtime;
+    }
+    return OwnFolder(tempRoot + "/vardin-" + std::to_string(uid), uid);
+}
+
+std::optional<std::string> GuardFolder() {
+    const uid_t uid = ::getuid();
+    const char* own = std::getenv("VARDIN_LOCK_DIR");
+    const bool replaced = own != nullptr && own[0] == '/';
+    std::optional<std::string> folder =
+        replaced ? OwnFolder(own, uid) : GuardFolder(uid, "/run/user", "/tmp");
+    if (!folder) {
+        const std::string tried = replaced ? own : "/tmp/vardin-" + std::to_string(uid);
+        std::fprintf(stderr,
+                     "VARDIN: %s is not a private folder of this user's (another user or a link "
+                     "holds the name), so VARDIN runs without the guard that keeps it to one "
+                     "instance.\n",
+                     tried.c_str());
+    }
+    return folder;
+}
+
+std::string LockPath(const std::string& folder) {
     return folder + "/" + kLockName;
 }
 
-std::optional<std::string> GuardLockPath() {
-    std::error_code error;
-    std::string temp = std::filesystem::temp_directory_path(error).string();
-    if (error || temp.empty()) {
-        temp = "/tmp";
-    }
-    return GuardLockPath(std::getenv("XDG_RUNTIME_DIR"), temp, ::getuid());
+std::string RaiseSocketPath(const std::string& folder) {
+    return folder + "/" + kRaiseName;
 }
 
 bool GuardExists(const std::optional<std::string>& lockPath) {
@@ -81,6 +110,27 @@ bool GuardExists(const std::optional<std::string>& lockPath) {
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);  // also drops the shared lock, if it was taken
     return held;
+}
+
+bool AskToRaise(const std::string& socketPath) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath.size() >= sizeof(address.sun_path)) {
+        return false;
+    }
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    bool taken = false;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+        // The instance closes the connection once it has raised its window.
+        pollfd answer{fd, POLLIN, 0};
+        taken = ::poll(&answer, 1, kRaiseWaitMs) == 1;
+    }
+    ::close(fd);
+    return taken;
 }
 
 InstanceGuard::InstanceGuard(const std::optional<std::string>& lockPath) {

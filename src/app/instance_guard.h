@@ -1,6 +1,8 @@
 // The single-instance guard: an exclusive flock on a lock file named after
-// "VARDIN_TOLBEX" in a folder only the user can write to, so no other user can
+// "VARDIN_TOLBEX" in a folder only the user can enter, so no other user can
 // take it, and the system drops the lock when its owner ends, however it ends.
+// The same folder holds the socket on which a second start asks the running
+// instance to raise its window.
 #pragma once
 
 #include <sys/types.h>
@@ -10,19 +12,32 @@
 
 namespace vardin {
 
-// The lock file "VARDIN_TOLBEX.lock" in `runtimeDir` when that is an absolute
-// path to a folder (not a link) of `uid`'s with no access for others; else in
-// "vardin-<uid>" under `tempDir`, created with mode 0700. nullopt when that
-// folder cannot be made or is not `uid`'s own folder (another user made it, or
-// it is a link): then there is no safe place, and the program runs without a
-// guard rather than letting anyone else decide whether it starts.
-std::optional<std::string> GuardLockPath(const char* runtimeDir, const std::string& tempDir,
-                                         uid_t uid);
-// The same for this process: $XDG_RUNTIME_DIR, the temporary folder, its user.
-std::optional<std::string> GuardLockPath();
+// The folder for `uid`'s guard, from the user id alone: "<runtimeRoot>/<uid>"
+// (the user's runtime folder) when it is a folder (not a link) of `uid`'s with
+// no access for others; else "vardin-<uid>" under `tempRoot`, made with mode
+// 0700 (the user's own folder left open to others is closed again). nullopt
+// when that one is not `uid`'s own folder (another user made it, or it is a
+// link) or cannot be made: then there is no safe place, and the program runs
+// without a guard rather than letting anyone else decide whether it starts.
+std::optional<std::string> GuardFolder(uid_t uid, const std::string& runtimeRoot,
+                                       const std::string& tempRoot);
+// The same for this process: /run/user and /tmp, whatever the environment says
+// (XDG_RUNTIME_DIR and TMPDIR differ between sessions of one user). Only
+// VARDIN_LOCK_DIR, when it names a private folder of the user's, takes its
+// place (made private as the folder under /tmp is), so that tests keep to a
+// guard of their own. Without a safe place it says so on standard error.
+std::optional<std::string> GuardFolder();
+
+// The lock file and the raise socket in a guard folder.
+std::string LockPath(const std::string& folder);
+std::string RaiseSocketPath(const std::string& folder);
 
 // True when another process holds the guard at `lockPath`.
 bool GuardExists(const std::optional<std::string>& lockPath);
+
+// Asks the instance listening on `socketPath` to raise its window and waits a
+// moment for it to take the request; false when no one answers.
+bool AskToRaise(const std::string& socketPath);
 
 class InstanceGuard {
 public:

@@ -13,6 +13,7 @@
 #include "app/dialogs.h"
 #include "app/form1.h"
 #include "app/instance_guard.h"
+#include "app/raise_server.h"
 #include "app/vardin_application.h"
 #include "formats/hamlog50_library.h"
 #include "text/codepage.h"
@@ -86,8 +87,13 @@ int main(int /*argc*/, char** argv) {
     // taken as a close once the window is there.
     vardin::CloseOnSignals::Catch();
 
-    const std::optional<std::string> lockPath = vardin::GuardLockPath();
+    const std::optional<std::string> guardFolder = vardin::GuardFolder();
+    const std::optional<std::string> lockPath =
+        guardFolder ? std::optional<std::string>(vardin::LockPath(*guardFolder)) : std::nullopt;
+    // Another instance runs: its window comes to the front, so the user sees
+    // why nothing else opens.
     if (vardin::GuardExists(lockPath)) {
+        vardin::AskToRaise(vardin::RaiseSocketPath(*guardFolder));
         return 1;
     }
     vardin::InstanceGuard guard(lockPath);
@@ -128,6 +134,10 @@ int main(int /*argc*/, char** argv) {
         const std::string executable = QCoreApplication::applicationFilePath().toStdString();
         vardin::ReportErrors(errorBox, [&] { form->FormCreate(executable); });
         new vardin::CloseOnSignals(*form);  // owned by the window
+        if (guard.Held()) {
+            new vardin::RaiseServer(  // owned by the window
+                *form, QString::fromStdString(vardin::RaiseSocketPath(*guardFolder)));
+        }
         form->show();
         QApplication::exec();
     } catch (const std::exception& error) {

@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
@@ -30,6 +33,24 @@ extern "C" void OnSignal(int signal) {
 }
 
 }  // namespace
+
+void CancelOpenDialogs() {
+    // Innermost first: a box opened over the save dialog goes before it.
+    for (QWidget* open = QApplication::activeModalWidget(); open != nullptr;) {
+        if (auto* box = qobject_cast<QMessageBox*>(open)) {
+            // The box's own Escape: its Cancel or No, or OK when it has only that.
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &escape);
+        } else if (auto* dialog = qobject_cast<QDialog*>(open)) {
+            dialog->reject();
+        }
+        QWidget* next = QApplication::activeModalWidget();
+        if (next == open) {
+            return;  // not a dialog that can be cancelled
+        }
+        open = next;
+    }
+}
 
 VardinApplication::VardinApplication(int& argc, char** argv, ErrorBox& errorBox)
     : QApplication(argc, argv), errorBox_(errorBox) {}
@@ -82,6 +103,8 @@ void CloseOnSignals::Take() {
             terminate_(128 + signal);
             continue;
         }
+        // A dialog open now would hold the close until someone answers it.
+        CancelOpenDialogs();
         // Closed from the event loop, not from inside this notifier, so that a
         // further signal is seen while the close waits or asks.
         closeQueued_ = true;

@@ -24,8 +24,13 @@ private:
     ErrorBox& errorBox_;
 };
 
-// SIGTERM, SIGINT and SIGHUP, taken as a close of the window: the settings are
-// saved and a run in progress finishes its file first. A signal that comes
+// Cancels every open modal dialog as its Cancel or Escape would: the save
+// dialog, the overwrite question, a message box.
+void CancelOpenDialogs();
+
+// SIGTERM, SIGINT and SIGHUP, taken as a close of the window: a dialog open at
+// that moment is cancelled, the settings are saved and a run in progress
+// finishes its file first. A signal that comes
 // while a close is already under way ends the program with 128 + the signal.
 // Signals reach the window only between events, and a run handles events only
 // between records, so that end always leaves whole records in the file.

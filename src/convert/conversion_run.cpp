@@ -9,6 +9,7 @@
 
 #include "convert/convert_record.h"
 #include "convert/log_format.h"
+#include "convert/run_notes.h"
 #include "convert/run_pacer.h"
 #include "formats/hamlog_context.h"
 #include "formats/hamlog_reader.h"
@@ -42,22 +43,6 @@ bool PassesFilter(const ConversionSettings& settings, const SjisString& upperWor
     return Pos(upperWord, UpperCase(remarks)) >= 1;
 }
 
-// How many of the QSOs written hold UTC and how many Japan time, as HAMLOG
-// marks each time ("hh:mmU" or "hh:mmJ").
-struct TimeZoneCounts {
-    std::int32_t utc = 0;
-    std::int32_t japan = 0;
-
-    void Add(const HamlogRecordFields& fields) {
-        const SjisString time = TrimRight(fields.Time);
-        if (!time.empty() && time.back() == 'U') {
-            ++utc;
-        } else if (!time.empty() && time.back() == 'J') {
-            ++japan;
-        }
-    }
-};
-
 bool SameAsciiLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && UpperCase(a) == UpperCase(b);
 }
@@ -86,9 +71,8 @@ Range RecordRange(const ConversionSettings& settings) {
 // the error box should add. `current` follows the record being looked at, for
 // the report of a record that cannot be converted.
 void ConvertRange(ConversionWindow& window, HamlogReader& reader,
-                  const ConversionSettings& settings, const SjisString& outputPath,
-                  std::int32_t& current, TimeZoneCounts& zones, Utf8String& failure,
-                  RunResult& result) {
+                  const ConversionSettings& settings, const SjisString& outputPath, QsoIdStart ids,
+                  std::int32_t& current, QsoTally& tally, Utf8String& failure, RunResult& result) {
     const Range range = RecordRange(settings);
     const std::int32_t total = reader.RecordCount();
     const SjisString upperWord = UpperCase(settings.SearchWord);
@@ -98,7 +82,7 @@ void ConvertRange(ConversionWindow& window, HamlogReader& reader,
     };
     // The name the user confirmed chooses the format; it finishes the file on
     // every way out of this loop, a thrown error included.
-    const std::unique_ptr<LogFormat> format = LogFormatFor(outputPath);
+    const std::unique_ptr<LogFormat> format = LogFormatFor(outputPath, ids);
     const LogFilePath logFile(outputPath);
     const std::int32_t length = format->RecordSize();
     std::int32_t& count = result.converted;
@@ -140,7 +124,7 @@ void ConvertRange(ConversionWindow& window, HamlogReader& reader,
             return;
         }
         ++count;
-        zones.Add(*fields);
+        tally.Add(*fields, record, format->Kind());
         window.ProcessPendingEvents();
         pacer.EventsProcessed(stepTime);
     }
@@ -169,15 +153,6 @@ std::optional<Utf8String> SettingsRefusal(const ConversionSettings& settings) {
         return "TX# は 0～15 の数字で指定して下さい";
     }
     return std::nullopt;
-}
-
-std::optional<Utf8String> MixedTimeZonesMessage(std::int32_t utcCount, std::int32_t japanCount) {
-    if (utcCount == 0 || japanCount == 0) {
-        return std::nullopt;
-    }
-    return "変換したQSOには UTC の時刻が " + std::to_string(utcCount) + " 件、日本時間の時刻が " +
-           std::to_string(japanCount) +
-           " 件あります。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます";
 }
 
 Utf8String CannotOpenDatabaseMessage(std::string_view sjisDatabasePath, std::int32_t result) {
@@ -237,7 +212,7 @@ Utf8String JoinedNotes(const std::vector<Utf8String>& notes) {
     return joined;
 }
 
-RunResult RunConversion(ConversionWindow& window, HamlogAccess& library) {
+RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdStart ids) {
     RunResult result;
     const ConversionSettings settings = window.ReadSettings();
     if (const std::optional<Utf8String> refusal = SettingsRefusal(settings)) {
@@ -280,10 +255,10 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library) {
     }
 
     std::int32_t current = 0;
-    TimeZoneCounts zones;
+    QsoTally tally;
     Utf8String failure;
     try {
-        ConvertRange(window, *reader, settings, *confirmed, current, zones, failure, result);
+        ConvertRange(window, *reader, settings, *confirmed, ids, current, tally, failure, result);
     } catch (const ConversionError&) {
         // The records before stay in the file; the status line names the
         // record to mend, the error box the rethrow leads to says why.
@@ -307,9 +282,10 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library) {
     if (!failure.empty()) {
         window.ShowErrorBox(failure);
     }
-    if (const std::optional<Utf8String> mixed = MixedTimeZonesMessage(zones.utc, zones.japan)) {
-        result.notes.push_back(*mixed);
-    }
+    const std::string_view memo =
+        CutAtCharBoundaryView(TrimRightView(settings.Memo), zlo::kMemoRoom);
+    result.notes = AfterRunNotes(tally, result.converted, memo,
+                                 IsExtendedLogName(*confirmed) ? LogKind::Zlox : LogKind::Zlo);
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "convert/conversion_settings.h"
+#include "convert/log_format.h"
 #include "convert/log_writer.h"
 #include "formats/hamlog_access.h"
 #include "text/bytes.h"
@@ -80,10 +81,6 @@ SjisString ProposedOutputName(const ConversionSettings& settings,
 // zLog uses the power and transmitter bytes as table indexes unchecked.
 std::optional<Utf8String> SettingsRefusal(const ConversionSettings& settings);
 
-// The text of the box that tells how many QSOs of one run are in UTC and how
-// many in Japan time, or nullopt when they are not mixed.
-std::optional<Utf8String> MixedTimeZonesMessage(std::int32_t utcCount, std::int32_t japanCount);
-
 // The text for a database `HamlogOpen` refused with `result` (UTF-8).
 Utf8String CannotOpenDatabaseMessage(std::string_view sjisDatabasePath, std::int32_t result);
 
@@ -94,9 +91,10 @@ bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePa
 // The notes joined for one box: one line each.
 Utf8String JoinedNotes(const std::vector<Utf8String>& notes);
 
-// The whole run. A date or time error in a record is rethrown after the
-// database is closed, the file's end written and the window restored, so the
-// caller shows it.
-RunResult RunConversion(ConversionWindow& window, HamlogAccess& library);
+// The whole run, its QSO IDs starting at `ids`. A date or time error in a
+// record is rethrown after the database is closed, the file's end written and
+// the window restored, so the caller shows it.
+RunResult RunConversion(ConversionWindow& window, HamlogAccess& library,
+                        QsoIdStart ids = RandomQsoIdStart());
 
 }  // namespace vardin

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
 
 #include "formats/zlo_record.h"
 #include "hamlog50/frequency.h"
@@ -18,8 +19,33 @@
 namespace vardin {
 namespace {
 
+// The frequency in whole tenths of a kHz (100 Hz), cut; nullopt when the
+// text is no frequency or too large for one.
+std::optional<std::uint64_t> TenthsOfKhz(std::string_view text) {
+    const std::optional<hamlog50::FrequencyNumber> number = hamlog50::ParseFrequencyText(text);
+    if (!number || number->wholeTooLarge) {
+        return std::nullopt;
+    }
+    // The whole part shifted by the unit, then the fraction's digits down to
+    // that place.
+    const auto digits = static_cast<std::size_t>(number->exponent - 2);
+    std::uint64_t tenths = number->whole;
+    for (std::size_t digit = 0; digit < digits; ++digit) {
+        tenths *= 10;
+        if (digit < number->fraction.size()) {
+            tenths += static_cast<std::uint64_t>(number->fraction[digit] - '0');
+        }
+    }
+    return tenths;
+}
+
+constexpr std::int32_t kTopBand = 15;                  // zLog's "10 GHz & up"
+constexpr std::uint64_t kTopBandTenths = 100'000'000;  // 10 GHz
+
 class ZloFormat final : public LogFormat {
 public:
+    explicit ZloFormat(QsoIdStart ids) : ids_(ids) {}
+
     LogKind Kind() const override { return LogKind::Zlo; }
 
     std::span<const std::uint8_t> Header(const ConversionSettings& settings) override {
@@ -30,6 +56,7 @@ public:
                                       std::int32_t serial, const BandLookup& band) override {
         record_.fill(0);
         PutQsoFields(record_, fields, rules, serial, band, LogKind::Zlo);
+        PutInt32(record_, zlo::kQsoId, ids_.Next(rules.txNumber));
         return record_;
     }
     void Started(const LogFilePath& /*path*/) override {}
@@ -37,6 +64,7 @@ public:
 
 private:
     ZloRecord record_{};
+    QsoIds ids_;
 };
 
 // Writes the number of whole records after the header into the header of the
@@ -66,6 +94,7 @@ bool PutCount(int fd) {
 
 class ZloxFormat final : public LogFormat {
 public:
+    explicit ZloxFormat(QsoIdStart ids) : ids_(ids) {}
     ~ZloxFormat() override { Finish(); }
 
     LogKind Kind() const override { return LogKind::Zlox; }
@@ -82,6 +111,7 @@ public:
                                       std::int32_t serial, const BandLookup& band) override {
         record_.fill(0);
         PutQsoFields(record_, fields, rules, serial, band, LogKind::Zlox);
+        PutInt32(record_, zlo::kQsoId, ids_.Next(rules.txNumber));
         const std::string khz = FrequencyKhzText(fields.Freq);
         PutShortString(record_, zlox::kFreq, zlox::kFreqRoom, khz);
         return record_;
@@ -107,6 +137,7 @@ public:
 
 private:
     std::array<std::uint8_t, kZloxRecordSize> record_{};
+    QsoIds ids_;
     int fd_ = -1;
 };
 
@@ -119,38 +150,51 @@ bool IsExtendedLogName(std::string_view sjisPath) {
 }
 
 std::string FrequencyKhzText(std::string_view text, std::size_t maxBytes) {
-    const std::optional<hamlog50::FrequencyNumber> number = hamlog50::ParseFrequencyText(text);
-    if (!number || number->wholeTooLarge) {
+    const std::optional<std::uint64_t> tenths = TenthsOfKhz(text);
+    if (!tenths || *tenths == 0) {
         return {};
     }
-    // Whole tenths of a kHz (100 Hz): the whole part shifted by the unit, then
-    // the fraction's digits down to that place; the next digit rounds.
-    const auto digits = static_cast<std::size_t>(number->exponent - 2);
-    std::uint64_t tenths = number->whole;
-    for (std::size_t digit = 0; digit < digits; ++digit) {
-        tenths *= 10;
-        if (digit < number->fraction.size()) {
-            tenths += static_cast<std::uint64_t>(number->fraction[digit] - '0');
-        }
-    }
-    if (digits < number->fraction.size() && number->fraction[digits] >= '5') {
-        ++tenths;
-    }
-    if (tenths == 0) {
-        return {};
-    }
-    std::string khz = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    std::string khz = std::to_string(*tenths / 10) + "." + std::to_string(*tenths % 10);
     if (khz.size() > maxBytes) {
         return {};
     }
     return khz;
 }
 
-std::unique_ptr<LogFormat> LogFormatFor(std::string_view sjisOutputPath) {
-    if (IsExtendedLogName(sjisOutputPath)) {
-        return std::make_unique<ZloxFormat>();
+bool IsBandless(std::int32_t band, std::string_view frequency) {
+    if (band != kTopBand) {
+        return false;
     }
-    return std::make_unique<ZloFormat>();
+    // A number too large to hold is far above 10 GHz.
+    const std::optional<hamlog50::FrequencyNumber> number = hamlog50::ParseFrequencyText(frequency);
+    if (number && number->wholeTooLarge) {
+        return false;
+    }
+    const std::optional<std::uint64_t> tenths = TenthsOfKhz(frequency);
+    return !tenths || *tenths < kTopBandTenths;
+}
+
+QsoIdStart RandomQsoIdStart() {
+    std::random_device device;
+    std::uniform_int_distribution<std::int32_t> serial(0, 9999);
+    std::uniform_int_distribution<std::int32_t> random(0, 99);
+    return QsoIdStart{serial(device), random(device)};
+}
+
+std::int32_t QsoIds::Next(std::int32_t txNumber) {
+    const std::int32_t id = txNumber * 100'000'000 + serial_ * 10'000 + random_ * 100;
+    if (++serial_ == 10000) {
+        serial_ = 0;
+        random_ = (random_ + 1) % 100;
+    }
+    return id;
+}
+
+std::unique_ptr<LogFormat> LogFormatFor(std::string_view sjisOutputPath, QsoIdStart ids) {
+    if (IsExtendedLogName(sjisOutputPath)) {
+        return std::make_unique<ZloxFormat>(ids);
+    }
+    return std::make_unique<ZloFormat>(ids);
 }
 
 }  // namespace vardin

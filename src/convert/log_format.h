@@ -33,10 +33,39 @@ inline constexpr std::size_t kFreqRoom = 10;
 bool IsExtendedLogName(std::string_view sjisPath);
 
 // The .ZLOX frequency text from HAMLOG's frequency text, read by the same
-// parser as the band check (hamlog50/frequency.h): kHz rounded half up to one
-// decimal ("7012.0", "135.7"); empty when the text is no frequency, is not
-// above zero once rounded, or needs more than `maxBytes` bytes.
+// parser as the band check (hamlog50/frequency.h), as zLog writes its own: kHz
+// with one decimal, cut (not rounded) to 100 Hz ("7012.0", "135.7"); empty
+// when the text is no frequency, is below 100 Hz, or needs more than
+// `maxBytes` bytes.
 std::string FrequencyKhzText(std::string_view text, std::size_t maxBytes = zlox::kFreqRoom);
+
+// True when zLog counts a QSO of this band code and frequency text as
+// "10 GHz & up" only because the frequency is in no band below it (the code
+// for that band is also the one for no band at all).
+bool IsBandless(std::int32_t band, std::string_view frequency);
+
+// Where one run's QSO IDs start; chosen at random for every run.
+struct QsoIdStart {
+    std::int32_t serial = 0;  // 0 to 9999
+    std::int32_t random = 0;  // 0 to 99
+};
+QsoIdStart RandomQsoIdStart();
+
+// zLog's QSO IDs for the QSOs of one file, in its own form TT SSSS RR CC
+// (decimal digits): TT the transmitter number, SSSS a counter going up by one
+// a QSO, RR a random value going up by one each time SSSS wraps, CC (zLog's
+// edit count) 00. All IDs of a file differ up to a million QSOs.
+class QsoIds {
+public:
+    explicit QsoIds(QsoIdStart start)
+        : serial_(start.serial % 10000), random_(start.random % 100) {}
+
+    std::int32_t Next(std::int32_t txNumber);
+
+private:
+    std::int32_t serial_;
+    std::int32_t random_;
+};
 
 // One run's writer of records: the header, then one record per QSO, then
 // Finish. The bytes it gives stay valid until its next call.
@@ -62,7 +91,8 @@ public:
     virtual void Finish() = 0;
 };
 
-// The format the output's name chooses; .ZLO stays byte for byte as before.
-std::unique_ptr<LogFormat> LogFormatFor(std::string_view sjisOutputPath);
+// The format the output's name chooses, its QSO IDs starting at `ids`.
+std::unique_ptr<LogFormat> LogFormatFor(std::string_view sjisOutputPath,
+                                        QsoIdStart ids = QsoIdStart{});
 
 }  // namespace vardin

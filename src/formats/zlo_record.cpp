@@ -15,6 +15,10 @@ void PutUint16(std::span<std::uint8_t> record, std::size_t offset, std::int64_t 
     little_endian::Store16(record.data() + offset, static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
+void PutInt32(std::span<std::uint8_t> record, std::size_t offset, std::int32_t value) {
+    little_endian::Store32(record.data() + offset, static_cast<std::uint32_t>(value));
+}
+
 void PutDouble(std::span<std::uint8_t> record, std::size_t offset, double value) {
     little_endian::StoreDouble(record.data() + offset, value);
 }

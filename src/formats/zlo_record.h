@@ -31,12 +31,17 @@ inline constexpr std::size_t kMemo = 175;
 // zLog keeps 64 bytes for the memo text; the bytes after it are its own flags.
 inline constexpr std::size_t kMemoRoom = 64;
 inline constexpr std::size_t kTxNumber = 243;
+// zLog's QSO ID, signed 32-bit (QSO records only: in the header these bytes
+// are zLog's contest start time).
+inline constexpr std::size_t kQsoId = 252;
 }  // namespace zlo
 
 // Lowest 8 bits of `value` at `offset`.
 void PutByte(std::span<std::uint8_t> record, std::size_t offset, std::int64_t value);
 // Lowest 16 bits of `value`, little-endian, at `offset` and `offset + 1`.
 void PutUint16(std::span<std::uint8_t> record, std::size_t offset, std::int64_t value);
+// Signed 32 bits, little-endian, at `offset` to `offset + 3`.
+void PutInt32(std::span<std::uint8_t> record, std::size_t offset, std::int32_t value);
 // IEEE 754 double, little-endian, at `offset` to `offset + 7`.
 void PutDouble(std::span<std::uint8_t> record, std::size_t offset, double value);
 // Length byte at `lengthOffset`, then the bytes. A text longer than `room` is

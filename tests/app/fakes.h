@@ -50,7 +50,14 @@ public:
         overwriteAt = QPoint(x, y);
         return overwriteAnswer;
     }
-    void OpenFolder(const QString& folder) override { openedFolders << folder; }
+    // Whether opening the folder fails (no file manager).
+    bool openFolderFails = false;
+    void OpenFolder(const QString& folder, std::function<void()> failed) override {
+        openedFolders << folder;
+        if (openFolderFails) {
+            failed();
+        }
+    }
     QStringList informations;
     void ShowInformation(QWidget*, const QString& text) override { informations << text; }
     bool AskCloseWithoutSaving(QWidget*, const QString& errorText) override {

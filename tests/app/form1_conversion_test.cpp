@@ -2,10 +2,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
@@ -269,20 +272,52 @@ TEST_F(FormConversionTest, ClosingDuringARunWaitsForTheRunThenSavesAndEnds) {
     EXPECT_TRUE(dialogs.informations.isEmpty());
 }
 
-TEST_F(FormConversionTest, MixedTimeZonesAreToldAfterTheRun) {
+TEST_F(FormConversionTest, NotesAfterTheRunShareOneBox) {
     std::vector<Qso> qsos = {MakeQso("JA1YAA", 0, "1001"), MakeQso("JH1ABC", 2, "1004"),
                              MakeQso("JA1ABC/1", 5, "1103")};
     qsos[1].utc = true;
+    qsos[1].freq = "8";
+    qsos[2].mode = "FT8";
     WriteDatabase(qsos);
     TForm1& f = CreateForm();
+    f.Edit17->setText(QStringLiteral("PSE QSL"));
+    const struct {
+        QString output;
+        QStringList lineStarts;
+    } runs[] = {
+        {output,
+         {QStringLiteral("変換したQSOには UTC の時刻が 1 件、日本時間の時刻が 2 件"),
+          QStringLiteral("周波数からバンドが決まらないQSOが 1 件"),
+          QStringLiteral("モードが CW, SSB, FM, AM, RTTY 以外のQSOが 1 件"),
+          QStringLiteral("メモの「PSE QSL」は")}},
+        {Path("TEST.ZLOX"),
+         {QStringLiteral("変換したQSOには UTC の時刻が 1 件、日本時間の時刻が 2 件"),
+          QStringLiteral("周波数からバンドが決まらないQSOが 1 件")}},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.output.toStdString());
+        dialogs.informations.clear();
+        dialogs.saveAnswer = run.output;
+
+        f.Button4->click();
+
+        EXPECT_EQ(f.StaticText1->text(), kThreeConverted);
+        ASSERT_EQ(dialogs.informations.size(), 1);
+        const QStringList lines = dialogs.informations[0].split(u'\n');
+        ASSERT_EQ(lines.size(), run.lineStarts.size()) << dialogs.informations[0].toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            EXPECT_TRUE(lines[i].startsWith(run.lineStarts[i])) << lines[i].toStdString();
+        }
+    }
+
+    // Nothing to tell: no box.
+    WriteDatabase({MakeQso("JA1YAA", 0, "1001")});
+    f.Edit17->clear();
+    dialogs.informations.clear();
     dialogs.saveAnswer = output;
-
     f.Button4->click();
-
-    EXPECT_EQ(f.StaticText1->text(), kThreeConverted);
-    ASSERT_EQ(dialogs.informations.size(), 1);
-    EXPECT_TRUE(dialogs.informations[0].contains(QStringLiteral("UTC の時刻が 1 件")));
-    EXPECT_TRUE(dialogs.informations[0].contains(QStringLiteral("日本時間の時刻が 2 件")));
+    EXPECT_EQ(f.StaticText1->text(), QStringLiteral("1件変換 ※zLogにて補完処理が必要です"));
+    EXPECT_TRUE(dialogs.informations.isEmpty());
 }
 
 // What `make run` shows: the sample database converted with the design values.
@@ -341,6 +376,43 @@ TEST_F(FormConversionTest, SampleDatabaseConvertsEveryQso) {
     }
 }
 
+// What `make run` shows first: the demo folder's own settings keep the
+// sample's contest QSOs (Rmks1 holds ｺﾝﾃｽﾄ) and give an own call sign, so the
+// first conversion is a contest log and no box about the QSOs outside it.
+TEST_F(FormConversionTest, DemoFolderSettingsConvertTheSampleToAContestLog) {
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start("bash", {SOURCE_FOLDER "/scripts/demo-folder", CMAKE_BINARY_FOLDER, Folder()});
+    ASSERT_TRUE(script.waitForFinished(60000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAll().toStdString();
+    QFile text(SAMPLE_TEXT);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly | QIODevice::Text));
+    int qsos = 0;
+    int contest = 0;
+    while (!text.atEnd()) {
+        const QString line = QString::fromUtf8(text.readLine()).chopped(1);
+        if (!line.isEmpty() && !line.startsWith('#')) {
+            ++qsos;
+            contest += line.section('\t', 10, 10).contains(QStringLiteral("ｺﾝﾃｽﾄ")) ? 1 : 0;
+        }
+    }
+    ASSERT_GT(qsos, contest);  // the sample holds QSOs outside the contest
+    ASSERT_GT(contest, 0);
+    TForm1& f = CreateForm();
+    dialogs.saveAnswer = output;
+
+    f.Button4->click();
+
+    EXPECT_EQ(f.StaticText1->text(),
+              QString::number(contest) + QStringLiteral("件変換 ※zLogにて補完処理が必要です"));
+    EXPECT_EQ(QFileInfo(output).size(), 256 * (contest + 1));
+    EXPECT_EQ(dialogs.informations, QStringList());
+    EXPECT_EQ(errorBox.shown, QStringList());
+    EXPECT_TRUE(
+        QRegularExpression("^[0-9A-Z]{1,2}[0-9][A-Z]{1,4}$").match(f.Edit6->text()).hasMatch())
+        << f.Edit6->text().toStdString();
+}
+
 TEST_F(FormConversionTest, FolderButtonOpensTheOutputFolder) {
     TForm1& f = CreateForm();
     struct Case {
@@ -359,6 +431,19 @@ TEST_F(FormConversionTest, FolderButtonOpensTheOutputFolder) {
         PutText(f.Edit5, c.output);
         f.Button1->click();
         EXPECT_EQ(dialogs.openedFolders, QStringList({c.opened})) << c.output.toStdString();
+    }
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+}
+
+TEST_F(FormConversionTest, FolderButtonWithoutAFileManagerNamesTheFolderInABox) {
+    TForm1& f = CreateForm();
+    dialogs.openFolderFails = true;
+    for (const QString& path : {QStringLiteral("/data/ソフト/log/2024.ZLO"), QString()}) {
+        dialogs.informations.clear();
+        PutText(f.Edit5, path);
+        f.Button1->click();
+        const QString shown = path.isEmpty() ? QDir::homePath() : "/data/ソフト/log/";
+        EXPECT_EQ(dialogs.informations, QStringList({QString::fromUtf8(kFolderNotOpened) + shown}));
     }
 }
 

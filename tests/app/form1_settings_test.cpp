@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
@@ -170,13 +171,14 @@ TEST_F(FormSettingsTest, UnwritableSettingsAskWhetherToCloseWithoutSaving) {
 }
 
 // A stored place that leaves the title bar off every screen is not used: the
-// window stays where the system puts it, and that visible place is saved.
-TEST_F(FormSettingsTest, UnreachableStoredPlaceLeavesTheWindowWhereTheSystemPutsIt) {
-    TForm1 reference(dialogs, errorBox, library);
-    const QPoint placed = reference.pos();
+// window goes where its title bar and convert button can be reached, and that
+// visible place is saved.
+TEST_F(FormSettingsTest, UnreachableStoredPlaceMovesTheWindowWhereItCanBeReached) {
     WriteAll(SettingsPath(), IniLines({"[Window]", "PosX=100000", "PosY=-200"}));
     TForm1& f = CreateForm();
-    EXPECT_EQ(f.pos(), placed);
+    const WindowShape shape{QSize(f.width(), f.height() + kTitleBarHeight),
+                            f.Button4->geometry().translated(0, kTitleBarHeight)};
+    EXPECT_TRUE(Reachable(f.pos(), shape, AvailableScreens())) << f.pos().x() << "," << f.pos().y();
 
     f.show();
     const QPoint shown = f.pos();

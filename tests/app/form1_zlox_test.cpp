@@ -11,12 +11,14 @@
 #include <QTimer>
 #include <chrono>
 #include <map>
+#include <set>
 
 #include "app/typing_limit.h"
 #include "fakes.h"
 #include "formats/hamlog_context.h"
 #include "formats/zlo_record.h"
 #include "hamlog_writer.h"
+#include "support/zlo_fields.h"
 #include "support/zlox_reader.h"
 
 namespace vardin::testing {
@@ -78,6 +80,7 @@ TEST_F(FormZloxTest, SampleDatabaseAsZloxDecodesAndMatchesTheZloRun) {
     const QString converted =
         QString::number(n) + QStringLiteral("件変換 ※zLogにて補完処理が必要です");
 
+    f.Edit16->setText(QStringLiteral("7"));  // TX#
     dialogs.saveAnswer = Path("TEST.ZLO");
     f.Button4->click();
     EXPECT_EQ(f.StaticText1->text(), converted);
@@ -93,6 +96,24 @@ TEST_F(FormZloxTest, SampleDatabaseAsZloxDecodesAndMatchesTheZloRun) {
     EXPECT_EQ(zlox.count, n);
     ASSERT_EQ(zlox.qsos.size(), sample->size());
     const std::map<std::string, int> modes = {{"CW", 0}, {"SSB", 1}, {"FM", 2}};
+    // Each file's QSO IDs differ from one another, in zLog's form TT SSSS RR
+    // CC with TT the TX# and CC 00.
+    constexpr std::int32_t tx = 7;
+    std::set<std::int32_t> zloIds;
+    std::set<std::int32_t> zloxIds;
+    for (std::size_t i = 0; i < sample->size(); ++i) {
+        const std::int32_t zloId =
+            testing::ZloQsoId(std::string_view(zlo.constData() + 256 * (i + 1), 256));
+        const std::int32_t zloxId = testing::ZloQsoId(zlox.qsos[i].first256);
+        for (const std::int32_t id : {zloId, zloxId}) {
+            EXPECT_EQ(id / 100'000'000, tx) << id;
+            EXPECT_EQ(id % 100, 0) << id;
+        }
+        zloIds.insert(zloId);
+        zloxIds.insert(zloxId);
+    }
+    EXPECT_EQ(zloIds.size(), sample->size());
+    EXPECT_EQ(zloxIds.size(), sample->size());
     for (std::size_t i = 0; i < sample->size(); ++i) {
         const hamlog_writer::Qso& qso = (*sample)[i];
         SCOPED_TRACE(qso.call + " " + qso.freq + " " + qso.mode);
@@ -103,6 +124,8 @@ TEST_F(FormZloxTest, SampleDatabaseAsZloxDecodesAndMatchesTheZloRun) {
         QByteArray zloQso = zlo.mid(static_cast<qsizetype>(256 * (i + 1)), 256);
         QByteArray first256(record.first256.data(), 256);
         zloQso[zlo::kMode] = first256[zlo::kMode] = 0;
+        zloQso.replace(zlo::kQsoId, 4, QByteArray(4, '\0'));
+        first256.replace(zlo::kQsoId, 4, QByteArray(4, '\0'));
         EXPECT_EQ(first256, zloQso);
     }
 }

@@ -47,7 +47,7 @@ protected:
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
         environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        environment.insert("VARDIN_LOCK_DIR", runtime.path());
     }
 
     void TearDown() override {

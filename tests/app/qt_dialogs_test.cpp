@@ -1,5 +1,7 @@
 // The real dialogs behind the seams, answered from a timer while they are open.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -117,6 +119,33 @@ TEST_F(QtDialogsTest, CloseQuestionNamesTheFileAndOnlyYesCloses) {
     EXPECT_FALSE(real.AskCloseWithoutSaving(&f, error));
     WhenOpen<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
     EXPECT_TRUE(real.AskCloseWithoutSaving(&f, error));
+}
+
+// The opener found on PATH: one that fails (as xdg-open does without a file
+// manager) and none at all are both told; the folder is its one argument.
+TEST_F(QtDialogsTest, FolderThatCannotBeOpenedIsTold) {
+    const QByteArray path = qgetenv("PATH");
+    const QString bin = Path("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QtFormDialogs real;
+    const QString shown = Path("ソフト 2/");
+    for (const bool opener : {true, false}) {
+        SCOPED_TRACE(opener ? "an opener that fails" : "no opener");
+        QFile::remove(bin + "/xdg-open");
+        if (opener) {
+            WriteAll(bin + "/xdg-open",
+                     "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.argument\"\nexit 3\n");
+            QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", bin.toLocal8Bit());
+        bool failed = false;
+        real.OpenFolder(shown, [&failed] { failed = true; });
+        qputenv("PATH", path);
+        EXPECT_TRUE(QTest::qWaitFor([&failed] { return failed; }, 30000));
+        if (opener) {
+            EXPECT_EQ(QString::fromUtf8(ReadAll(bin + "/xdg-open.argument")), shown);
+        }
+    }
 }
 
 TEST_F(QtDialogsTest, StandardButtonsSpeakJapaneseAndOurTextsStay) {

@@ -12,11 +12,13 @@
 #include <QEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -65,11 +67,39 @@ TEST(VardinApplication, ErrorLeavingAHandlerIsShownAndTheLoopGoesOn) {
     EXPECT_EQ(box.shown, QStringList(3, QStringLiteral("書き込めません.")));
 }
 
-// A private folder for lock files: what $XDG_RUNTIME_DIR is.
+// The built program finds its libraries beside itself or in the system's
+// folders, never in the folder it is started from: its run path holds no
+// empty element and nothing relative.
+TEST(BuiltProgram, RunPathHoldsOnlyItsOwnFolder) {
+    for (const char* binary : {VARDIN_EXECUTABLE, HAMLOG50_LIBRARY}) {
+        SCOPED_TRACE(binary);
+        QProcess readelf;
+        readelf.start("readelf", {"-d", binary});
+        ASSERT_TRUE(readelf.waitForFinished(30000));
+        ASSERT_EQ(readelf.exitCode(), 0);
+        const QString dynamic = QString::fromUtf8(readelf.readAllStandardOutput());
+        const QRegularExpression path(R"(Library r(?:un)?path: \[(.*)\])");
+        for (auto match = path.globalMatch(dynamic); match.hasNext();) {
+            const QString elements = match.next().captured(1);
+            for (const QString& element : elements.split(':')) {
+                EXPECT_TRUE(element == "$ORIGIN" || element.startsWith('/'))
+                    << "[" << elements.toStdString() << "]";
+            }
+        }
+    }
+}
+
+// Lock folders in a temporary folder: "run/<uid>" stands for the user's
+// runtime folder, "tmp" for the temporary folder.
 class GuardTest : public ::testing::Test {
 protected:
+    std::string Root(const char* name) {
+        const std::string path = folder / name;
+        std::filesystem::create_directories(path);
+        return path;
+    }
     std::string Runtime() {
-        const std::string path = folder / "runtime";
+        const std::string path = Root("run") + "/" + std::to_string(::getuid());
         std::filesystem::create_directory(path);
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         return path;
@@ -78,8 +108,7 @@ protected:
 };
 
 TEST_F(GuardTest, ExistsWhileOwnedAndGoesAwayWithItsOwner) {
-    const std::optional<std::string> lock =
-        GuardLockPath(Runtime().c_str(), "/nonexistent", ::getuid());
+    const std::optional<std::string> lock = LockPath(Runtime());
     ASSERT_EQ(lock, Runtime() + "/VARDIN_TOLBEX.lock");
     EXPECT_FALSE(GuardExists(lock));
     EXPECT_FALSE(std::filesystem::exists(*lock));  // testing creates nothing
@@ -103,33 +132,37 @@ TEST_F(GuardTest, ExistsWhileOwnedAndGoesAwayWithItsOwner) {
 
 TEST_F(GuardTest, LockFolderIsTheUsersOwnOrNone) {
     const uid_t uid = ::getuid();
-    const std::string temp = folder / "tmp";
-    std::filesystem::create_directory(temp);
+    const std::string temp = Root("tmp");
     const std::string own = temp + "/vardin-" + std::to_string(uid);
-    const std::string open = folder / "open";
-    std::filesystem::create_directory(open);
+    const std::string open = Root("open");
     std::filesystem::permissions(open, std::filesystem::perms::all);
-    std::filesystem::create_directory_symlink(Runtime(), folder / "link");
 
-    // $XDG_RUNTIME_DIR where it is a private folder of the user's; else a
-    // folder of the user's own under the temporary folder, made private.
+    // The user's runtime folder where it is private; else a folder of the
+    // user's own under the temporary folder, made private.
     struct Case {
         const char* what;
-        std::optional<std::string> runtime;
-        std::string folder;
+        std::function<void(const std::string& runtime)> arrange;
+        bool runtimeUsed;
     };
     const Case cases[] = {
-        {"runtime folder", Runtime(), Runtime()},
-        {"no runtime folder", std::nullopt, own},
-        {"runtime folder open to others", open, own},
-        {"runtime folder a link", folder / "link", own},
-        {"relative runtime folder", std::string("runtime"), own},
-        {"runtime folder missing", folder / "none", own},
+        {"runtime folder", [](const std::string&) {}, true},
+        {"no runtime folder", [](const std::string& r) { std::filesystem::remove(r); }, false},
+        {"runtime folder open to others",
+         [](const std::string& r) { std::filesystem::permissions(r, std::filesystem::perms::all); },
+         false},
+        {"runtime folder a link",
+         [&](const std::string& r) {
+             std::filesystem::remove(r);
+             std::filesystem::create_directory_symlink(Root("private"), r);
+             std::filesystem::permissions(folder / "private", std::filesystem::perms::owner_all);
+         },
+         false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GuardLockPath(c.runtime ? c.runtime->c_str() : nullptr, temp, uid),
-                  c.folder + "/VARDIN_TOLBEX.lock")
-            << c.what;
+        std::filesystem::remove_all(folder / "run");
+        const std::string runtime = Runtime();
+        c.arrange(runtime);
+        EXPECT_EQ(GuardFolder(uid, folder / "run", temp), c.runtimeUsed ? runtime : own) << c.what;
     }
     struct stat status {};
     ASSERT_EQ(::lstat(own.c_str(), &status), 0);
@@ -138,7 +171,7 @@ TEST_F(GuardTest, LockFolderIsTheUsersOwnOrNone) {
 
     // Left open to others by the user: closed again.
     ASSERT_EQ(::chmod(own.c_str(), 0777), 0);
-    EXPECT_EQ(GuardLockPath(nullptr, temp, uid), own + "/VARDIN_TOLBEX.lock");
+    EXPECT_EQ(GuardFolder(uid, folder / "none", temp), own);
     ASSERT_EQ(::lstat(own.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0700u);
 
@@ -146,19 +179,19 @@ TEST_F(GuardTest, LockFolderIsTheUsersOwnOrNone) {
     // no safe place, no guard.
     std::filesystem::remove(own);
     std::filesystem::create_directory_symlink(open, own);
-    EXPECT_EQ(GuardLockPath(nullptr, temp, uid), std::nullopt);
-    EXPECT_EQ(GuardLockPath(nullptr, folder / "none", uid), std::nullopt);
+    EXPECT_EQ(GuardFolder(uid, folder / "none", temp), std::nullopt);
+    EXPECT_EQ(GuardFolder(uid, folder / "none", folder / "none"), std::nullopt);
 }
 
 // Another user who made the lock folder first, holding a lock file in it,
-// cannot stop the start: that folder is not used.
+// cannot stop the start: that folder is not used, nor another user's runtime
+// folder.
 TEST_F(GuardTest, AnotherUsersLockFolderIsRefused) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to give a folder to another user";
     }
     const uid_t nobody = 65534;
-    const std::string temp = folder / "tmp";
-    std::filesystem::create_directory(temp);
+    const std::string temp = Root("tmp");
     const std::string taken = temp + "/vardin-" + std::to_string(::getuid());
     ASSERT_EQ(::mkdir(taken.c_str(), 0700), 0);
     const std::string lockFile = taken + "/VARDIN_TOLBEX.lock";
@@ -167,8 +200,9 @@ TEST_F(GuardTest, AnotherUsersLockFolderIsRefused) {
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     ASSERT_EQ(::fchown(held, nobody, nobody), 0);
     ASSERT_EQ(::chown(taken.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chown(Runtime().c_str(), nobody, nobody), 0);
 
-    EXPECT_EQ(GuardLockPath(nullptr, temp, ::getuid()), std::nullopt);
+    EXPECT_EQ(GuardFolder(::getuid(), folder / "run", temp), std::nullopt);
     // Even when asked to use it, the foreign lock file counts for nothing.
     EXPECT_FALSE(GuardExists(lockFile));
     InstanceGuard guard(lockFile);
@@ -189,7 +223,8 @@ protected:
         ASSERT_TRUE(QFile::copy(HAMLOG50_LIBRARY, folder.path() + "/libhamlog50.so"));
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        // A guard of the test's own, away from the user's real VARDIN.
+        environment.insert("VARDIN_LOCK_DIR", runtime.path());
     }
 
     void TearDown() override {
@@ -208,9 +243,12 @@ protected:
         ASSERT_TRUE(process.waitForStarted(5000));
     }
 
-    std::optional<std::string> LockPath() const {
-        return GuardLockPath(environment.value("XDG_RUNTIME_DIR").toStdString().c_str(),
-                             environment.value("TMPDIR", "/tmp").toStdString(), ::getuid());
+    std::optional<std::string> Lock() const {
+        if (environment.contains("VARDIN_LOCK_DIR")) {
+            return LockPath(environment.value("VARDIN_LOCK_DIR").toStdString());
+        }
+        const std::optional<std::string> real = GuardFolder(::getuid(), "/run/user", "/tmp");
+        return real ? std::optional<std::string>(LockPath(*real)) : std::nullopt;
     }
 
     // Waits until the program owns the guard, i.e. has got past its test.
@@ -218,7 +256,7 @@ protected:
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 10000) {
-            if (GuardExists(LockPath())) {
+            if (GuardExists(Lock())) {
                 return true;
             }
             QThread::msleep(50);
@@ -269,7 +307,7 @@ TEST_F(ProgramTest, SecondStartEndsAtOnceWithExitCodeOne) {
     // A killed instance leaves nothing that blocks the next start.
     Signal(first, SIGKILL);
     ASSERT_TRUE(first.waitForFinished(5000));
-    EXPECT_FALSE(GuardExists(LockPath()));
+    EXPECT_FALSE(GuardExists(Lock()));
     Start(second);
     EXPECT_TRUE(GuardAppears());
     EXPECT_FALSE(second.waitForFinished(500));
@@ -289,8 +327,8 @@ TEST_F(ProgramTest, ArgumentsChangeNothing) {
 }
 
 // Names another local user could take: the abstract socket names of the old
-// guard, and, without a runtime folder, the lock folder under the temporary
-// folder (made by someone else, with a lock file held in it).
+// guard, and the lock folder (made by someone else, with a lock file held in
+// it): the program starts, and says once that it runs without the guard.
 TEST_F(ProgramTest, NamesOtherUsersCanTakeDoNotStopTheStart) {
     std::vector<int> sockets;
     for (const std::string& name :
@@ -305,28 +343,72 @@ TEST_F(ProgramTest, NamesOtherUsersCanTakeDoNotStopTheStart) {
         sockets.push_back(fd);
     }
     int held = -1;
-    environment.remove("XDG_RUNTIME_DIR");
-    environment.insert("TMPDIR", runtime.path());
+    const std::string taken = runtime.path().toStdString() + "/taken";
     if (::geteuid() == 0) {
-        const std::string taken =
-            runtime.path().toStdString() + "/vardin-" + std::to_string(::getuid());
         ASSERT_EQ(::mkdir(taken.c_str(), 0700), 0);
         held = ::open((taken + "/VARDIN_TOLBEX.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         ASSERT_GE(held, 0);
         ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
         ASSERT_EQ(::fchown(held, 65534, 65534), 0);
         ASSERT_EQ(::chown(taken.c_str(), 65534, 65534), 0);
+        environment.insert("VARDIN_LOCK_DIR", QString::fromStdString(taken));
     }
 
     Start(first);
     EXPECT_FALSE(first.waitForFinished(1500)) << first.readAllStandardError().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
+    if (held >= 0) {
+        const QString error = QString::fromUtf8(first.readAllStandardError());
+        EXPECT_EQ(error.count("without the guard"), 1) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromStdString(taken) + " is not a private folder"))
+            << error.toStdString();
+    }
     for (const int fd : sockets) {
         ::close(fd);
     }
     if (held >= 0) {
         ::close(held);
     }
+}
+
+// The guard's place comes from the user id alone: a second start with another
+// runtime folder, another temporary folder, or neither, still meets the first.
+TEST_F(ProgramTest, OneGuardPerUserWhateverTheEnvironment) {
+    environment.remove("VARDIN_LOCK_DIR");
+    if (GuardExists(Lock())) {
+        GTEST_SKIP() << "a VARDIN of this user's runs already; its guard is the one tested";
+    }
+    QTemporaryDir otherRuntime;
+    QTemporaryDir otherTemp;
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.insert("TMPDIR", runtime.path());
+    Start(first);
+    if (!GuardAppears() && first.state() == QProcess::NotRunning && first.exitCode() == 1) {
+        GTEST_SKIP() << "another VARDIN of this user's started meanwhile";
+    }
+    ASSERT_EQ(first.state(), QProcess::Running);
+
+    const std::vector<std::pair<QString, QString>> variants = {
+        {otherRuntime.path(), otherTemp.path()},
+        {QString(), otherTemp.path()},
+        {otherRuntime.path(), QString()},
+        {QString(), QString()},
+    };
+    for (const auto& [runtimeDir, tempDir] : variants) {
+        SCOPED_TRACE(("XDG_RUNTIME_DIR=" + runtimeDir + " TMPDIR=" + tempDir).toStdString());
+        for (const auto& [name, value] :
+             {std::pair{"XDG_RUNTIME_DIR", runtimeDir}, std::pair{"TMPDIR", tempDir}}) {
+            if (value.isEmpty()) {
+                environment.remove(name);
+            } else {
+                environment.insert(name, value);
+            }
+        }
+        Start(second);
+        ASSERT_TRUE(second.waitForFinished(10000));
+        EXPECT_EQ(second.exitCode(), 1);
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
 }
 
 TEST_F(ProgramTest, WithoutADisplayOneLineAndExitCodeTwo) {

@@ -6,6 +6,7 @@
 #include "convert/conversion_run.h"
 #include "formats/hamlog50_library.h"
 #include "program.h"
+#include "support/zlo_fields.h"
 #include "text/codepage.h"
 
 namespace vardin::testing {
@@ -43,13 +44,19 @@ private:
     SjisString output_;
 };
 
+// A log file's bytes apart from its QSO IDs, which every run starts afresh.
+std::string LogBytes(const std::string& path) {
+    const bool extended = path.size() > 5 && path.compare(path.size() - 5, 5, ".ZLOX") == 0;
+    return WithoutQsoIds(ReadBytes(path), extended ? 384 : 256);
+}
+
 // The file the window's conversion writes.
 std::string WindowBytes(const ConversionSettings& settings, const std::string& output) {
     WindowStub window(settings, Sjis(output));
     Hamlog50Library library;
     RunConversion(window, library);
     EXPECT_NE(window.status.find("件変換"), std::string::npos) << window.status;
-    return ReadBytes(output);
+    return LogBytes(output);
 }
 
 // What the window shows at its first start, for a database in `folder`.
@@ -102,7 +109,7 @@ TEST_F(SameBytes, SampleRangeAsTypedInTheWindow) {
         typed.TxNumber = "2";
         const std::string window = WindowBytes(typed, root / ("window" + extension));
         EXPECT_GT(window.size(), 40u * 256);
-        EXPECT_TRUE(ReadBytes(root / ("cli" + extension)) == window);
+        EXPECT_TRUE(LogBytes(root / ("cli" + extension)) == window);
     }
 }
 
@@ -137,7 +144,7 @@ TEST_F(SameBytes, ShiftJisSettingsWithUtf8Overrides) {
     typed.Power = 1;
     typed.TxNumber = "1";
     typed.Memo = Utf8ToSjisLossy("移動 高尾山");
-    EXPECT_TRUE(ReadBytes(hamlog + "/cli.ZLOX") == WindowBytes(typed, root / "window.ZLOX"));
+    EXPECT_TRUE(LogBytes(hamlog + "/cli.ZLOX") == WindowBytes(typed, root / "window.ZLOX"));
 }
 
 TEST_F(SameBytes, ForceKeepsTheOldFileAsBak) {
@@ -151,7 +158,7 @@ TEST_F(SameBytes, ForceKeepsTheOldFileAsBak) {
 
     ConversionSettings typed = FirstStart(hamlog);
     typed.RecordEnd = "20";
-    EXPECT_TRUE(ReadBytes(root / "log.ZLO") == WindowBytes(typed, root / "window.ZLO"));
+    EXPECT_TRUE(LogBytes(root / "log.ZLO") == WindowBytes(typed, root / "window.ZLO"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "conversion_fakes.h"
 #include "convert/convert_record.h"
@@ -268,24 +269,155 @@ TEST_F(ConversionRunTest, OutputThatWouldLoseAKeptFileIsRefusedAfterTheDialog) {
     EXPECT_EQ(folder.Entries(), (std::set<std::string>{"hamlog.HDB", "link.ZLO", "symbolic.ZLO"}));
 }
 
-TEST_F(ConversionRunTest, MixedTimeZonesAreToldAfterTheRun) {
-    library.records = {WithTime(Qso("JA1AAA"), "01:00U"), Qso("JA1BBB"),
-                       WithTime(Qso("JA1CCC"), "02:00U"), std::nullopt,
-                       WithTime(Qso("JA1DDD"), "03:00U")};
-    Run();
-    EXPECT_EQ(window.status, Converted(4));
-    EXPECT_EQ(lastRun.outcome, RunOutcome::Converted);
-    EXPECT_EQ(lastRun.notes,
-              std::vector<Utf8String>{
-                  "変換したQSOには UTC の時刻が 3 件、日本時間の時刻が 1 件あります。"
-                  "zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます"});
+HamlogRecordFields With(HamlogRecordFields fields, std::string HamlogRecordFields::*field,
+                        const std::string& value) {
+    fields.*field = value;
+    return fields;
+}
 
-    // One zone only: nothing to tell.
-    journal.clear();
-    library.records = {Qso("JA1AAA"), Qso("JA1BBB")};
+TEST_F(ConversionRunTest, NotesAfterTheRunTellWhatZlogReadsItsOwnWay) {
+    using F = HamlogRecordFields;
+    const Utf8String kBandless =
+        "周波数からバンドが決まらないQSOが 2 件あります。zLogはこれらを 10 GHz "
+        "以上のバンドとして数えます";
+    const Utf8String kModeFive =
+        "モードが CW, SSB, FM, AM, RTTY 以外のQSOが 2 件あります。現在のzLogは .ZLO "
+        "のこれらを FT4 と表示します。モードを残すには .ZLOX で保存して下さい";
+    const auto memoLine = [](const Utf8String& mark, const Utf8String& meaning) {
+        return "メモの「" + mark + "」は、zLogではメモから消え、" + meaning + "の印になります";
+    };
+    const struct Case {
+        const char* name;
+        const char* extension;
+        std::vector<std::optional<HamlogRecordFields>> records;
+        std::string memo;
+        std::vector<Utf8String> notes;
+    } cases[] = {
+        {"nothing to tell",
+         ".ZLO",
+         {Qso("JA1AAA"), With(Qso("JA1BBB"), &F::Mode, "ssb")},
+         "memo",
+         {}},
+        {"mixed zones",
+         ".ZLO",
+         {WithTime(Qso("JA1AAA"), "01:00U"), Qso("JA1BBB"), WithTime(Qso("JA1CCC"), "02:00U"),
+          std::nullopt, WithTime(Qso("JA1DDD"), "03:00U")},
+         "",
+         {"変換したQSOには UTC の時刻が 3 件、日本時間の時刻が 1 件あります。"
+          "zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます"}},
+        // The fake's band check knows only 14 MHz; 10 GHz and up is a band.
+        {"no band, .ZLO",
+         ".ZLO",
+         {With(Qso("JA1AAA"), &F::Freq, "8"), With(Qso("JA1BBB"), &F::Freq, "10G"),
+          With(Qso("JA1CCC"), &F::Freq, "  "), Qso("JA1DDD")},
+         "",
+         {kBandless}},
+        {"no band, .ZLOX",
+         ".ZLOX",
+         {With(Qso("JA1AAA"), &F::Freq, "8"), With(Qso("JA1CCC"), &F::Freq, "abc")},
+         "",
+         {kBandless}},
+        {"mode 5 in .ZLO",
+         ".ZLO",
+         {With(Qso("JA1AAA"), &F::Mode, "FT8"), With(Qso("JA1BBB"), &F::Mode, "DV"),
+          With(Qso("JA1CCC"), &F::Mode, "rtty")},
+         "",
+         {kModeFive}},
+        {"mode 5 in .ZLOX",
+         ".ZLOX",
+         {With(Qso("JA1AAA"), &F::Mode, "FT8"), With(Qso("JA1BBB"), &F::Mode, "DV")},
+         "",
+         {}},
+        {"memo frequency",
+         ".ZLO",
+         {Qso("JA1AAA")},
+         "CQ (7.012) TNX  ",
+         {"メモの「CQ (7.012)」は、zLogでは「7.012」が周波数になり、メモから消えます"}},
+        {"memo ( without )", ".ZLO", {Qso("JA1AAA")}, ") (7.012", {}},
+        {"memo forced",
+         ".ZLO",
+         {Qso("JA1AAA")},
+         "**",
+         {"メモの「*」により、zLogではQSOが強制入力 (forced) になります"}},
+        {"memo QSL marks",
+         ".ZLO",
+         {Qso("JA1AAA")},
+         "PSE QSL -DUPE- NO QSL",
+         {memoLine("PSE QSL", "QSL要"), memoLine("NO QSL", "QSL不要"),
+          memoLine("-DUPE-", "重複 (DUPE)")}},
+        {"memo in .ZLOX", ".ZLOX", {Qso("JA1AAA")}, "(7.012) * PSE QSL NO QSL -DUPE-", {}},
+        {"memo, no QSO written", ".ZLO", {std::nullopt}, "(7.012) *", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        library.records = c.records;
+        window.settings.Memo = c.memo;
+        window.dialogAnswer = folder / (std::string("notes") + c.extension);
+        Run();
+        EXPECT_EQ(lastRun.outcome, RunOutcome::Converted);
+        EXPECT_EQ(lastRun.notes, c.notes);
+    }
+}
+
+// The QSO IDs of a file, one for each record after the header.
+std::vector<std::int32_t> QsoIdsOf(const std::string& path, std::size_t recordSize) {
+    const std::string bytes = ReadBytes(path);
+    std::vector<std::int32_t> ids;
+    for (std::size_t at = recordSize; at + recordSize <= bytes.size(); at += recordSize) {
+        ids.push_back(testing::ZloQsoId(std::string_view(bytes).substr(at, recordSize)));
+    }
+    return ids;
+}
+
+TEST_F(ConversionRunTest, QsoIdsInZlogsFormAndTheHeaderKeepsItsBytes) {
+    window.settings.TxNumber = "12";
+    library.records = {Qso("JA1AAA"), std::nullopt, Qso("JA1BBB"), Qso("JA1CCC"), Qso("JA1DDD")};
+    for (const auto& [name, size] : {std::pair{"ids.ZLO", 256u}, std::pair{"ids.ZLOX", 384u}}) {
+        SCOPED_TRACE(name);
+        window.dialogAnswer = folder / name;
+        lastRun = RunConversion(window, library, QsoIdStart{9998, 41});
+        EXPECT_EQ(QsoIdsOf(folder / name, size),
+                  (std::vector<std::int32_t>{12'9998'41'00, 12'9999'41'00, 12'0000'42'00,
+                                             12'0001'42'00}));
+        // zLog reads the header's last eight bytes as the contest's start time.
+        EXPECT_EQ(ReadBytes(folder / name).substr(248, 8), std::string(8, '\0'));
+    }
+
+    // Two runs of the same database start at different places.
+    window.dialogAnswer = folder / "first.ZLO";
     Run();
-    EXPECT_EQ(window.status, Converted(2));
-    EXPECT_TRUE(lastRun.notes.empty());
+    const std::vector<std::int32_t> first = QsoIdsOf(folder / "first.ZLO", 256);
+    window.dialogAnswer = folder / "second.ZLO";
+    Run();
+    const std::vector<std::int32_t> second = QsoIdsOf(folder / "second.ZLO", 256);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_NE(first, second);
+}
+
+// zLog's File > Merge: a QSO is skipped when its ID without the edit count
+// (ID div 100) is already in the log. The number of QSOs added.
+int Merge(std::set<std::int32_t>& log, const std::vector<std::int32_t>& file) {
+    int added = 0;
+    for (const std::int32_t id : file) {
+        added += log.insert(id / 100).second ? 1 : 0;
+    }
+    return added;
+}
+
+TEST_F(ConversionRunTest, MergingAConvertedFileIntoAZlogLogAddsEveryQso) {
+    // A log zLog made: TX 0, serials 1 to 40, its random part 57.
+    std::set<std::int32_t> log;
+    for (std::int32_t serial = 1; serial <= 40; ++serial) {
+        log.insert((serial * 10'000 + 57 * 100) / 100);
+    }
+    // What a file without IDs did: one QSO added, the rest dropped.
+    std::set<std::int32_t> copy = log;
+    EXPECT_EQ(Merge(copy, std::vector<std::int32_t>(35, 0)), 1);
+
+    library.records.assign(35, Qso("JA1AAA"));
+    lastRun = RunConversion(window, library, QsoIdStart{5000, 12});
+    EXPECT_EQ(Merge(log, QsoIdsOf(output, 256)), 35);
+    EXPECT_EQ(log.size(), 75u);
 }
 
 TEST_F(ConversionRunTest, NoDatabasePathOpensNothing) {

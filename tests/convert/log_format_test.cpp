@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "conversion_fakes.h"
 #include "support/zlo_fields.h"
@@ -14,7 +16,7 @@ std::string Bytes(std::span<const std::uint8_t> record) {
     return std::string(reinterpret_cast<const char*>(record.data()), record.size());
 }
 
-TEST(FrequencyKhzText, ReadsLikeTheBandCheckAndWritesKhzToOneDecimal) {
+TEST(FrequencyKhzText, ReadsLikeTheBandCheckAndCutsKhzToOneDecimal) {
     const struct {
         const char* freq;
         const char* khz;
@@ -32,22 +34,24 @@ TEST(FrequencyKhzText, ReadsLikeTheBandCheckAndWritesKhzToOneDecimal) {
         {"  21.3  ", "21300.0"},
         {"14.", "14000.0"},
         {".5", "500.0"},
-        // Rounded half up at a tenth of a kHz, from the digits as written.
+        // Cut, not rounded, to a tenth of a kHz (100 Hz), from the digits as
+        // written, as zLog writes its own.
+        {"7.01205", "7012.0"},
         {"7.01234", "7012.3"},
-        {"7.01235", "7012.4"},
-        {"7.0129999", "7013.0"},
-        {"0.00005", "0.1"},
-        // Not a positive frequency.
+        {"7.01235", "7012.3"},
+        {"7.0129999", "7012.9"},
+        {"0.0001", "0.1"},
+        // Not a frequency of 100 Hz or more.
         {"0", ""},
-        {"0.00004", ""},
+        {"0.00009", ""},
         {"-7", ""},
         {"abc", ""},
         {"", ""},
         {"7 X", ""},
         {"7.012.5", ""},
         // More than the 10 bytes zLog keeps.
-        {"99999.99994", "99999999.9"},
-        {"99999.99995", ""},
+        {"99999.99999", "99999999.9"},
+        {"100000", ""},
         {"100G", ""},
         {"12345678901234", ""},
     };
@@ -104,6 +108,55 @@ TEST(LogFormat, ExtendedHeaderIsTheZloHeaderUnderTheMagicAndACountOfZero) {
 
     EXPECT_EQ(Bytes(LogFormatFor("a.ZLO")->Header(settings)), zloHeader);
     EXPECT_EQ(Bytes(LogFormatFor("a.ZLOX")->Header(settings)), zloxHeader);
+}
+
+TEST(QsoIds, CountUpAndWrapLikeZlogs) {
+    const struct {
+        QsoIdStart start;
+        std::int32_t tx;
+        std::vector<std::int32_t> ids;
+    } cases[] = {
+        {{0, 0}, 0, {0, 10000, 20000}},
+        {{1234, 56}, 15, {15'1234'56'00, 15'1235'56'00}},
+        // SSSS wraps and steps RR.
+        {{9998, 41}, 3, {3'9998'41'00, 3'9999'41'00, 3'0000'42'00, 3'0001'42'00}},
+        // Both wrap.
+        {{9999, 99}, 1, {1'9999'99'00, 1'0000'00'00}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ids.front());
+        QsoIds ids(c.start);
+        std::vector<std::int32_t> got;
+        for (std::size_t i = 0; i < c.ids.size(); ++i) {
+            got.push_back(ids.Next(c.tx));
+        }
+        EXPECT_EQ(got, c.ids);
+    }
+    // A million QSOs in one file: all different.
+    QsoIds ids({4321, 77});
+    std::vector<std::int32_t> million(1'000'000);
+    for (std::int32_t& id : million) {
+        id = ids.Next(9);
+    }
+    std::sort(million.begin(), million.end());
+    EXPECT_EQ(std::adjacent_find(million.begin(), million.end()), million.end());
+}
+
+TEST(IsBandless, OnlyTheTopCodeBelowTenGigahertz) {
+    const struct {
+        std::int32_t band;
+        const char* freq;
+        bool bandless;
+    } cases[] = {
+        {15, "8", true},      {15, "", true},
+        {15, "abc", true},    {15, "9999.9", true},
+        {15, "10G", false},   {15, "10000", false},
+        {15, "24048", false}, {15, "99999999999999", false},
+        {4, "14", false},     {4, "8", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsBandless(c.band, c.freq), c.bandless) << c.band << " " << c.freq;
+    }
 }
 
 TEST(IsExtendedLogName, ByTheExtensionInAnyCase) {

@@ -72,6 +72,9 @@ TEST(ZloxRun, SampleDatabaseIsTheZloConversionWithCurrentModesAndFrequencies) {
         std::string zloxBytes = zlox.qsos[i].first256;
         EXPECT_EQ(zlox.qsos[i].mode, modes.at(qso.mode));
         zloBytes[zlo::kMode] = zloxBytes[zlo::kMode] = 0;
+        // Each run starts its QSO IDs afresh.
+        zloBytes.replace(zlo::kQsoId, 4, 4, '\0');
+        zloxBytes.replace(zlo::kQsoId, 4, 4, '\0');
         EXPECT_EQ(zloxBytes, zloBytes);
         // The sample's frequencies are plain MHz numbers.
         char khz[32];

@@ -1,0 +1,97 @@
+#include "convert/run_notes.h"
+
+#include <string>
+
+#include "convert/log_format.h"
+#include "formats/zlo_record.h"
+#include "text/codepage.h"
+
+namespace vardin {
+namespace {
+
+std::string Count(std::int32_t count) {
+    return std::to_string(count) + " 件";
+}
+
+// What zLog makes of a .ZLO memo as it loads it: the text between the first
+// "(" and the next ")" becomes the frequency and only what follows the ")"
+// stays; "*" forces the QSO; the QSL marks are cut out and set its flags.
+void AddMemoNotes(std::string_view sjisMemo, std::vector<Utf8String>& notes) {
+    // zLog reads the memo as Unicode text, so it is looked at as such.
+    const Utf8String memo = SjisToUtf8Lossy(sjisMemo);
+    const std::size_t open = memo.find('(');
+    const std::size_t close = open == Utf8String::npos ? open : memo.find(')', open + 1);
+    if (close != Utf8String::npos) {
+        notes.push_back("メモの「" + memo.substr(0, close + 1) + "」は、zLogでは「" +
+                        memo.substr(open + 1, close - open - 1) +
+                        "」が周波数になり、メモから消えます");
+    }
+    if (memo.find('*') != Utf8String::npos) {
+        notes.push_back("メモの「*」により、zLogではQSOが強制入力 (forced) になります");
+    }
+    const struct {
+        std::string_view mark;
+        const char* meaning;
+    } marks[] = {
+        {"PSE QSL", "QSL要"},
+        {"NO QSL", "QSL不要"},
+        {"-DUPE-", "重複 (DUPE)"},
+    };
+    for (const auto& mark : marks) {
+        if (memo.find(mark.mark) != Utf8String::npos) {
+            notes.push_back("メモの「" + Utf8String(mark.mark) + "」は、zLogではメモから消え、" +
+                            mark.meaning + "の印になります");
+        }
+    }
+}
+
+}  // namespace
+
+void QsoTally::Add(const HamlogRecordFields& fields, std::span<const std::uint8_t> record,
+                   LogKind kind) {
+    const std::string_view time = TrimRightView(fields.Time);
+    if (!time.empty() && time.back() == 'U') {
+        ++utc;
+    } else if (!time.empty() && time.back() == 'J') {
+        ++japan;
+    }
+    if (IsBandless(record[zlo::kBand], TrimRightView(fields.Freq))) {
+        ++bandless;
+    }
+    if (kind == LogKind::Zlo && record[zlo::kMode] == 5) {
+        ++zloModeFive;
+    }
+}
+
+std::optional<Utf8String> MixedTimeZonesMessage(std::int32_t utcCount, std::int32_t japanCount) {
+    if (utcCount == 0 || japanCount == 0) {
+        return std::nullopt;
+    }
+    return "変換したQSOには UTC の時刻が " + std::to_string(utcCount) + " 件、日本時間の時刻が " +
+           std::to_string(japanCount) +
+           " 件あります。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます";
+}
+
+std::vector<Utf8String> AfterRunNotes(const QsoTally& tally, std::int32_t converted,
+                                      std::string_view sjisMemo, LogKind kind) {
+    std::vector<Utf8String> notes;
+    if (const std::optional<Utf8String> mixed = MixedTimeZonesMessage(tally.utc, tally.japan)) {
+        notes.push_back(*mixed);
+    }
+    if (tally.bandless > 0) {
+        notes.push_back("周波数からバンドが決まらないQSOが " + Count(tally.bandless) +
+                        "あります。zLogはこれらを 10 GHz 以上のバンドとして数えます");
+    }
+    if (tally.zloModeFive > 0) {
+        notes.push_back("モードが CW, SSB, FM, AM, RTTY 以外のQSOが " + Count(tally.zloModeFive) +
+                        "あります。現在のzLogは .ZLO のこれらを FT4 と表示します。"
+                        "モードを残すには .ZLOX で保存して下さい");
+    }
+    // A .ZLOX keeps its memo as written.
+    if (kind == LogKind::Zlo && converted > 0) {
+        AddMemoNotes(sjisMemo, notes);
+    }
+    return notes;
+}
+
+}  // namespace vardin
