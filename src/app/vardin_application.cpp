@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "app/form1.h"
+#include "convert/log_format.h"
 
 namespace vardin {
 
@@ -100,6 +101,9 @@ void CloseOnSignals::Take() {
     unsigned char signal = 0;
     while (::read(pipeRead, &signal, 1) == 1) {
         if (closeQueued_ || window_.CloseUnderWay()) {
+            // The run in progress stops between two records: its .ZLOX count
+            // is made right before the program ends.
+            FixOpenExtendedLogCount();
             terminate_(128 + signal);
             continue;
         }

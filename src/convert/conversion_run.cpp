@@ -43,6 +43,16 @@ bool PassesFilter(const ConversionSettings& settings, const SjisString& upperWor
     return Pos(upperWord, UpperCase(remarks)) >= 1;
 }
 
+// How many record numbers the notes name of each kind.
+constexpr std::size_t kNamedRecords = 5;
+
+void NoteSkipped(std::int32_t& count, std::vector<std::int32_t>& first, std::int32_t number) {
+    ++count;
+    if (first.size() < kNamedRecords) {
+        first.push_back(number);
+    }
+}
+
 struct Range {
     std::int32_t first;
     std::int32_t last;
@@ -90,7 +100,15 @@ void ConvertRange(ConversionWindow& window, HamlogReader& reader,
         pacer.Step(window, number, stepTime);
         const HamlogRecordFields* fields = reader.Read(current);
         if (fields == nullptr) {
-            ++result.deleted;
+            // Deleted records are meant to be left out; any other is told.
+            const std::int32_t why = reader.ReadResult();
+            if (why == HAMLOG50_RECORD_DELETED) {
+                ++result.deleted;
+            } else if (why == HAMLOG50_RECORD_MISSING) {
+                NoteSkipped(result.missing, result.firstMissing, current);
+            } else {
+                NoteSkipped(result.unreadable, result.firstUnreadable, current);
+            }
             continue;
         }
         if (!PassesFilter(settings, upperWord, *fields)) {
@@ -280,7 +298,7 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     }
     const std::string_view memo =
         CutAtCharBoundaryView(TrimRightView(settings.Memo), zlo::kMemoRoom);
-    result.notes = AfterRunNotes(tally, result.converted, memo,
+    result.notes = AfterRunNotes(result, tally, memo,
                                  IsExtendedLogName(*confirmed) ? LogKind::Zlox : LogKind::Zlo);
     return result;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -67,6 +68,10 @@ private:
     QsoIds ids_;
 };
 
+// The descriptor of the .ZLOX file a run is writing, for FixOpenExtendedLogCount.
+std::atomic<int> openExtendedLog{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
 // Writes the number of whole records after the header into the header of the
 // open file `fd`, when it starts with "ZLOX". Only calls that are safe
 // anywhere, a signal handler included.
@@ -75,8 +80,8 @@ bool PutCount(int fd) {
     std::uint8_t magic[4] = {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
         status.st_size < static_cast<off_t>(kZloxRecordSize) ||
-        ::pread(fd, magic, sizeof magic, zlox::kMagic) != sizeof magic ||
-        std::memcmp(magic, "ZLOX", sizeof magic) != 0) {
+        ::pread(fd, magic, sizeof magic, zlox::kMagic) != sizeof magic || magic[0] != 'Z' ||
+        magic[1] != 'L' || magic[2] != 'O' || magic[3] != 'X') {
         return false;
     }
     // A record cut short by a failed write is not counted: zLog reads whole ones.
@@ -125,11 +130,17 @@ public:
         do {
             fd_ = ::open(path.fileSystem->c_str(), O_RDWR | O_CLOEXEC);
         } while (fd_ < 0 && errno == EINTR);
+        if (fd_ >= 0) {
+            openExtendedLog.store(fd_);
+        }
     }
     void Finish() override {
         if (fd_ < 0) {
             return;
         }
+        // No longer reachable from the exit path before it is closed.
+        int mine = fd_;
+        openExtendedLog.compare_exchange_strong(mine, -1);
         PutCount(fd_);
         ::close(fd_);
         fd_ = -1;
@@ -172,6 +183,13 @@ bool IsBandless(std::int32_t band, std::string_view frequency) {
     }
     const std::optional<std::uint64_t> tenths = TenthsOfKhz(frequency);
     return !tenths || *tenths < kTopBandTenths;
+}
+
+void FixOpenExtendedLogCount() noexcept {
+    const int fd = openExtendedLog.load();
+    if (fd >= 0) {
+        PutCount(fd);
+    }
 }
 
 QsoIdStart RandomQsoIdStart() {

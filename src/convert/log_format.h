@@ -91,6 +91,11 @@ public:
     virtual void Finish() = 0;
 };
 
+// Writes the count into the header of the .ZLOX file a run has open, if any,
+// so that an immediate exit (a second signal) leaves it right too. Uses only
+// calls that are safe in a signal handler.
+void FixOpenExtendedLogCount() noexcept;
+
 // The format the output's name chooses, its QSO IDs starting at `ids`.
 std::unique_ptr<LogFormat> LogFormatFor(std::string_view sjisOutputPath,
                                         QsoIdStart ids = QsoIdStart{});

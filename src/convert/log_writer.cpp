@@ -166,16 +166,26 @@ private:
 // Appends the record in whole writes. A write that stores only part of it is
 // continued; when it cannot be finished the file is cut back to where it was,
 // so it never holds a piece of a record.
-std::int32_t AppendRecord(const Utf8String& path, const std::uint8_t* record, std::int32_t length) {
+// `error` (when given) gets the cause of a failure.
+std::int32_t AppendRecord(const Utf8String& path, const std::uint8_t* record, std::int32_t length,
+                          int* error = nullptr) {
     IgnoreFileSizeSignal();
+    int cause = 0;
+    const auto failed = [&](int why) {
+        if (error != nullptr) {
+            *error = why;
+        }
+        return kWriteFailed;
+    };
     const int fd = OpenFile(path, O_WRONLY);
     if (fd < 0) {
-        return kWriteFailed;
+        return failed(errno);
     }
     const off_t start = length >= 0 ? ::lseek(fd, 0, SEEK_END) : -1;
     if (start < 0) {
+        cause = length >= 0 ? errno : EINVAL;
         ::close(fd);
-        return kWriteFailed;
+        return failed(cause);
     }
     const auto wanted = static_cast<std::size_t>(length);
     std::size_t done = 0;
@@ -185,6 +195,7 @@ std::int32_t AppendRecord(const Utf8String& path, const std::uint8_t* record, st
             continue;
         }
         if (written <= 0) {
+            cause = written < 0 ? errno : ENOSPC;
             break;
         }
         done += static_cast<std::size_t>(written);
@@ -196,9 +207,24 @@ std::int32_t AppendRecord(const Utf8String& path, const std::uint8_t* record, st
     }
     // A close that fails may have lost what was written (network file systems).
     if (::close(fd) != 0 && errno != EINTR) {
+        cause = whole ? errno : cause;
         whole = false;
     }
-    return whole ? length : kWriteFailed;
+    return whole ? length : failed(cause);
+}
+
+// Why the new output `path` cannot be created, from the error of the attempt.
+Utf8String CreateReason(const Utf8String& path, int error) {
+    if (error == EEXIST) {
+        // Something that is not a regular file holds the name: nothing of it
+        // is replaced.
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+            return Reason(EISDIR);
+        }
+        return "同じ名前の、通常のファイルではないもの（リンク、FIFO など）があります";
+    }
+    return Reason(error);
 }
 
 }  // namespace
@@ -272,22 +298,27 @@ std::int32_t WriteLogRecord(const LogFilePath& outputPath, OverwriteQuestion& qu
 
     // Nothing of the output's name is replaced here: a folder, a link to
     // nowhere or a file that appeared meanwhile is left alone.
-    const int fd = OpenFile(*path, O_WRONLY | O_CREAT | O_EXCL);
-    if (fd < 0) {
+    const auto cannotCreate = [&](int error) {
+        if (failure != nullptr) {
+            *failure =
+                Shown(sjisOutput) + " を作成できません（" + CreateReason(*path, error) + "）";
+        }
         if (swap) {
             swap->Undo();
         }
         return kWriteFailed;
+    };
+    const int fd = OpenFile(*path, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0) {
+        return cannotCreate(errno);
     }
     ::close(fd);
-    const std::int32_t result = AppendRecord(*path, record, length);
+    int error = 0;
+    const std::int32_t result = AppendRecord(*path, record, length, &error);
     if (result == kWriteFailed) {
         // An empty new file would only hide the old one.
         ::unlink(path->c_str());
-        if (swap) {
-            swap->Undo();
-        }
-        return kWriteFailed;
+        return cannotCreate(error);
     }
     if (swap) {
         swap->Commit();

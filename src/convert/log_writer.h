@@ -53,7 +53,8 @@ struct LogFilePath {
 // only replaced once it has become the backup; when the old backup cannot be
 // set aside or the old file cannot take its place, nothing on disk has
 // changed, the result is -1 and `failure` (when given) says which file and
-// why, for the error box.
+// why, for the error box; so it does when the new file cannot be created or
+// take its first record.
 std::int32_t WriteLogRecord(const LogFilePath& outputPath, OverwriteQuestion& question,
                             const std::uint8_t* record, std::int32_t length, std::int32_t count,
                             Utf8String* failure = nullptr);

@@ -13,6 +13,18 @@ std::string Count(std::int32_t count) {
     return std::to_string(count) + " 件";
 }
 
+// "(レコード番号 3, 9, 12 ほか)": the numbers named, and whether there are more.
+std::string RecordNumbers(std::int32_t count, const std::vector<std::int32_t>& first) {
+    std::string text = "（レコード番号 ";
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        text += (i > 0 ? ", " : "") + std::to_string(first[i]);
+    }
+    if (count > static_cast<std::int32_t>(first.size())) {
+        text += " ほか";
+    }
+    return text + "）";
+}
+
 // What zLog makes of a .ZLO memo as it loads it: the text between the first
 // "(" and the next ")" becomes the frequency and only what follows the ")"
 // stays; "*" forces the QSO; the QSL marks are cut out and set its flags.
@@ -72,9 +84,19 @@ std::optional<Utf8String> MixedTimeZonesMessage(std::int32_t utcCount, std::int3
            " 件あります。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます";
 }
 
-std::vector<Utf8String> AfterRunNotes(const QsoTally& tally, std::int32_t converted,
+std::vector<Utf8String> AfterRunNotes(const RunResult& run, const QsoTally& tally,
                                       std::string_view sjisMemo, LogKind kind) {
     std::vector<Utf8String> notes;
+    if (run.unreadable > 0) {
+        notes.push_back("HAMLOGのレコードのうち " + Count(run.unreadable) +
+                        "は壊れていて読めないため、変換していません" +
+                        RecordNumbers(run.unreadable, run.firstUnreadable));
+    }
+    if (run.missing > 0) {
+        notes.push_back("HAMLOGのレコードのうち " + Count(run.missing) +
+                        "は変換中にデータベースから無くなったため、変換していません" +
+                        RecordNumbers(run.missing, run.firstMissing));
+    }
     if (const std::optional<Utf8String> mixed = MixedTimeZonesMessage(tally.utc, tally.japan)) {
         notes.push_back(*mixed);
     }
@@ -88,7 +110,7 @@ std::vector<Utf8String> AfterRunNotes(const QsoTally& tally, std::int32_t conver
                         "モードを残すには .ZLOX で保存して下さい");
     }
     // A .ZLOX keeps its memo as written.
-    if (kind == LogKind::Zlo && converted > 0) {
+    if (kind == LogKind::Zlo && run.converted > 0) {
         AddMemoNotes(sjisMemo, notes);
     }
     return notes;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/conversion_run.h"
 #include "convert/convert_record.h"
 #include "formats/hamlog_context.h"
 #include "text/bytes.h"
@@ -30,9 +31,9 @@ struct QsoTally {
 // many in Japan time, or nullopt when they are not mixed.
 std::optional<Utf8String> MixedTimeZonesMessage(std::int32_t utcCount, std::int32_t japanCount);
 
-// The lines for a run that wrote `converted` QSOs, with `sjisMemo` (as
-// written) in each.
-std::vector<Utf8String> AfterRunNotes(const QsoTally& tally, std::int32_t converted,
+// The lines for a run whose counts `run` holds, with `sjisMemo` (as written)
+// in each QSO.
+std::vector<Utf8String> AfterRunNotes(const RunResult& run, const QsoTally& tally,
                                       std::string_view sjisMemo, LogKind kind);
 
 }  // namespace vardin

@@ -1,5 +1,7 @@
 #include "formats/hamlog_reader.h"
 
+#include "hamlog50/hamlog50.h"
+
 namespace vardin {
 
 HamlogReader::HamlogReader(HamlogAccess& library, const SjisString& basePath)
@@ -16,7 +18,9 @@ std::int32_t HamlogReader::RecordCount() {
 }
 
 const HamlogRecordFields* HamlogReader::Read(std::int32_t number) {
-    if (!IsOpen() || library_.THW_readv(context_.data(), number, context_.data()) != 0) {
+    readResult_ =
+        IsOpen() ? library_.THW_readv(context_.data(), number, context_.data()) : HAMLOG50_NOT_OPEN;
+    if (readResult_ != 0) {
         return nullptr;
     }
     ReadRecordFieldsInto(context_.bytes.data(), fields_);

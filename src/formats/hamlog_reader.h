@@ -28,8 +28,10 @@ public:
     std::int32_t RecordCount();
 
     // Record `number`'s fields, valid until the next Read; nullptr when the
-    // record cannot be read (deleted, damaged, out of range).
+    // record cannot be read, and ReadResult() then tells why (deleted,
+    // unreadable, missing: the library's HAMLOG50_RECORD_ codes).
     const HamlogRecordFields* Read(std::int32_t number);
+    std::int32_t ReadResult() const { return readResult_; }
 
     // zLog's band code for a frequency text without trailing blanks.
     std::int32_t Band(const SjisString& frequency) const;
@@ -39,6 +41,7 @@ private:
     HamlogContext context_;
     HamlogRecordFields fields_;
     std::int32_t openResult_;
+    std::int32_t readResult_ = 0;
 };
 
 }  // namespace vardin

@@ -188,6 +188,26 @@ TEST_F(FormConversionTest, FullDiskNeverShowsSuccess) {
     EXPECT_TRUE(f.Button4->isEnabled());
 }
 
+// An output folder that takes no new file: the status says so as ever, and
+// the error box names the file and why.
+TEST_F(FormConversionTest, OutputFolderWithoutWritePermissionIsNamedInTheErrorBox) {
+    WriteDatabase({MakeQso("JA1YAA", 0, "1001")});
+    if (!folder.MakeUnwritable(folder.path() / "out")) {
+        GTEST_SKIP() << "neither permissions nor the immutable flag hold here";
+    }
+    TForm1& f = CreateForm();
+    dialogs.saveAnswer = output;
+
+    f.Button4->click();
+
+    EXPECT_EQ(f.StaticText1->text(), QStringLiteral("ファイル作成エラー(1)"));
+    ASSERT_EQ(errorBox.shown.size(), 1);
+    EXPECT_TRUE(errorBox.shown[0].startsWith(output + QStringLiteral(" を作成できません（")))
+        << errorBox.shown[0].toStdString();
+    EXPECT_FALSE(QFile::exists(output));
+    EXPECT_TRUE(f.Button4->isEnabled());
+}
+
 // The whole way from the window to the writer: the old file and its backup
 // stay as they were, nothing is added beside them, and the window is back.
 TEST_F(FormConversionTest, DeclinedOverwriteCancelsTheRunAndKeepsTheFile) {

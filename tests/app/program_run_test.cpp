@@ -13,6 +13,7 @@
 
 #include "fakes.h"
 #include "hamlog_writer.h"
+#include "support/zlox_reader.h"
 
 namespace vardin::testing {
 namespace {
@@ -87,14 +88,18 @@ protected:
         Xdo({"key", "Return"});
         QElapsedTimer clock;
         clock.start();
-        while (QFileInfo(Output()).size() < 256 * (records + 1) && clock.elapsed() < 30000) {
+        while (QFileInfo(Output()).size() < recordSize * (records + 1) && clock.elapsed() < 30000) {
             QThread::msleep(20);
         }
-        ASSERT_GE(QFileInfo(Output()).size(), 256 * (records + 1));
+        ASSERT_GE(QFileInfo(Output()).size(), recordSize * (records + 1));
     }
 
     void Signal(int signal) { ::kill(static_cast<pid_t>(program.processId()), signal); }
-    QString Output() const { return folder.filePath("VARDIN.ZLO"); }
+    QString Output() const { return folder.filePath(outputName); }
+
+    // The file the run writes, as the save dialog proposes it.
+    QString outputName = QStringLiteral("VARDIN.ZLO");
+    qint64 recordSize = 256;
 
     QTemporaryDir folder;
     QTemporaryDir runtime;
@@ -126,6 +131,38 @@ TEST_F(ProgramRunTest, SecondSignalDuringTheRunEndsAtARecordBoundary) {
     EXPECT_EQ(size % 256, 0) << size;
     EXPECT_LT(size, 256 * (qint64{kRecords} + 1));
     EXPECT_FALSE(QFile::exists(folder.filePath("VARDIN.ini")));
+}
+
+// The immediate exit of a second signal still leaves a .ZLOX header that
+// counts every whole record in the file.
+TEST_F(ProgramRunTest, SecondSignalDuringAZloxRunLeavesTheCountOfItsRecords) {
+    outputName = QStringLiteral("VARDIN.ZLOX");
+    recordSize = 384;
+    // The save dialog proposes the output the settings keep.
+    WriteAll(folder.filePath("VARDIN.ini"),
+             "[zLog]\r\nOutputFilename=" + Output().toUtf8() + "\r\n");
+    StartARun(1000);
+    // A signal that arrives while the same one is still pending is lost, so
+    // the second goes once the first has been delivered: a process that has
+    // written on since the first was sent has had it delivered.
+    Signal(SIGTERM);
+    const qint64 sizeAtFirst = QFileInfo(Output()).size();
+    QElapsedTimer clock;
+    clock.start();
+    while (QFileInfo(Output()).size() <= sizeAtFirst + recordSize && clock.elapsed() < 30000) {
+        QThread::msleep(5);
+    }
+    Signal(SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 128 + SIGTERM);
+    const QByteArray file = ReadAll(Output());
+    ASSERT_GE(file.size(), 384 * 1001);
+    EXPECT_EQ(file.size() % 384, 0) << file.size();
+    EXPECT_LT(file.size(), 384 * (qint64{kRecords} + 1));
+    const ZloxFile zlox = ReadZlox(Output().toStdString());
+    EXPECT_TRUE(zlox.magic);
+    EXPECT_EQ(zlox.count, static_cast<std::int32_t>(zlox.qsos.size()));
 }
 
 }  // namespace

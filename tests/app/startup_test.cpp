@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -14,16 +15,21 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QWidget>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "app/instance_guard.h"
+#include "app/raise_server.h"
 #include "fakes.h"
 
 namespace vardin::testing {
@@ -209,6 +215,48 @@ TEST_F(GuardTest, AnotherUsersLockFolderIsRefused) {
     EXPECT_FALSE(guard.Held());
     EXPECT_FALSE(guard.TakenByAnother());
     ::close(held);
+}
+
+// The raise socket answers the user alone: another user cannot even reach
+// it, since the guard folder is closed to others.
+TEST_F(GuardTest, OnlyTheUserReachesTheRaiseSocket) {
+    auto* window = new QWidget;
+    const std::unique_ptr<QWidget> owner(window);
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(Root("run"), std::filesystem::perms::all);
+    const std::string socket = RaiseSocketPath(Runtime());
+    auto* server = new RaiseServer(*window, QString::fromStdString(socket));
+    ASSERT_TRUE(server->Listening());
+
+    if (::geteuid() == 0) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Only calls a forked copy of a threaded program may make.
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+                ::_exit(2);
+            }
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, socket.c_str(), socket.size() + 1);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const bool refused =
+                ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 &&
+                errno == EACCES;
+            ::_exit(refused ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->isVisible());
+    }
+
+    bool taken = false;
+    std::thread asker([&taken, &socket] { taken = AskToRaise(socket); });
+    EXPECT_TRUE(QTest::qWaitFor([window] { return window->isVisible(); }, 30000));
+    asker.join();
+    EXPECT_TRUE(taken);
 }
 
 // The built program, copied with its library into a folder of its own, with

@@ -4,12 +4,14 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/conversion_run.h"
 #include "formats/hamlog_context.h"
+#include "hamlog50/hamlog50.h"
 #include "settings/window_settings.h"
 
 namespace vardin::testing {
@@ -74,13 +76,15 @@ private:
     Journal& journal_;
 };
 
-// Records 1 to n of an in-memory database; nullopt is a record that cannot be
-// read. Fills the block the way the real library does.
+// Records 1 to n of an in-memory database; nullopt is a deleted record, a
+// number beyond them a missing one, and `readResults` gives any record
+// another answer. Fills the block the way the real library does.
 class FakeHamlogLibrary : public HamlogAccess {
 public:
     explicit FakeHamlogLibrary(Journal& journal) : journal_(journal) {}
 
     std::vector<std::optional<HamlogRecordFields>> records;
+    std::map<std::int32_t, std::int32_t> readResults;
     std::int32_t openResult = 0;
     // What dbf_rcount answers instead of the number of records.
     std::optional<std::int32_t> declaredTotal;
@@ -109,10 +113,17 @@ public:
         }
         reads.push_back(number);
         argumentsAsExpected &= open && context == context_ && contextAgain == context_;
-        if (number < 1 || number > static_cast<std::int32_t>(records.size()) ||
-            !records[number - 1]) {
+        std::int32_t result = HAMLOG50_OK;
+        if (const auto given = readResults.find(number); given != readResults.end()) {
+            result = given->second;
+        } else if (number < 1 || number > static_cast<std::int32_t>(records.size())) {
+            result = HAMLOG50_RECORD_MISSING;
+        } else if (!records[number - 1]) {
+            result = HAMLOG50_RECORD_DELETED;
+        }
+        if (result != HAMLOG50_OK) {
             std::memset(context_, 0xEE, kLibraryStateOffset);  // junk the run must not use
-            return 1;
+            return result;
         }
         FillRecordFields(context_, *records[number - 1]);
         return 0;

@@ -359,6 +359,28 @@ TEST_F(ConversionRunTest, NotesAfterTheRunTellWhatZlogReadsItsOwnWay) {
     }
 }
 
+// The database lost records during the run (the library finds them missing)
+// and one is unreadable: both told together, with the zLog notes.
+TEST_F(ConversionRunTest, MissingAndUnreadableRecordsAreToldWithTheOtherNotes) {
+    library.records = {Qso("JA1AAA"), Qso("JA1BBB"), std::nullopt};
+    library.declaredTotal = 6;
+    library.readResults[2] = HAMLOG50_RECORD_UNREADABLE;
+    window.settings.Memo = "*";
+    Run();
+    EXPECT_EQ(window.status, Converted(1));
+    EXPECT_EQ(lastRun.deleted, 1);
+    EXPECT_EQ(lastRun.unreadable, 1);
+    EXPECT_EQ(lastRun.missing, 3);
+    EXPECT_EQ(lastRun.firstMissing, (std::vector<std::int32_t>{4, 5, 6}));
+    EXPECT_EQ(lastRun.notes,
+              (std::vector<Utf8String>{
+                  "HAMLOGのレコードのうち 1 件は壊れていて読めないため、変換していません"
+                  "（レコード番号 2）",
+                  "HAMLOGのレコードのうち 3 件は変換中にデータベースから無くなったため、"
+                  "変換していません（レコード番号 4, 5, 6）",
+                  "メモの「*」により、zLogではQSOが強制入力 (forced) になります"}));
+}
+
 // The QSO IDs of a file, one for each record after the header.
 std::vector<std::int32_t> QsoIdsOf(const std::string& path, std::size_t recordSize) {
     const std::string bytes = ReadBytes(path);
@@ -470,7 +492,12 @@ TEST_F(ConversionRunTest, FileThatCannotBeCreatedStopsTheRun) {
 
     Journal expected = {"rcount", "status ファイル作成エラー(1)", "close"};
     expected.insert(expected.end(), kRestore.begin(), kRestore.end());
+    expected.push_back("error box");
     EXPECT_EQ(JournalFrom("rcount"), expected);
+    EXPECT_EQ(window.errorBoxes,
+              std::vector<Utf8String>{folder / "missing/out.ZLO" +
+                                      " を作成できません（フォルダーが見つかりません）"});
+    EXPECT_EQ(lastRun.outcome, RunOutcome::CreateFailed);
     EXPECT_EQ(library.reads, std::vector<std::int32_t>{1});
     EXPECT_TRUE(folder.Entries().empty());
 }

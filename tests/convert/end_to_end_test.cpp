@@ -152,5 +152,79 @@ TEST(EndToEnd, CallSignsInHamlogsLayoutReachTheZloWhole) {
     }
 }
 
+// Records the run cannot read are told with their numbers; deleted ones are
+// left out without a word.
+TEST(EndToEnd, DamagedRecordsAreToldDeletedOnesAreNot) {
+    enum class Damage { Deleted, AllFF, FlagZero };
+    const struct Case {
+        const char* name;
+        std::vector<std::pair<int, Damage>> damage;  // record number, what
+        int records;
+        int converted;
+        std::vector<Utf8String> notes;
+    } cases[] = {
+        {"deleted", {{2, Damage::Deleted}, {4, Damage::Deleted}}, 5, 3, {}},
+        {"0xFF and flag 0x00",
+         {{2, Damage::AllFF}, {4, Damage::FlagZero}, {5, Damage::Deleted}},
+         5,
+         2,
+         {"HAMLOGのレコードのうち 2 件は壊れていて読めないため、変換していません"
+          "（レコード番号 2, 4）"}},
+        {"more than five unreadable",
+         {{1, Damage::FlagZero},
+          {2, Damage::FlagZero},
+          {4, Damage::AllFF},
+          {5, Damage::FlagZero},
+          {7, Damage::FlagZero},
+          {8, Damage::FlagZero}},
+         8,
+         2,
+         {"HAMLOGのレコードのうち 6 件は壊れていて読めないため、変換していません"
+          "（レコード番号 1, 2, 4, 5, 7 ほか）"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder folder;
+        std::vector<hw::Qso> qsos;
+        for (int i = 1; i <= c.records; ++i) {
+            qsos.push_back(Make("JA1A" + std::string(1, static_cast<char>('A' + i)), 2024, 6, 1, 12,
+                                i, "7", "CW", ""));
+        }
+        for (const auto& [number, damage] : c.damage) {
+            qsos[static_cast<std::size_t>(number - 1)].deleted = damage == Damage::Deleted;
+        }
+        std::string table = hw::BuildHdb(qsos);
+        // The dBASE header gives its own length and the records' (bytes 8 and 10).
+        const auto header = static_cast<std::size_t>(ZloUint16(table, 8));
+        const auto length = static_cast<std::size_t>(ZloUint16(table, 10));
+        for (const auto& [number, damage] : c.damage) {
+            const std::size_t at = header + static_cast<std::size_t>(number - 1) * length;
+            if (damage == Damage::AllFF) {
+                table.replace(at, length, length, '\xFF');
+            } else if (damage == Damage::FlagZero) {
+                table[at] = '\0';
+            }
+        }
+        const std::string path = folder / "Hamlog.hdb";
+        ASSERT_TRUE(hw::WriteFile(path, table));
+
+        testing::Journal journal;
+        testing::FakeConversionWindow window(journal);
+        window.settings = testing::DesignSettings();
+        window.settings.RecordStart = "1";
+        window.settings.RecordEnd = "99";
+        window.settings.DatabasePath = path;
+        window.dialogAnswer = folder / "out.ZLO";
+        Hamlog50Library library;
+        const RunResult run = RunConversion(window, library);
+
+        EXPECT_EQ(run.outcome, RunOutcome::Converted);
+        EXPECT_EQ(run.converted, c.converted);
+        EXPECT_EQ(ReadZloRecords(folder / "out.ZLO").size(),
+                  static_cast<std::size_t>(c.converted + 1));
+        EXPECT_EQ(run.notes, c.notes);
+    }
+}
+
 }  // namespace
 }  // namespace vardin

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <cstdio>
+#include <functional>
 
 #include <fstream>
 
@@ -312,6 +315,64 @@ TEST_F(LogWriterTest, UnwritableFileGivesFailureAndKeepsItsRecords) {
     ASSERT_TRUE(folder.MakeUnwritable(writer.output));
     EXPECT_EQ(Write(writer, RecordOf('Q'), 1), -1);
     EXPECT_EQ(ReadBytes(writer.output), RecordOf('H'));
+}
+
+// A new output that cannot be created: the error box names it and says why.
+TEST_F(LogWriterTest, NewFileThatCannotBeCreatedIsExplained) {
+    const testing::fs::path root = folder.path();
+    const struct Case {
+        const char* name;
+        std::string output;
+        // Makes the output impossible; false skips the row.
+        std::function<bool()> block;
+        Utf8String reason;
+        const char* skipped;
+    } cases[] = {
+        {"missing folder", root / "missing/log.ZLO", [] { return true; },
+         "フォルダーが見つかりません", ""},
+        {"folder of that name", root / "dir.ZLO",
+         [&] { return testing::fs::create_directory(root / "dir.ZLO"); },
+         "同じ名前のフォルダーがあります", ""},
+        {"dangling link", root / "link.ZLO",
+         [&] { return ::symlink("nowhere", (root / "link.ZLO").c_str()) == 0; },
+         "同じ名前の、通常のファイルではないもの（リンク、FIFO など）があります", ""},
+        {"FIFO", root / "fifo.ZLO",
+         [&] { return ::mkfifo((root / "fifo.ZLO").c_str(), 0600) == 0; },
+         "同じ名前の、通常のファイルではないもの（リンク、FIFO など）があります", ""},
+        {"folder without write permission", root / "locked/log.ZLO",
+         [&] {
+             testing::fs::create_directory(root / "locked");
+             return folder.MakeUnwritable(root / "locked");
+         },
+         "変更が許可されていません", "neither permissions nor the immutable flag hold here"},
+        {"disk already full", root / "small/log.ZLO",
+         [&] {
+             if (!folder.MountTmpfs(root / "small", 16 * 1024)) {
+                 return false;
+             }
+             std::ofstream filler(root / "small/filler", std::ios::binary);
+             const std::string block(4096, 'f');
+             for (int i = 0; i < 64 && filler; ++i) {
+                 filler.write(block.data(), static_cast<std::streamsize>(block.size()));
+             }
+             return true;
+         },
+         "ディスクに空きがありません", "mounting a tmpfs is not allowed here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.block()) {
+            ASSERT_NE(std::string(c.skipped), "") << "could not set the row up";
+            std::printf("row skipped (%s): %s\n", c.name, c.skipped);
+            continue;
+        }
+        writer.output = c.output;
+        writer.errorBoxes.clear();
+        EXPECT_EQ(Write(writer, RecordOf('H'), 0), -1);
+        EXPECT_EQ(writer.errorBoxes,
+                  std::vector<Utf8String>{c.output + " を作成できません（" + c.reason + "）"});
+        EXPECT_FALSE(testing::fs::is_regular_file(c.output));
+    }
 }
 
 }  // namespace
