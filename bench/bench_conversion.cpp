@@ -166,7 +166,7 @@ Times TimeRun(const std::string& database, const std::string& output, std::uint3
         };
     } else if (events == Events::Gated) {
         window.processEvents = [&gate] {
-            if (gate.Due()) {
+            if (gate.Due(Clock::now())) {
                 QCoreApplication::processEvents();
                 std::this_thread::yield();
             }
@@ -208,7 +208,7 @@ Times TimeReadAndConvert(const std::string& database, std::uint32_t records, boo
         const vardin::ZloRecord record =
             vardin::ConvertRecord(*fields, rules, static_cast<std::int32_t>(n), band);
         checksum += record[vardin::zlo::kBand];
-        if (yield && gate.Due()) {
+        if (yield && gate.Due(Clock::now())) {
             std::this_thread::yield();
         }
     }

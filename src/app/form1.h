@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QWidget>
+#include <chrono>
+#include <functional>
 
 #include "settings/window_settings.h"
 #include "text/bytes.h"
@@ -110,6 +112,10 @@ public:
     // True while a close is under way: held back until the run ends, or
     // saving or asking the user.
     bool CloseUnderWay() const { return closeAfterRun_ || closing_; }
+
+    // The clock a conversion run paces its progress and events by; empty:
+    // the steady clock. Tests set their own to step a run record by record.
+    std::function<std::chrono::steady_clock::time_point()> runClock;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -93,7 +93,7 @@ void FormRunWindow::SetRunning(bool running) {
 }
 
 void FormRunWindow::ProcessPendingEvents() {
-    if (eventsDue_.Due()) {
+    if (eventsDue_.Due(PaceTime())) {
         QCoreApplication::processEvents();
         std::this_thread::yield();
     }
@@ -101,6 +101,10 @@ void FormRunWindow::ProcessPendingEvents() {
 
 std::chrono::system_clock::time_point FormRunWindow::Now() const {
     return std::chrono::system_clock::now();
+}
+
+std::chrono::steady_clock::time_point FormRunWindow::PaceTime() const {
+    return form_.runClock ? form_.runClock() : std::chrono::steady_clock::now();
 }
 
 QRect FormRunWindow::Screen() {

@@ -35,6 +35,8 @@ public:
     // the event loop and a system call.
     void ProcessPendingEvents() override;
     std::chrono::system_clock::time_point Now() const override;
+    // The window's run clock when a test has set one.
+    std::chrono::steady_clock::time_point PaceTime() const override;
 
 private:
     static QRect Screen();

@@ -92,11 +92,11 @@ void ConvertRange(ConversionWindow& window, HamlogReader& reader,
     const LogFilePath logFile(outputPath);
     const std::int32_t length = format->RecordSize();
     std::int32_t& count = result.converted;
-    RunPacer pacer(std::min<std::int64_t>(range.last, total), RunPacer::Clock::now());
+    RunPacer pacer(std::min<std::int64_t>(range.last, total), window.PaceTime());
     // 64 bits so that a range ending at the largest number still ends.
     for (std::int64_t number = range.first; number <= range.last && number <= total; ++number) {
         current = static_cast<std::int32_t>(number);
-        const RunPacer::Clock::time_point stepTime = RunPacer::Clock::now();
+        const RunPacer::Clock::time_point stepTime = window.PaceTime();
         pacer.Step(window, number, stepTime);
         const HamlogRecordFields* fields = reader.Read(current);
         if (fields == nullptr) {

@@ -39,6 +39,11 @@ public:
     // Lets the window repaint and answer; called after every record written.
     virtual void ProcessPendingEvents() = 0;
     virtual std::chrono::system_clock::time_point Now() const = 0;
+    // The time the run paces its progress and events by: the steady clock,
+    // unless a test steps the run with a clock of its own.
+    virtual std::chrono::steady_clock::time_point PaceTime() const {
+        return std::chrono::steady_clock::now();
+    }
     // The standard error box (UTF-8).
     virtual void ShowErrorBox(const Utf8String& utf8Message) = 0;
 };

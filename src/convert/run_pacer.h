@@ -56,8 +56,8 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr Clock::duration kEvery = std::chrono::milliseconds(4);
 
-    bool Due() {
-        const Clock::time_point now = Clock::now();
+    // `now`: the run's pace time (ConversionWindow::PaceTime).
+    bool Due(Clock::time_point now) {
         if (now < next_) {
             return false;
         }

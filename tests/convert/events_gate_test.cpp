@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "convert/run_pacer.h"
 
@@ -11,11 +10,14 @@ namespace {
 // Due at once, then again once the pause has passed: the window answers
 // within a few milliseconds, however fast or slow the calls come.
 TEST(EventsGate, DueAtOnceThenAgainAfterThePause) {
+    using std::chrono::microseconds;
+    const EventsGate::Clock::time_point start{std::chrono::hours(1)};
     EventsGate gate;
-    EXPECT_TRUE(gate.Due());
-    EXPECT_FALSE(gate.Due());  // the very next call, well inside the pause
-    std::this_thread::sleep_for(EventsGate::kEvery + std::chrono::milliseconds(1));
-    EXPECT_TRUE(gate.Due());
+    EXPECT_TRUE(gate.Due(start));
+    EXPECT_FALSE(gate.Due(start));  // the very next call, well inside the pause
+    EXPECT_FALSE(gate.Due(start + EventsGate::kEvery - microseconds(1)));
+    EXPECT_TRUE(gate.Due(start + EventsGate::kEvery));
+    EXPECT_FALSE(gate.Due(start + EventsGate::kEvery + microseconds(1)));
 }
 
 }  // namespace
