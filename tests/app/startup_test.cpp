@@ -316,6 +316,19 @@ protected:
         ::kill(static_cast<pid_t>(process.processId()), signal);
     }
 
+    // A start that runs its window answers a close like the window does: it
+    // ends with 0 and has saved its settings. This proves the program was
+    // running, where waiting for it not to end would only prove time passed.
+    void ExpectRunningWindow(QProcess& process) {
+        ASSERT_EQ(process.state(), QProcess::Running);
+        QFile::remove(SettingsPath());
+        Signal(process, SIGTERM);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_TRUE(QFile::exists(SettingsPath()));
+    }
+
     // Starts the first instance, closes it with `signal` once it runs, and
     // checks it ended normally with exit code 0; the settings file then.
     QByteArray SignalledCloseSaves(int signal) {
@@ -358,7 +371,7 @@ TEST_F(ProgramTest, SecondStartEndsAtOnceWithExitCodeOne) {
     EXPECT_FALSE(GuardExists(Lock()));
     Start(second);
     EXPECT_TRUE(GuardAppears());
-    EXPECT_FALSE(second.waitForFinished(500));
+    ExpectRunningWindow(second);
 }
 
 TEST_F(ProgramTest, ArgumentsChangeNothing) {
@@ -366,12 +379,11 @@ TEST_F(ProgramTest, ArgumentsChangeNothing) {
     // not exist and the program would fail to start.
     Start(first, {"-platform", "nosuch", "--help", "-style", "x", "Hamlog.hdb"});
     ASSERT_TRUE(GuardAppears());
-    EXPECT_FALSE(first.waitForFinished(1000));
-    EXPECT_EQ(first.state(), QProcess::Running);
 
     Start(second, {"--anything"});
     ASSERT_TRUE(second.waitForFinished(5000));
     EXPECT_EQ(second.exitCode(), 1);
+    ExpectRunningWindow(first);
 }
 
 // Names another local user could take: the abstract socket names of the old
@@ -403,13 +415,25 @@ TEST_F(ProgramTest, NamesOtherUsersCanTakeDoNotStopTheStart) {
     }
 
     Start(first);
-    EXPECT_FALSE(first.waitForFinished(1500)) << first.readAllStandardError().toStdString();
-    EXPECT_EQ(first.state(), QProcess::Running);
     if (held >= 0) {
-        const QString error = QString::fromUtf8(first.readAllStandardError());
+        // The line comes before the window; wait for it, not for time.
+        QString error;
+        QElapsedTimer clock;
+        clock.start();
+        while (!error.contains('\n') && first.state() == QProcess::Running &&
+               clock.elapsed() < 30000) {
+            first.waitForReadyRead(1000);
+            error += QString::fromUtf8(first.readAllStandardError());
+        }
         EXPECT_EQ(error.count("without the guard"), 1) << error.toStdString();
         EXPECT_TRUE(error.contains(QString::fromStdString(taken) + " is not a private folder"))
             << error.toStdString();
+    } else {
+        ASSERT_TRUE(GuardAppears());
+    }
+    ExpectRunningWindow(first);
+    if (held >= 0) {
+        EXPECT_FALSE(QString::fromUtf8(first.readAllStandardError()).contains("without the guard"));
     }
     for (const int fd : sockets) {
         ::close(fd);
