@@ -11,6 +11,7 @@
 #include "convert/conversion_run.h"
 #include "convert/log_writer.h"
 #include "hamlog50/hamlog50.h"
+#include "text/bytes.h"
 #include "settings/window_settings.h"
 #include "text/codepage.h"
 
@@ -52,10 +53,6 @@ Utf8String NamePart(const Utf8String& path) {
 Utf8String FolderOf(const Utf8String& path) {
     const std::size_t slash = path.rfind('/');
     return slash == 0 ? Utf8String("/") : path.substr(0, slash);
-}
-
-bool SameAsciiLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && UpperCase(a) == UpperCase(b);
 }
 
 Utf8String CannotSpell(Language language, const Utf8String& what) {
@@ -105,7 +102,7 @@ Database FindDatabase(const Utf8String& given, Language language) {
     if (exists && S_ISDIR(status.st_mode)) {
         folder = path;
         file = (path == "/" ? "" : path) + "/Hamlog.hdb";
-    } else if (SameAsciiLetters(NamePart(path), "Hamlog.hdb")) {
+    } else if (EqualsIgnoringCase(NamePart(path), "Hamlog.hdb")) {
         folder = FolderOf(path);
         file = path;
     } else {
@@ -132,12 +129,11 @@ void AsWindowShowsThem(ConversionSettings& in) {
     }
 }
 
-// a-z become A-Z, as the window's call sign box does with what is typed.
+// a-z become A-Z, as the window's call sign box does with what is typed;
+// every byte of a UTF-8 sequence lies above ASCII and stays.
 Utf8String UpperAscii(Utf8String text) {
     for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
+        c = AsciiUpper(c);
     }
     return text;
 }
