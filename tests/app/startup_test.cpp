@@ -1,7 +1,9 @@
 // Start-up: the error box text, the single-instance guard, the built program.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -543,15 +545,42 @@ TEST_F(ProgramTest, SecondSignalWhileTheCloseWaitsEndsTheProgram) {
     TempFolder flags;  // makes it writable again however the test ends
     WriteAll(SettingsPath(), "[Hamlog]\r\nRecordStart=5\r\n");
     ASSERT_TRUE(flags.MakeUnwritable(SettingsPath().toStdString()));
+    // The settings file is opened twice: read at the start, read again by the
+    // save the close attempts. The second opening says the first signal has
+    // been taken, so the next one meets a close that waits.
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, SettingsPath().toLocal8Bit().constData(), IN_OPEN), 0);
+    const auto waitForOpenings = [watch](int wanted) {
+        int seen = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (seen < wanted && clock.elapsed() < 30000) {
+            pollfd ready{watch, POLLIN, 0};
+            if (::poll(&ready, 1, 1000) == 1) {
+                alignas(inotify_event) char buffer[4096];
+                for (ssize_t got = ::read(watch, buffer, sizeof buffer), at = 0;
+                     got > 0 && at < got;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                    seen += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                }
+            }
+        }
+        return seen >= wanted;
+    };
     Start(first);
     ASSERT_TRUE(GuardAppears());
+    ASSERT_TRUE(waitForOpenings(1));
     Signal(first, SIGTERM);
-    EXPECT_FALSE(first.waitForFinished(1500));  // the box waits for an answer
+    ASSERT_TRUE(waitForOpenings(1));
+    EXPECT_EQ(first.state(), QProcess::Running);  // the box waits for an answer
     Signal(first, SIGTERM);
     ASSERT_TRUE(first.waitForFinished(10000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 128 + SIGTERM);
     EXPECT_EQ(ReadAll(SettingsPath()), "[Hamlog]\r\nRecordStart=5\r\n");
+    ::close(watch);
 }
 
 }  // namespace
