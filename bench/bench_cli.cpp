@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-#include "formats/zlo_record.h"
+#include "floor.h"
 #include "hamlog_writer.h"
 
 namespace {
@@ -36,39 +36,19 @@ double Seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
 }
 
-// Removes a timed output and lets the file system finish freeing it, so the
-// next figure does not pay for this one.
-void RemoveAndSettle(const std::string& path) {
-    fs::remove(path);
-    ::sync();
-}
-
 Times TimeFloor(const std::string& path, std::uint32_t records) {
-    fs::remove(path);
-    ::close(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    const vardin::ZloRecord record{};
+    vardin::bench::PrepareFloorFile(path);
     rusage before{};
     ::getrusage(RUSAGE_SELF, &before);
     const Clock::time_point start = Clock::now();
-    for (std::uint32_t i = 0; i < records; ++i) {
-        struct stat status {};
-        if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-            std::abort();
-        }
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0 || ::lseek(fd, 0, SEEK_END) < 0 ||
-            ::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size())) {
-            std::abort();
-        }
-        ::close(fd);
-    }
+    vardin::bench::WriteFloorRecords(path, records);
     Times times;
     times.wall = std::chrono::duration<double>(Clock::now() - start).count();
     rusage after{};
     ::getrusage(RUSAGE_SELF, &after);
     times.cpu = Seconds(after.ru_utime) - Seconds(before.ru_utime) + Seconds(after.ru_stime) -
                 Seconds(before.ru_stime);
-    RemoveAndSettle(path);
+    vardin::bench::RemoveAndSettle(path);
     return times;
 }
 
@@ -100,7 +80,7 @@ Times TimeProgram(const std::string& program, const fs::path& folder, std::uint3
                      static_cast<unsigned long long>(size));
         std::exit(2);
     }
-    RemoveAndSettle(output);
+    vardin::bench::RemoveAndSettle(output);
     return times;
 }
 

@@ -33,6 +33,7 @@
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
 #include "convert/run_pacer.h"
+#include "floor.h"
 #include "formats/hamlog50_library.h"
 #include "formats/hamlog_context.h"
 #include "formats/hamlog_reader.h"
@@ -82,13 +83,6 @@ private:
     SjisString outputPath_;
 };
 
-// Removes a timed output and lets the file system finish freeing it, so the
-// next figure does not pay for this one.
-void RemoveAndSettle(const std::string& path) {
-    fs::remove(path);
-    ::sync();
-}
-
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -126,24 +120,11 @@ Times Best(const Times& a, const Times& b) {
 
 // The writer's unavoidable work per record, nothing else.
 Times TimeFloor(const std::string& path, std::uint32_t records) {
-    fs::remove(path);
-    ::close(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    const vardin::ZloRecord record{};
+    vardin::bench::PrepareFloorFile(path);
     const Stopwatch watch;
-    for (std::uint32_t i = 0; i < records; ++i) {
-        struct stat status {};
-        if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-            std::abort();
-        }
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0 || ::lseek(fd, 0, SEEK_END) < 0 ||
-            ::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size())) {
-            std::abort();
-        }
-        ::close(fd);
-    }
+    vardin::bench::WriteFloorRecords(path, records);
     const Times times = watch.Elapsed();
-    RemoveAndSettle(path);
+    vardin::bench::RemoveAndSettle(path);
     return times;
 }
 
@@ -182,7 +163,7 @@ Times TimeRun(const std::string& database, const std::string& output, std::uint3
         std::fprintf(stderr, "run ended with \"%s\"\n", window.status.c_str());
         std::exit(2);
     }
-    RemoveAndSettle(output);
+    vardin::bench::RemoveAndSettle(output);
     return times;
 }
 
