@@ -88,8 +88,9 @@ ssize_t ReadAt(int fd, std::uint8_t* buffer, std::size_t size, std::uint64_t pos
 }
 
 // Opens the regular file `name` inside the open folder; -1 when it is missing
-// or anything but a regular file (a folder, a FIFO that would block, ...),
-// with `failure` set to the cause to report.
+// or anything but a regular file (a folder, a FIFO, a device), with `failure`
+// set to the cause to report. Opened without blocking, so a FIFO without a
+// writer is refused at once instead of holding the open for good.
 int OpenRegularFile(int folder, const char* name, int32_t& failure) {
     const int fd = openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
@@ -97,8 +98,13 @@ int OpenRegularFile(int folder, const char* name, int32_t& failure) {
         return -1;
     }
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        failure = HAMLOG50_NOT_A_TABLE;
+    if (fstat(fd, &info) != 0) {
+        failure = HAMLOG50_NOT_READABLE;
+        close(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        failure = HAMLOG50_NOT_REGULAR_FILE;
         close(fd);
         return -1;
     }
@@ -273,7 +279,11 @@ int32_t Read(void* context, std::int32_t recordNumber) {
     if (!LoadState(StateOf(context), table)) {
         return HAMLOG50_NOT_OPEN;
     }
-    if (recordNumber < 1 || recordNumber > table.recordCount) {
+    // Past the count only while the file held every declared record whole.
+    const bool pastCount =
+        recordNumber > table.recordCount &&
+        static_cast<std::uint64_t>(table.recordCount) == table.layout.declaredCount;
+    if (recordNumber < 1 || (recordNumber > table.recordCount && !pastCount)) {
         return HAMLOG50_RECORD_MISSING;
     }
     const std::uint8_t* record = nullptr;
@@ -281,6 +291,13 @@ int32_t Read(void* context, std::int32_t recordNumber) {
     StoreState(StateOf(context), table);
     if (found != HAMLOG50_OK) {
         return found;
+    }
+    if (pastCount) {
+        // Only told, never read: by its flag byte alone.
+        if (record[0] == ' ') {
+            return HAMLOG50_RECORD_PAST_COUNT;
+        }
+        return record[0] == '*' ? HAMLOG50_RECORD_DELETED : HAMLOG50_RECORD_UNREADABLE;
     }
     hdb::DecodedRecord decoded;
     const std::int32_t decodedResult = hdb::DecodeRecord(record, table.layout, decoded);

@@ -82,8 +82,9 @@ std::optional<TableLayout> ParseHeader(const std::uint8_t* bytes, std::size_t si
     if (size < kFileHeaderSize) {
         return std::nullopt;
     }
-    // dBASE III and its descendants keep 3 in the low bits (0x03, 0x83, 0x8B).
-    if ((bytes[0] & 0x07) != 3) {
+    // dBASE III and its descendants keep 3 in the low bits (0x03, 0x83, 0x8B);
+    // some HAMLOG tables carry 0x1A there, with the same layout.
+    if ((bytes[0] & 0x07) != 3 && bytes[0] != 0x1A) {
         return std::nullopt;
     }
     TableLayout layout{};
@@ -192,47 +193,9 @@ std::int32_t DecodeRecord(const std::uint8_t* record, const TableLayout& layout,
     return HAMLOG50_OK;
 }
 
-namespace {
-
-struct Band {
-    std::uint64_t fromHz;
-    std::uint64_t belowHz;
-};
-
-// zLog's bands 0-14, in code order; 15 takes everything else.
-constexpr Band kBands[] = {
-    {1'800'000, 2'000'000},         {3'500'000, 4'000'000},         {7'000'000, 7'300'000},
-    {10'000'000, 10'200'000},       {14'000'000, 14'400'000},       {18'000'000, 18'200'000},
-    {21'000'000, 21'500'000},       {24'000'000, 25'000'000},       {28'000'000, 30'000'000},
-    {50'000'000, 54'000'000},       {144'000'000, 148'000'000},     {430'000'000, 440'000'000},
-    {1'200'000'000, 1'300'000'000}, {2'300'000'000, 2'450'000'000}, {5'600'000'000, 5'900'000'000},
-};
-constexpr std::int32_t kTopBand = 15;
-
-}  // namespace
-
 std::int32_t BandCode(std::string_view frequency) {
-    // The number is kept in whole hertz: integer arithmetic keeps every band
-    // edge exact, and dropping digits below a hertz cannot move a value across
-    // an edge, since every edge is a whole number of hertz.
     const std::optional<hamlog50::FrequencyNumber> number = hamlog50::ParseFrequencyText(frequency);
-    if (!number || number->wholeTooLarge) {
-        return kTopBand;
-    }
-    std::uint64_t hertz = number->whole;
-    const std::string_view fraction = number->fraction;
-    for (int digit = 0; digit < number->exponent; ++digit) {
-        hertz = hertz * 10;
-        if (static_cast<std::size_t>(digit) < fraction.size()) {
-            hertz += static_cast<std::uint64_t>(fraction[static_cast<std::size_t>(digit)] - '0');
-        }
-    }
-    for (std::size_t band = 0; band < std::size(kBands); ++band) {
-        if (hertz >= kBands[band].fromHz && hertz < kBands[band].belowHz) {
-            return static_cast<std::int32_t>(band);
-        }
-    }
-    return kTopBand;
+    return number ? hamlog50::BandOf(*number) : hamlog50::kNoBand;
 }
 
 }  // namespace vardin::hdb

@@ -1,12 +1,14 @@
 // hamlog-write: makes a Hamlog.hdb from a text list of QSOs, or a synthetic
 // one of N QSOs for benchmarks.
 //
-//   hamlog-write [--cut-calls] QSOS.txt OUT.hdb
-//   hamlog-write [--cut-calls] --generate N OUT.hdb
+//   hamlog-write [OPTIONS] QSOS.txt OUT.hdb
+//   hamlog-write [OPTIONS] --generate N OUT.hdb
 //
 // Call signs go in HAMLOG's own layout (designator in IGN, its place in FLAG);
 // --cut-calls stores them as older writers did, cut at CALLS's width and
-// carried on in IGN.
+// carried on in IGN. --first-byte 0x1a writes the first byte some HAMLOG
+// tables carry; --declare N puts N in the header's record count, so that the
+// records after it stand as they do while HAMLOG has the table open.
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,9 +29,21 @@ namespace hw = vardin::hamlog_writer;
 namespace {
 
 int Usage() {
-    std::cerr << "usage: hamlog-write [--cut-calls] QSOS.txt OUT.hdb\n"
-                 "       hamlog-write [--cut-calls] --generate N OUT.hdb\n";
+    std::cerr << "usage: hamlog-write [OPTIONS] QSOS.txt OUT.hdb\n"
+                 "       hamlog-write [OPTIONS] --generate N OUT.hdb\n"
+                 "options: --cut-calls, --first-byte BYTE, --declare COUNT\n";
     return 2;
+}
+
+// A whole number in decimal or with "0x" in hex, at most `max`.
+std::optional<unsigned long long> Number(const std::string& text, unsigned long long max) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 0);
+    if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || value > max) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 int Generate(const std::string& countText, const std::string& output,
@@ -84,9 +99,28 @@ int Convert(const std::string& input, const std::string& output, hw::HdbOptions 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     hw::HdbOptions options;
-    if (!args.empty() && args[0] == "--cut-calls") {
-        options.callForm = hw::CallForm::kCutAndCarryOn;
-        args.erase(args.begin());
+    while (!args.empty()) {
+        if (args[0] == "--cut-calls") {
+            options.callForm = hw::CallForm::kCutAndCarryOn;
+            args.erase(args.begin());
+            continue;
+        }
+        if (args.size() < 2 || (args[0] != "--first-byte" && args[0] != "--declare")) {
+            break;
+        }
+        const bool firstByte = args[0] == "--first-byte";
+        const auto value = Number(args[1], firstByte ? 0xFF : 0xFFFFFFFF);
+        if (!value) {
+            std::cerr << "hamlog-write: \"" << args[1] << "\" is not a value for " << args[0]
+                      << "\n";
+            return 2;
+        }
+        if (firstByte) {
+            options.firstByte = static_cast<std::uint8_t>(*value);
+        } else {
+            options.declaredCount = static_cast<std::uint32_t>(*value);
+        }
+        args.erase(args.begin(), args.begin() + 2);
     }
     if (args.size() == 3 && args[0] == "--generate") {
         return Generate(args[1], args[2], options);

@@ -149,7 +149,7 @@ std::optional<std::size_t> HdbWriter::FieldOffset(std::string_view name) const {
 
 std::string HdbWriter::Header(std::uint32_t recordCount) const {
     std::string header(HeaderLength(), '\0');
-    header[0] = 3;
+    header[0] = static_cast<char>(options_.firstByte);
     header[1] = static_cast<char>(options_.lastUpdate[0]);
     header[2] = static_cast<char>(options_.lastUpdate[1]);
     header[3] = static_cast<char>(options_.lastUpdate[2]);

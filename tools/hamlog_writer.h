@@ -65,7 +65,10 @@ CallFields SplitCallSign(std::string_view call, std::size_t callsWidth, std::siz
 
 struct HdbOptions {
     std::vector<HdbField> fields = StandardFields();
+    // The file's first byte: dBASE III's 3, or the 0x1A some HAMLOG tables carry.
+    std::uint8_t firstByte = 3;
     // The header's record count; by default the number of records written.
+    // Fewer leaves the rest after the count, as while HAMLOG has the table open.
     std::optional<std::uint32_t> declaredCount;
     bool endMark = true;      // 0x1A after the last record
     bool padWithNul = false;  // pad texts with NULs instead of blanks

@@ -370,16 +370,17 @@ TEST(HamlogReader, CountsOnlyWholeRecordsNeverMoreThanDeclared) {
         std::optional<std::uint32_t> declared;
         std::size_t keepBytes;  // of the file as written (records and end mark)
         std::int32_t want;
+        std::int32_t afterCount;  // what the record after the count answers
     };
     const Case cases[] = {
-        {"as written, with end mark", std::nullopt, recordsEnd + 1, 3},
-        {"without end mark", std::nullopt, recordsEnd, 3},
-        {"last record cut short", std::nullopt, recordsEnd - 10, 2},
-        {"only the header", std::nullopt, writer.HeaderLength(), 0},
-        {"header declares more", 1000, recordsEnd + 1, 3},
-        {"header declares 4 billion", 0xFFFFFFFF, recordsEnd + 1, 3},
-        {"header declares fewer", 2, recordsEnd + 1, 2},
-        {"header declares none", 0, recordsEnd + 1, 0},
+        {"as written, with end mark", std::nullopt, recordsEnd + 1, 3, HAMLOG50_RECORD_MISSING},
+        {"without end mark", std::nullopt, recordsEnd, 3, HAMLOG50_RECORD_MISSING},
+        {"last record cut short", std::nullopt, recordsEnd - 10, 2, HAMLOG50_RECORD_MISSING},
+        {"only the header", std::nullopt, writer.HeaderLength(), 0, HAMLOG50_RECORD_MISSING},
+        {"header declares more", 1000, recordsEnd + 1, 3, HAMLOG50_RECORD_MISSING},
+        {"header declares 4 billion", 0xFFFFFFFF, recordsEnd + 1, 3, HAMLOG50_RECORD_MISSING},
+        {"header declares fewer", 2, recordsEnd + 1, 2, HAMLOG50_RECORD_PAST_COUNT},
+        {"header declares none", 0, recordsEnd + 1, 0, HAMLOG50_RECORD_PAST_COUNT},
     };
     for (const Case& c : cases) {
         HdbOptions options;
@@ -392,7 +393,65 @@ TEST(HamlogReader, CountsOnlyWholeRecordsNeverMoreThanDeclared) {
         for (std::int32_t n = 1; n <= c.want; ++n) {
             EXPECT_TRUE(db.Read(n)) << c.what << " record " << n;
         }
-        EXPECT_EQ(db.ReadResult(c.want + 1), HAMLOG50_RECORD_MISSING) << c.what;
+        EXPECT_EQ(db.ReadResult(c.want + 1), c.afterCount) << c.what;
+    }
+}
+
+// Tables as HAMLOG leaves them on a user's disk: the other first byte, and
+// the newest records after the count while HAMLOG still has the table open
+// (the count is written on closing it).
+TEST(HamlogReader, ReadsTablesAsHamlogLeavesThem) {
+    const std::vector<Qso> five = {PortableCwQso(), UtcSsbQso(), LongCallQso(), UtcSsbQso(),
+                                   PortableCwQso()};
+    HdbOptions declaresThree;
+    declaresThree.declaredCount = 3;
+    std::vector<Qso> fourthDeleted = five;
+    fourthDeleted[3].deleted = true;
+    const HdbWriter writer;
+    const std::size_t fifthAt = writer.HeaderLength() + 4 * writer.RecordLength();
+    std::string fifthCut = BuildHdb(five, declaresThree).substr(0, fifthAt + 9);
+    std::string fifthDamaged = BuildHdb(five, declaresThree);
+    fifthDamaged[fifthAt] = '\0';
+    HdbOptions marked1a;
+    marked1a.firstByte = 0x1A;
+    marked1a.declaredCount = 3;
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::int32_t> after;  // THW_readv of records 4, 5 and 6
+    };
+    const Case cases[] = {
+        {"first byte 0x03, 3 of 5 declared",
+         BuildHdb(five, declaresThree),
+         {HAMLOG50_RECORD_PAST_COUNT, HAMLOG50_RECORD_PAST_COUNT, HAMLOG50_RECORD_MISSING}},
+        {"first byte 0x1A, 3 of 5 declared",
+         BuildHdb(five, marked1a),
+         {HAMLOG50_RECORD_PAST_COUNT, HAMLOG50_RECORD_PAST_COUNT, HAMLOG50_RECORD_MISSING}},
+        {"a deleted one among them",
+         BuildHdb(fourthDeleted, declaresThree),
+         {HAMLOG50_RECORD_DELETED, HAMLOG50_RECORD_PAST_COUNT, HAMLOG50_RECORD_MISSING}},
+        {"the last one cut short",
+         fifthCut,
+         {HAMLOG50_RECORD_PAST_COUNT, HAMLOG50_RECORD_MISSING, HAMLOG50_RECORD_MISSING}},
+        {"the last one no record",
+         fifthDamaged,
+         {HAMLOG50_RECORD_PAST_COUNT, HAMLOG50_RECORD_UNREADABLE, HAMLOG50_RECORD_MISSING}},
+    };
+    for (const Case& c : cases) {
+        HdbFolder folder;
+        folder.Write("Hamlog.hdb", c.bytes);
+        OpenDatabase db(folder.base());
+        ASSERT_TRUE(db.ok()) << c.what;
+        EXPECT_EQ(db.Count(), 3) << c.what;
+        ASSERT_TRUE(db.Read(3)) << c.what;
+        // Told, never read: the fields stay those of record 3.
+        for (std::int32_t n = 4; n <= 6; ++n) {
+            EXPECT_EQ(db.ReadResult(n), c.after[static_cast<std::size_t>(n - 4)])
+                << c.what << " record " << n;
+        }
+        EXPECT_EQ(ReadRecordFields(db.context().bytes.data()).Call, "JD1BMM/JD1MINAMITORI")
+            << c.what;
     }
 }
 
@@ -625,10 +684,12 @@ TEST(HamlogReader, RefusesWhatIsNotAHamlogTableAndLeavesNothingOpen) {
         EXPECT_EQ(HamlogOpen(0, context.data(), folder.base().c_str(), 1), HAMLOG50_NOT_FOUND)
             << "no file";
         ASSERT_EQ(mkdir((folder / "Hamlog.hdb").c_str(), 0755), 0);
-        EXPECT_EQ(HamlogOpen(0, context.data(), folder.base().c_str(), 1), HAMLOG50_NOT_A_TABLE)
+        EXPECT_EQ(HamlogOpen(0, context.data(), folder.base().c_str(), 1),
+                  HAMLOG50_NOT_REGULAR_FILE)
             << "a folder";
         ASSERT_EQ(mkfifo((folder / "hamlog.hdb").c_str(), 0644), 0);
-        EXPECT_EQ(HamlogOpen(0, context.data(), folder.base().c_str(), 1), HAMLOG50_NOT_A_TABLE)
+        EXPECT_EQ(HamlogOpen(0, context.data(), folder.base().c_str(), 1),
+                  HAMLOG50_NOT_REGULAR_FILE)
             << "a FIFO";
         const std::string badBase = folder / "\x81";  // lone lead byte
         EXPECT_EQ(HamlogOpen(0, context.data(), badBase.c_str(), 1), HAMLOG50_NOT_FOUND)

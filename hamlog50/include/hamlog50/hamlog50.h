@@ -27,6 +27,8 @@ extern "C" {
 #define HAMLOG50_NOT_A_TABLE 6
 #define HAMLOG50_NO_MEMORY 7
 #define HAMLOG50_NOT_READABLE 8
+/* The name is a folder, a FIFO, a device: nothing a table can be read from. */
+#define HAMLOG50_NOT_REGULAR_FILE 9
 
 /* Why THW_readv gives no fields for a record number. */
 /* The record is marked deleted ("*"): meant to be skipped. */
@@ -37,6 +39,10 @@ extern "C" {
 /* No such record: the number is below 1 or above dbf_rcount, or the file no
    longer holds the whole record (it shrank after HamlogOpen). */
 #define HAMLOG50_RECORD_MISSING 12
+/* A whole, live record after the last one the header counts (dbf_rcount):
+   HAMLOG writes the count when it closes the table, so while HAMLOG has it
+   open the file holds more. Its fields are not read; it is only told. */
+#define HAMLOG50_RECORD_PAST_COUNT 13
 
 /* Anything else gone wrong inside the library (no code page conversion, no
    memory); nothing escapes to the caller but this result. */
@@ -49,9 +55,12 @@ HAMLOG50_API int32_t HamlogOpen(int32_t zero, void* context, const char* basePat
 /* Number of records, never more than the file holds whole. */
 HAMLOG50_API int32_t dbf_rcount(void* contextAt1741);
 /* Fills the block with record n (1-based) and gives HAMLOG50_OK; otherwise
-   (a HAMLOG50_RECORD_ code above all) leaves the fields as they were. */
+   (a HAMLOG50_RECORD_ code above all) leaves the fields as they were. A
+   number past dbf_rcount gives HAMLOG50_RECORD_PAST_COUNT (or
+   HAMLOG50_RECORD_DELETED) while the file holds that record whole. */
 HAMLOG50_API int32_t THW_readv(void* context, int32_t recordNumber, void* contextAgain);
-/* zLog's band code (0-15) for a frequency text in MHz. */
+/* zLog's band code (0-15) for a frequency text in MHz, read as people type
+   it (hamlog50/frequency.h). */
 HAMLOG50_API int32_t FreqPCheck(const char* freqWithoutTrailingBlanks);
 /* Releases what HamlogOpen took; HAMLOG50_OK, or HAMLOG50_NOT_OPEN. */
 HAMLOG50_API int32_t HamlogClose(void* context, int32_t zero);
