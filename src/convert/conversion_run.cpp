@@ -72,6 +72,27 @@ Range RecordRange(const ConversionSettings& settings) {
     return range;
 }
 
+// The records of the range after the count the header declares, which the
+// library tells apart while the file holds them whole: HAMLOG writes the
+// count when it closes the table, so these are its newest QSOs. Deleted ones
+// among them are passed over; anything else ends the file.
+void NotePastCount(HamlogReader& reader, const Range& range, std::int32_t total,
+                   RunResult& result) {
+    for (std::int64_t number = std::max<std::int64_t>(range.first, std::int64_t{total} + 1);
+         number <= range.last; ++number) {
+        const auto current = static_cast<std::int32_t>(number);
+        if (reader.Read(current) != nullptr) {
+            break;
+        }
+        const std::int32_t why = reader.ReadResult();
+        if (why == HAMLOG50_RECORD_PAST_COUNT) {
+            NoteSkipped(result.pastCount, result.firstPastCount, current);
+        } else if (why != HAMLOG50_RECORD_DELETED) {
+            break;
+        }
+    }
+}
+
 // The loop over an open database: fills in `result`'s outcome and counts.
 // The status line already tells of a failure, and `failure` may hold what
 // the error box should add. `current` follows the record being looked at, for
@@ -138,10 +159,11 @@ void ConvertRange(ConversionWindow& window, HamlogReader& reader,
             return;
         }
         ++count;
-        tally.Add(*fields, record, format->Kind());
+        tally.Add(*fields, record, format->Kind(), current);
         window.ProcessPendingEvents();
         pacer.EventsProcessed(stepTime);
     }
+    NotePastCount(reader, range, total, result);
     result.outcome = RunOutcome::Converted;
 }
 
@@ -177,6 +199,8 @@ Utf8String CannotOpenDatabaseMessage(std::string_view sjisDatabasePath, std::int
         cause = "読み取りが許可されていません";
     } else if (result == HAMLOG50_NOT_A_TABLE) {
         cause = "HAMLOGのデータベースではありません";
+    } else if (result == HAMLOG50_NOT_REGULAR_FILE) {
+        cause = "通常のファイルではありません: not a regular file";
     }
     return Utf8String(kCannotOpenText) + ": " + SjisToUtf8Lossy(sjisDatabasePath) + "（" + cause +
            "）";

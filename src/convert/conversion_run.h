@@ -69,9 +69,13 @@ struct RunResult {
     std::int32_t deleted = 0;
     std::int32_t unreadable = 0;
     std::int32_t missing = 0;
-    // The first few record numbers of the unreadable and the missing ones.
+    // Whole, live records of the range after the count the header declares
+    // (HAMLOG still has the table open): told, not converted.
+    std::int32_t pastCount = 0;
+    // The first few record numbers of the unreadable, missing and past-count ones.
     std::vector<std::int32_t> firstUnreadable;
     std::vector<std::int32_t> firstMissing;
+    std::vector<std::int32_t> firstPastCount;
     // What the user should know about the file written, one line each
     // (UTF-8, Japanese); empty when nothing applies. Shown after the run,
     // together in one box.

@@ -62,7 +62,8 @@ namespace {
 // A number rule's cut with its numbers already read; a view into `sourceText`.
 std::string_view CutNumber(std::string_view sourceText, std::int32_t top, std::int32_t cols,
                            bool digitsOnly) {
-    std::string_view number = TrimRightView(SubStringView(TrimRightView(sourceText), top, cols));
+    std::string_view number =
+        TrimRightView(SubStringAtCharEndView(TrimRightView(sourceText), top, cols));
     if (digitsOnly) {
         std::size_t digits = 0;
         while (digits < number.size() && number[digits] >= '0' && number[digits] <= '9') {
@@ -120,7 +121,7 @@ void PutQsoFields(std::span<std::uint8_t> record, const HamlogRecordFields& fiel
     PutDouble(record, zlo::kDateTime, ConvertDateTime(fields));
 
     PutShortString(record, zlo::kCallSign, zlo::kCallSignRoom,
-                   SubStringView(TrimRightView(fields.Call), 1, 12));
+                   CutAtCharBoundaryView(TrimRightView(fields.Call), zlo::kCallSignRoom));
     PutUint16(record, zlo::kReportA, ParseLeadingInt(fields.ReportA));
     PutUint16(record, zlo::kReportB, ParseLeadingInt(fields.ReportB));
 

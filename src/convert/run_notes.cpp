@@ -13,9 +13,13 @@ std::string Count(std::int32_t count) {
     return std::to_string(count) + " 件";
 }
 
-// "(レコード番号 3, 9, 12 ほか)": the numbers named, and whether there are more.
-std::string RecordNumbers(std::int32_t count, const std::vector<std::int32_t>& first) {
-    std::string text = "（レコード番号 ";
+constexpr std::size_t kNamedRecords = 5;
+
+// "(レコード番号 3, 9, 12 ほか)": the numbers named, and whether there are more;
+// `group` names whose numbers they are ("日本時間の").
+std::string RecordNumbers(std::int32_t count, const std::vector<std::int32_t>& first,
+                          std::string_view group = {}) {
+    std::string text = "（" + std::string(group) + "レコード番号 ";
     for (std::size_t i = 0; i < first.size(); ++i) {
         text += (i > 0 ? ", " : "") + std::to_string(first[i]);
     }
@@ -59,29 +63,45 @@ void AddMemoNotes(std::string_view sjisMemo, std::vector<Utf8String>& notes) {
 
 }  // namespace
 
+void NoteRecord(std::int32_t& count, std::vector<std::int32_t>& first, std::int32_t number) {
+    ++count;
+    if (first.size() < kNamedRecords) {
+        first.push_back(number);
+    }
+}
+
 void QsoTally::Add(const HamlogRecordFields& fields, std::span<const std::uint8_t> record,
-                   LogKind kind) {
+                   LogKind kind, std::int32_t recordNumber) {
     const std::string_view time = TrimRightView(fields.Time);
     if (!time.empty() && time.back() == 'U') {
-        ++utc;
+        NoteRecord(utc, firstUtc, recordNumber);
     } else if (!time.empty() && time.back() == 'J') {
-        ++japan;
+        NoteRecord(japan, firstJapan, recordNumber);
     }
     if (IsBandless(record[zlo::kBand], TrimRightView(fields.Freq))) {
-        ++bandless;
+        NoteRecord(bandless, firstBandless, recordNumber);
+    }
+    if (TrimRightView(fields.Call).size() > zlo::kCallSignRoom) {
+        NoteRecord(cutCalls, firstCutCall, recordNumber);
     }
     if (kind == LogKind::Zlo && record[zlo::kMode] == 5) {
         ++zloModeFive;
     }
 }
 
-std::optional<Utf8String> MixedTimeZonesMessage(std::int32_t utcCount, std::int32_t japanCount) {
-    if (utcCount == 0 || japanCount == 0) {
+std::optional<Utf8String> MixedTimeZonesMessage(const QsoTally& tally) {
+    if (tally.utc == 0 || tally.japan == 0) {
         return std::nullopt;
     }
-    return "変換したQSOには UTC の時刻が " + std::to_string(utcCount) + " 件、日本時間の時刻が " +
-           std::to_string(japanCount) +
-           " 件あります。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます";
+    // The smaller group is the one likelier set wrong in HAMLOG.
+    const bool utcLater = !tally.firstUtc.empty() && !tally.firstJapan.empty() &&
+                          tally.firstUtc.front() > tally.firstJapan.front();
+    const bool nameUtc = tally.utc < tally.japan || (tally.utc == tally.japan && utcLater);
+    const std::string named = nameUtc ? RecordNumbers(tally.utc, tally.firstUtc, "UTC の")
+                                      : RecordNumbers(tally.japan, tally.firstJapan, "日本時間の");
+    return "変換したQSOには UTC の時刻が " + std::to_string(tally.utc) + " 件、日本時間の時刻が " +
+           std::to_string(tally.japan) + " 件あります" + named +
+           "。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます";
 }
 
 std::vector<Utf8String> AfterRunNotes(const RunResult& run, const QsoTally& tally,
@@ -97,12 +117,25 @@ std::vector<Utf8String> AfterRunNotes(const RunResult& run, const QsoTally& tall
                         "は変換中にデータベースから無くなったため、変換していません" +
                         RecordNumbers(run.missing, run.firstMissing));
     }
-    if (const std::optional<Utf8String> mixed = MixedTimeZonesMessage(tally.utc, tally.japan)) {
+    if (run.pastCount > 0) {
+        notes.push_back("HAMLOGのレコードのうち " + Count(run.pastCount) +
+                        "はデータベースのヘッダーにある件数より後にあるため、変換していません" +
+                        RecordNumbers(run.pastCount, run.firstPastCount) +
+                        "。HAMLOGがデータベースを開いたままの可能性があります。"
+                        "HAMLOGを終了してから、もう一度変換して下さい");
+    }
+    if (const std::optional<Utf8String> mixed = MixedTimeZonesMessage(tally)) {
         notes.push_back(*mixed);
     }
     if (tally.bandless > 0) {
-        notes.push_back("周波数からバンドが決まらないQSOが " + Count(tally.bandless) +
-                        "あります。zLogはこれらを 10 GHz 以上のバンドとして数えます");
+        notes.push_back("周波数からバンドが決まらないQSOが " + Count(tally.bandless) + "あります" +
+                        RecordNumbers(tally.bandless, tally.firstBandless) +
+                        "。zLogはこれらを 10 GHz 以上のバンドとして数えます");
+    }
+    if (tally.cutCalls > 0) {
+        notes.push_back("コールサインが 12 バイトを超えるQSOが " + Count(tally.cutCalls) +
+                        "あります" + RecordNumbers(tally.cutCalls, tally.firstCutCall) +
+                        "。zLogのコールサインは 12 バイトまでのため、切り詰めて書き込みました");
     }
     if (tally.zloModeFive > 0) {
         notes.push_back("モードが CW, SSB, FM, AM, RTTY 以外のQSOが " + Count(tally.zloModeFive) +

@@ -16,23 +16,38 @@
 
 namespace vardin {
 
-// What the QSOs written hold that zLog reads its own way.
+// Counts one more record of a kind, keeping its HAMLOG record number among
+// the first ones a note names (five).
+void NoteRecord(std::int32_t& count, std::vector<std::int32_t>& first, std::int32_t number);
+
+// What the QSOs written hold that zLog reads its own way. Each count comes
+// with the first HAMLOG record numbers of its kind, so that a note can name
+// them for the user to find in HAMLOG.
 struct QsoTally {
     std::int32_t utc = 0;    // times marked "U"
     std::int32_t japan = 0;  // times marked "J"
     std::int32_t bandless = 0;
+    std::int32_t cutCalls = 0;     // calls longer than zLog's 12 bytes
     std::int32_t zloModeFive = 0;  // .ZLO mode code 5: FT4 to current zLog
+    std::vector<std::int32_t> firstUtc;
+    std::vector<std::int32_t> firstJapan;
+    std::vector<std::int32_t> firstBandless;
+    std::vector<std::int32_t> firstCutCall;
 
-    // One QSO record as written, with the fields it was made from.
-    void Add(const HamlogRecordFields& fields, std::span<const std::uint8_t> record, LogKind kind);
+    // One QSO record as written from HAMLOG record `recordNumber`, with the
+    // fields it was made from.
+    void Add(const HamlogRecordFields& fields, std::span<const std::uint8_t> record, LogKind kind,
+             std::int32_t recordNumber);
 };
 
 // The text of the line that tells how many QSOs of one run are in UTC and how
-// many in Japan time, or nullopt when they are not mixed.
-std::optional<Utf8String> MixedTimeZonesMessage(std::int32_t utcCount, std::int32_t japanCount);
+// many in Japan time, naming the records of the smaller group (on a tie, the
+// group that starts later), or nullopt when they are not mixed.
+std::optional<Utf8String> MixedTimeZonesMessage(const QsoTally& tally);
 
 // The lines for a run whose counts `run` holds, with `sjisMemo` (as written)
-// in each QSO.
+// in each QSO. Every line about particular records names how many and the
+// first of their HAMLOG record numbers.
 std::vector<Utf8String> AfterRunNotes(const RunResult& run, const QsoTally& tally,
                                       std::string_view sjisMemo, LogKind kind);
 

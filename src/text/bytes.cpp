@@ -34,6 +34,30 @@ std::string_view SubStringView(std::string_view text, std::int32_t start, std::i
     return text.substr(offset, static_cast<std::size_t>(count));
 }
 
+std::string_view SubStringAtCharEndView(std::string_view text, std::int32_t start,
+                                        std::int32_t count) {
+    const std::string_view cut = SubStringView(text, start, count);
+    if (cut.empty()) {
+        return cut;
+    }
+    const auto begin = static_cast<std::size_t>(cut.data() - text.data());
+    const std::size_t end = begin + cut.size();
+    if (end >= text.size()) {
+        return cut;  // nothing after the cut: no character of the text is split
+    }
+    std::size_t at = 0;
+    while (at < end) {
+        const std::size_t length = SjisCharLength(text, at);
+        if (at + length > end) {
+            // A character begins on the cut's last byte and goes on after it;
+            // it cannot begin before the cut's start, since the cut is not empty.
+            return cut.substr(0, at - begin);
+        }
+        at += length;
+    }
+    return cut;
+}
+
 SjisString SubString(std::string_view text, std::int32_t start, std::int32_t count) {
     return SjisString(SubStringView(text, start, count));
 }

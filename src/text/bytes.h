@@ -31,6 +31,11 @@ std::string_view TrimRightView(std::string_view text);
 // less counts as 1 without reducing the count.
 SjisString SubString(std::string_view text, std::int32_t start, std::int32_t count);
 std::string_view SubStringView(std::string_view text, std::int32_t start, std::int32_t count);
+// SubStringView that never ends on the lead byte of a double-byte character
+// it cuts in two: the cut then ends before that byte. Characters are counted
+// from the start of `text`, and a start on a trail byte stays where it is.
+std::string_view SubStringAtCharEndView(std::string_view text, std::int32_t start,
+                                        std::int32_t count);
 
 // The program's one case fold: a-z become A-Z, every other character stays
 // (kana, full-width letters and the second byte of a double-byte character

@@ -124,7 +124,8 @@ TEST_F(ConversionRunTest, CompletedRunWritesHeaderAndRecordsInOrder) {
         "events", "events",  "events",           "close",   "status " + Converted(3),  "idle"};
     EXPECT_EQ(journal, expected);
     EXPECT_TRUE(library.argumentsAsExpected);
-    EXPECT_EQ(library.reads, (std::vector<std::int32_t>{1, 2, 3}));
+    // The one after the count only asks whether the file holds more.
+    EXPECT_EQ(library.reads, (std::vector<std::int32_t>{1, 2, 3, 4}));
 
     const std::vector<std::string> records = ReadZloRecords(output);
     ASSERT_EQ(records.size(), 4u);
@@ -174,6 +175,7 @@ TEST_F(ConversionRunTest, DatabaseThatCannotBeOpenedIsReportedWithItsCauseAndTou
         {3, "（見つかりません）"},
         {8, "（読み取りが許可されていません）"},
         {6, "（HAMLOGのデータベースではありません）"},
+        {9, "（通常のファイルではありません: not a regular file）"},
         {1, "（開けません）"},
     };
     library.records = {Qso("JA1AAA")};
@@ -277,9 +279,20 @@ HamlogRecordFields With(HamlogRecordFields fields, std::string HamlogRecordField
 
 TEST_F(ConversionRunTest, NotesAfterTheRunTellWhatZlogReadsItsOwnWay) {
     using F = HamlogRecordFields;
-    const Utf8String kBandless =
-        "周波数からバンドが決まらないQSOが 2 件あります。zLogはこれらを 10 GHz "
-        "以上のバンドとして数えます";
+    const auto bandless = [](const Utf8String& records) {
+        return "周波数からバンドが決まらないQSOが 2 件あります（レコード番号 " + records +
+               "）。zLogはこれらを 10 GHz 以上のバンドとして数えます";
+    };
+    const auto mixedZones = [](int utc, int japan, const Utf8String& named) {
+        return "変換したQSOには UTC の時刻が " + std::to_string(utc) + " 件、日本時間の時刻が " +
+               std::to_string(japan) + " 件あります（" + named +
+               "）。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます";
+    };
+    const auto cutCalls = [](const Utf8String& count, const Utf8String& records) {
+        return "コールサインが 12 バイトを超えるQSOが " + count + " 件あります（レコード番号 " +
+               records + "）。zLogのコールサインは 12 バイトまでのため、切り詰めて書き込みました";
+    };
+    const auto utcAt = [](const char* call) { return WithTime(Qso(call), "01:00U"); };
     const Utf8String kModeFive =
         "モードが CW, SSB, FM, AM, RTTY 以外のQSOが 2 件あります。現在のzLogは .ZLO "
         "のこれらを FT4 と表示します。モードを残すには .ZLOX で保存して下さい";
@@ -298,25 +311,40 @@ TEST_F(ConversionRunTest, NotesAfterTheRunTellWhatZlogReadsItsOwnWay) {
          {Qso("JA1AAA"), With(Qso("JA1BBB"), &F::Mode, "ssb")},
          "memo",
          {}},
+        // The smaller group is named; on a tie the one that starts later.
         {"mixed zones",
          ".ZLO",
-         {WithTime(Qso("JA1AAA"), "01:00U"), Qso("JA1BBB"), WithTime(Qso("JA1CCC"), "02:00U"),
-          std::nullopt, WithTime(Qso("JA1DDD"), "03:00U")},
+         {utcAt("JA1AAA"), Qso("JA1BBB"), utcAt("JA1CCC"), std::nullopt, utcAt("JA1DDD")},
          "",
-         {"変換したQSOには UTC の時刻が 3 件、日本時間の時刻が 1 件あります。"
-          "zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます"}},
+         {mixedZones(3, 1, "日本時間のレコード番号 2")}},
+        {"mixed zones, more than five named",
+         ".ZLO",
+         {Qso("JA1AAA"), utcAt("B"), utcAt("C"), utcAt("D"), Qso("E"), utcAt("F"), utcAt("G"),
+          Qso("H"), Qso("I"), utcAt("J"), Qso("K"), Qso("L"), Qso("M"), Qso("N")},
+         "",
+         {mixedZones(6, 8, "UTC のレコード番号 2, 3, 4, 6, 7 ほか")}},
+        {"mixed zones, a tie",
+         ".ZLO",
+         {utcAt("JA1AAA"), Qso("JA1BBB")},
+         "",
+         {mixedZones(1, 1, "日本時間のレコード番号 2")}},
         // The fake's band check knows only 14 MHz; 10 GHz and up is a band.
         {"no band, .ZLO",
          ".ZLO",
          {With(Qso("JA1AAA"), &F::Freq, "8"), With(Qso("JA1BBB"), &F::Freq, "10G"),
           With(Qso("JA1CCC"), &F::Freq, "  "), Qso("JA1DDD")},
          "",
-         {kBandless}},
+         {bandless("1, 3")}},
         {"no band, .ZLOX",
          ".ZLOX",
-         {With(Qso("JA1AAA"), &F::Freq, "8"), With(Qso("JA1CCC"), &F::Freq, "abc")},
+         {With(Qso("JA1AAA"), &F::Freq, "8"), std::nullopt, With(Qso("JA1CCC"), &F::Freq, "abc")},
          "",
-         {kBandless}},
+         {bandless("1, 3")}},
+        {"calls cut to 12 bytes",
+         ".ZLO",
+         {Qso("JA1AAA/JA1BBBB"), Qso("JA1AAA/JA1BB  "), Qso("KH6/JE3HHT/QRP")},
+         "",
+         {cutCalls("2", "1, 3")}},
         {"mode 5 in .ZLO",
          ".ZLO",
          {With(Qso("JA1AAA"), &F::Mode, "FT8"), With(Qso("JA1BBB"), &F::Mode, "DV"),
@@ -379,6 +407,48 @@ TEST_F(ConversionRunTest, MissingAndUnreadableRecordsAreToldWithTheOtherNotes) {
                   "HAMLOGのレコードのうち 3 件は変換中にデータベースから無くなったため、"
                   "変換していません（レコード番号 4, 5, 6）",
                   "メモの「*」により、zLogではQSOが強制入力 (forced) になります"}));
+}
+
+// HAMLOG still has the table open: whole records after the declared count
+// are told with their numbers, within the range only, and not converted.
+TEST_F(ConversionRunTest, RecordsPastTheDeclaredCountAreToldNotConverted) {
+    library.records = {Qso("JA1AAA"), Qso("JA1BBB"), std::nullopt, Qso("JA1DDD")};
+    library.declaredTotal = 1;
+    for (std::int32_t n = 2; n <= 9; ++n) {
+        library.readResults[n] = HAMLOG50_RECORD_PAST_COUNT;
+    }
+    library.readResults[3] = HAMLOG50_RECORD_DELETED;
+    library.readResults[10] = HAMLOG50_RECORD_UNREADABLE;
+    library.readResults[11] = HAMLOG50_RECORD_PAST_COUNT;
+    const struct Case {
+        const char* end;
+        std::vector<std::int32_t> reads;
+        Utf8String told;
+    } cases[] = {
+        {"100",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         "7 件はデータベースのヘッダーにある件数より後にあるため、変換していません"
+         "（レコード番号 2, 4, 5, 6, 7 ほか）"},
+        {"2",
+         {1, 2},
+         "1 件はデータベースのヘッダーにある件数より後にあるため、変換していません"
+         "（レコード番号 2）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        library.reads.clear();
+        window.settings.RecordEnd = c.end;
+        window.settings.Memo = "";
+        Run();
+        EXPECT_EQ(lastRun.outcome, RunOutcome::Converted);
+        EXPECT_EQ(window.status, Converted(1));
+        EXPECT_EQ(library.reads, c.reads);
+        EXPECT_FALSE(library.open);
+        EXPECT_EQ(lastRun.notes,
+                  std::vector<Utf8String>{"HAMLOGのレコードのうち " + c.told +
+                                          "。HAMLOGがデータベースを開いたままの可能性があります。"
+                                          "HAMLOGを終了してから、もう一度変換して下さい"});
+    }
 }
 
 // The QSO IDs of a file, one for each record after the header.
@@ -481,7 +551,7 @@ TEST_F(ConversionRunTest, NoRecordKeptLeavesTheFileAlone) {
     Journal expected = {"close", "status " + kNothingFound};
     expected.insert(expected.end(), kRestore.begin(), kRestore.end());
     EXPECT_EQ(JournalFrom("close"), expected);
-    EXPECT_EQ(library.reads, (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(library.reads, (std::vector<std::int32_t>{1, 2, 3, 4}));
     ExpectNoFileTouched();
 }
 
@@ -542,7 +612,7 @@ TEST_F(ConversionRunTest, HeaderComesJustBeforeTheFirstKeptRecordAndNumbersHaveN
     };
     Run();
 
-    EXPECT_EQ(sizeBeforeRead, (std::vector<std::uintmax_t>{0, 0, 0, 512, 512, 768, 768}));
+    EXPECT_EQ(sizeBeforeRead, (std::vector<std::uintmax_t>{0, 0, 0, 512, 512, 768, 768, 1024}));
     const std::vector<std::string> records = ReadZloRecords(output);
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0], AlljaHeader());
@@ -598,15 +668,18 @@ TEST_F(ConversionRunTest, RecordRange) {
         std::int32_t records;
         std::optional<std::int32_t> declaredTotal;
         std::int32_t firstRead, lastRead;  // 0: nothing read
+        // The record of the range after the count, read to learn whether the
+        // file holds more than declared; 0: the range ends within the count.
+        std::int32_t afterCount;
     };
     const Case cases[] = {
-        {"0", "3", 10, {}, 1, 3},          {"-3", "2", 10, {}, 1, 2},
-        {"", "2", 10, {}, 1, 2},           {"abc", "2", 10, {}, 1, 2},
-        {" 12abc", "14", 20, {}, 12, 14},  {"50", "10", 60, {}, 10, 50},
-        {"5", "0", 10, {}, 1, 5},          {"3", "", 10, {}, 1, 3},
-        {"1", "100", 5, {}, 1, 5},         {"8", "100", 5, {}, 0, 0},
-        {"1", "100", 5, 0, 0, 0},          {"1", "100", 5, -1, 0, 0},
-        {"1", "99999999999", 3, {}, 1, 3},
+        {"0", "3", 10, {}, 1, 3, 0},          {"-3", "2", 10, {}, 1, 2, 0},
+        {"", "2", 10, {}, 1, 2, 0},           {"abc", "2", 10, {}, 1, 2, 0},
+        {" 12abc", "14", 20, {}, 12, 14, 0},  {"50", "10", 60, {}, 10, 50, 0},
+        {"5", "0", 10, {}, 1, 5, 0},          {"3", "", 10, {}, 1, 3, 0},
+        {"1", "100", 5, {}, 1, 5, 6},         {"8", "100", 5, {}, 0, 0, 8},
+        {"1", "100", 5, 0, 0, 0, 1},          {"1", "100", 5, -1, 0, 0, 1},
+        {"1", "99999999999", 3, {}, 1, 3, 4}, {"1", "5", 5, {}, 1, 5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("'" + c.start + "' to '" + c.end + "'");
@@ -624,9 +697,13 @@ TEST_F(ConversionRunTest, RecordRange) {
         for (std::int32_t n = c.firstRead; n != 0 && n <= c.lastRead; ++n) {
             expected.push_back(n);
         }
+        const std::size_t converted = expected.size();
+        if (c.afterCount != 0) {
+            expected.push_back(c.afterCount);
+        }
         EXPECT_EQ(library.reads, expected);
         EXPECT_EQ(window.status,
-                  expected.empty() ? kNothingFound : Converted(static_cast<int>(expected.size())));
+                  converted == 0 ? kNothingFound : Converted(static_cast<int>(converted)));
         EXPECT_TRUE(Journaled("close"));
         EXPECT_FALSE(library.open);
     }

@@ -149,6 +149,9 @@ TEST(ConvertRecord, CallReportsPowerTxAndMemo) {
              EXPECT_EQ(TextAt(r, 8), "JA1ABCDEFGHI");
              EXPECT_EQ(r[21], 3);  // the sent number's own length byte
          }},
+        {"call cut before a double-byte character",
+         [](auto& f, auto&) { f.Call = "JA1ABC/ABCD\x83\x5C"; },
+         [](const ZloRecord& r) { EXPECT_EQ(TextAt(r, 8), "JA1ABC/ABCD"); }},
         {"call leading blank, lower case", [](auto& f, auto&) { f.Call = " ja1abc"; },
          [](const ZloRecord& r) { EXPECT_EQ(TextAt(r, 8), " ja1abc"); }},
         {"empty call", [](auto& f, auto&) { f.Call = ""; },
@@ -232,6 +235,27 @@ TEST(NumberRule, CutsTrimsAndKeepsDigits) {
         {"  59  ", "1", "4", false, "  59"},
         {"\x82\x50\x82\x51", "1", "4", true, ""},  // full-width digits are not digits
         {"1001   ", "1", "12abc", false, "1001"},
+        // "東京1001": a cut never ends on a lead byte; a top on a trail byte
+        // starts there. 東 93 8C, 京 8B 9E (both trail bytes also lead bytes).
+        {"\x93\x8C\x8B\x9E"
+         "1001",
+         "1", "3", false, "\x93\x8C"},
+        {"\x93\x8C\x8B\x9E"
+         "1001",
+         "1", "4", false, "\x93\x8C\x8B\x9E"},
+        {"\x93\x8C\x8B\x9E"
+         "1001",
+         "2", "2", false, "\x8C"},
+        {"\x93\x8C\x8B\x9E"
+         "1001",
+         "2", "3", false, "\x8C\x8B\x9E"},
+        {"\x93\x8C\x8B\x9E"
+         "1001",
+         "3", "3", false,
+         "\x8B\x9E"
+         "1"},
+        {"12\x93\x8C", "1", "3", false, "12"},
+        {"12\x93", "1", "3", false, "12\x93"},  // a lone lead byte of the text itself
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ApplyNumberRule({c.source, c.top, c.cols, c.digitsOnly}), c.expected)
