@@ -89,7 +89,8 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
         {"the run's notes, a line each, after the summary",
          {"-o", "out.ZLO", "--to", "4"},
          0,
-         "0 unreadable\n変換したQSOには UTC の時刻が 1 件、日本時間の時刻が 2 件あります。",
+         "0 unreadable\n変換したQSOには UTC の時刻が 1 件、日本時間の時刻が 2 件あります"
+         "（UTC のレコード番号 3）。",
          "out.ZLO",
          true},
         {"summary in Japanese",

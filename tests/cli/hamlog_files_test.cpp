@@ -1,0 +1,119 @@
+// HAMLOG tables as people keep them, written by the built hamlog-write and
+// converted by the built vardin-convert: the 0x1A first byte, QSOs after the
+// header's count while HAMLOG has the table open, frequencies as typed, a
+// call longer than zLog keeps and a number cut at a double-byte character.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "program.h"
+#include "support/zlo_fields.h"
+#include "support/zlox_reader.h"
+
+namespace vardin::testing {
+namespace {
+
+// Runs the built hamlog-write; its exit code.
+int HamlogWrite(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), HAMLOG_WRITE);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(HamlogFiles, TableHamlogStillHasOpenConvertsWithTypedFrequenciesAndNamedRecords) {
+    TempFolder root;
+    // call, date, time, code, his, my, freq, mode, name, qth, remarks 1; the
+    // header counts six, two more QSOs follow.
+    WriteBytes(root / "qsos.txt",
+               "JA1AAA\t2024/06/15\t12:00J\t1001\t599\t599\t3,550\tCW\t\t\t東京1001\n"
+               "JA1BBB\t2024/06/15\t12:01J\t1001\t599\t599\t3.5JA2\tCW\t\t\t1002\n"
+               "JA1CCC\t2024/06/15\t12:02J\t1001\t599\t599\t18.14O\tCW\t\t\t1003\n"
+               "JA1DDD\t2024/06/15\t12:03J\t1001\t599\t599\t７\tCW\t\t\t1004\n"
+               "JA1EEE\t2024/06/15\t12:04J\t1001\t599\t599\t144/430\tFM\t\t\t1005\n"
+               "KH6/JE3HHT/QRP\t2024/06/15\t12:05J\t1001\t599\t599\tabc\tCW\t\t\t1006\n"
+               "JA1GGG\t2024/06/15\t12:06J\t1001\t599\t599\t7\tCW\t\t\t1007\n"
+               "JA1HHH\t2024/06/15\t12:07J\t1001\t599\t599\t7\tCW\t\t\t1008\n");
+    const std::string hamlog = root / "HAMLOG";
+    fs::create_directories(hamlog);
+    ASSERT_EQ(HamlogWrite({"--first-byte", "0x1a", "--declare", "6", root / "qsos.txt",
+                           hamlog + "/Hamlog.hdb"}),
+              0);
+    const std::string table = ReadBytes(hamlog + "/Hamlog.hdb");
+    ASSERT_GT(table.size(), 8u);
+    EXPECT_EQ(table[0], '\x1A');
+    EXPECT_EQ(ZloUint16(table, 4), 6);
+    // The received number: the first three bytes of remarks 1.
+    WriteBytes(root / "s.ini", "[Hamlog]\r\nRecvStrSel=0\r\nRecvTop=1\r\nRecvCols=3\r\n");
+
+    const Outcome outcome = RunProgram(
+        {"--hamlog", hamlog, "--settings", root / "s.ini", "-o", root / "out.ZLOX"}, root.path());
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+
+    const ZloxFile file = ReadZlox(root / "out.ZLOX");
+    ASSERT_TRUE(file.magic);
+    EXPECT_EQ(file.count, 6);
+    ASSERT_EQ(file.qsos.size(), 6u);
+    const struct {
+        const char* call;
+        int band;
+        const char* khz;
+    } expected[] = {
+        {"JA1AAA", 1, "3550.0"}, {"JA1BBB", 1, "3500.0"},    {"JA1CCC", 5, "18140.0"},
+        {"JA1DDD", 2, "7000.0"}, {"JA1EEE", 10, "144000.0"}, {"KH6/JE3HHT/Q", 15, ""},
+    };
+    for (std::size_t i = 0; i < file.qsos.size(); ++i) {
+        SCOPED_TRACE(expected[i].call);
+        EXPECT_EQ(ZloText(file.qsos[i].first256, 8), expected[i].call);
+        EXPECT_EQ(ZloByte(file.qsos[i].first256, 93), expected[i].band);
+        EXPECT_EQ(file.qsos[i].freq, expected[i].khz);
+    }
+    // "東京1001" cut to three bytes: "東" (93 8C), not its lead byte after it.
+    EXPECT_EQ(ZloText(file.qsos[0].first256, 52), "\x93\x8C");
+    EXPECT_EQ(ZloText(file.qsos[1].first256, 52), "100");
+
+    EXPECT_NE(
+        outcome.out.find("\nHAMLOGのレコードのうち 2 件はデータベースのヘッダーにある件数より後"
+                         "にあるため、変換していません（レコード番号 7, 8）。HAMLOGがデータベ"
+                         "ースを開いたままの可能性があります。HAMLOGを終了してから、もう一度"
+                         "変換して下さい\n"),
+        std::string::npos)
+        << outcome.out;
+    EXPECT_NE(
+        outcome.out.find("\n周波数からバンドが決まらないQSOが 1 件あります（レコード番号 6）"),
+        std::string::npos)
+        << outcome.out;
+    EXPECT_NE(
+        outcome.out.find("\nコールサインが 12 バイトを超えるQSOが 1 件あります（レコード番号 6）"),
+        std::string::npos)
+        << outcome.out;
+}
+
+// A FIFO by the database's name is refused at once with its cause; nothing is
+// written.
+TEST(HamlogFiles, FifoNamedLikeTheDatabaseIsRefused) {
+    TempFolder root;
+    ASSERT_EQ(::mkfifo((root / "Hamlog.hdb").c_str(), 0600), 0);
+    const Outcome outcome = RunProgram({"--hamlog", root.path(), "-o", "out.ZLO"}, root.path());
+    EXPECT_EQ(outcome.code, 3);
+    EXPECT_NE(outcome.err.find("not a regular file"), std::string::npos) << outcome.err;
+    EXPECT_FALSE(fs::exists(root / "out.ZLO"));
+}
+
+}  // namespace
+}  // namespace vardin::testing
