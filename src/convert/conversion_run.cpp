@@ -72,27 +72,6 @@ Range RecordRange(const ConversionSettings& settings) {
     return range;
 }
 
-// The records of the range after the count the header declares, which the
-// library tells apart while the file holds them whole: HAMLOG writes the
-// count when it closes the table, so these are its newest QSOs. Deleted ones
-// among them are passed over; anything else ends the file.
-void NotePastCount(HamlogReader& reader, const Range& range, std::int32_t total,
-                   RunResult& result) {
-    for (std::int64_t number = std::max<std::int64_t>(range.first, std::int64_t{total} + 1);
-         number <= range.last; ++number) {
-        const auto current = static_cast<std::int32_t>(number);
-        if (reader.Read(current) != nullptr) {
-            break;
-        }
-        const std::int32_t why = reader.ReadResult();
-        if (why == HAMLOG50_RECORD_PAST_COUNT) {
-            NoteSkipped(result.pastCount, result.firstPastCount, current);
-        } else if (why != HAMLOG50_RECORD_DELETED) {
-            break;
-        }
-    }
-}
-
 // The loop over an open database: fills in `result`'s outcome and counts.
 // The status line already tells of a failure, and `failure` may hold what
 // the error box should add. `current` follows the record being looked at, for
@@ -163,7 +142,7 @@ void ConvertRange(ConversionWindow& window, HamlogReader& reader,
         window.ProcessPendingEvents();
         pacer.EventsProcessed(stepTime);
     }
-    NotePastCount(reader, range, total, result);
+    NoteRecordsPastCount(reader, total, range.first, range.last, result);
     result.outcome = RunOutcome::Converted;
 }
 

@@ -1,9 +1,11 @@
 #include "convert/run_notes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "convert/log_format.h"
 #include "formats/zlo_record.h"
+#include "hamlog50/hamlog50.h"
 #include "text/codepage.h"
 
 namespace vardin {
@@ -67,6 +69,24 @@ void NoteRecord(std::int32_t& count, std::vector<std::int32_t>& first, std::int3
     ++count;
     if (first.size() < kNamedRecords) {
         first.push_back(number);
+    }
+}
+
+void NoteRecordsPastCount(HamlogReader& reader, std::int32_t declared, std::int32_t first,
+                          std::int32_t last, RunResult& run) {
+    // 64 bits so that a range ending at the largest number still ends.
+    for (std::int64_t number = std::max<std::int64_t>(first, std::int64_t{declared} + 1);
+         number <= last; ++number) {
+        const auto current = static_cast<std::int32_t>(number);
+        if (reader.Read(current) != nullptr) {
+            break;
+        }
+        const std::int32_t why = reader.ReadResult();
+        if (why == HAMLOG50_RECORD_PAST_COUNT) {
+            NoteRecord(run.pastCount, run.firstPastCount, current);
+        } else if (why != HAMLOG50_RECORD_DELETED) {
+            break;
+        }
     }
 }
 

@@ -12,9 +12,18 @@
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
 #include "formats/hamlog_context.h"
+#include "formats/hamlog_reader.h"
 #include "text/bytes.h"
 
 namespace vardin {
+
+// Reads the records from `first` to `last` that lie after the `declared`
+// count (dbf_rcount), which the library answers apart while the file holds
+// them whole: HAMLOG writes the count when it closes the table, so these are
+// its newest QSOs. Counts them into `run` (pastCount, firstPastCount);
+// deleted ones among them are passed over, anything else ends the file.
+void NoteRecordsPastCount(HamlogReader& reader, std::int32_t declared, std::int32_t first,
+                          std::int32_t last, RunResult& run);
 
 // Counts one more record of a kind, keeping its HAMLOG record number among
 // the first ones a note names (five).
