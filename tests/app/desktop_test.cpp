@@ -278,7 +278,7 @@ TEST_F(DesktopTest, InstallIntoAFolderWithABlankAndJapaneseAndStartItFromTheMenu
     ASSERT_EQ(entries.size(), 2) << entries.join(' ').toStdString();
     QString entry;
     for (const QString& name : entries) {
-        if (ReadAll(data + "/applications/" + name).contains("ハムログ")) {
+        if (ReadAll(data + "/applications/" + name).contains("/HAMLOG 5/ハムログ")) {
             entry = data + "/applications/" + name;
         }
     }
