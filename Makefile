@@ -1,5 +1,6 @@
 # Drives CMake. `make test` and `make run` work on a fresh Debian machine:
-# both install what is missing first (scripts/setup).
+# both install what is missing first (scripts/setup), `make run` only what
+# building and running the program need, `make test` the test tools too.
 BUILD    ?= build
 JOBS     ?= 2
 PREFIX   ?= $(HOME)/vardin
@@ -10,22 +11,35 @@ RUN_TARGETS := vardin hamlog50 sample_database
 
 # The folders reach the recipes through the environment and are quoted there,
 # so blanks, quotes and non-ASCII characters in them stay one argument.
-export BUILD PREFIX DEMO
+export BUILD DEMO
+# PREFIX as typed: a "$" in it is a character of the folder's name, never a
+# variable or a function make would expand (the default is expanded once).
+# It is not exported, as exporting would expand it.
+unexport PREFIX
+prefix_text = $(if $(filter file,$(origin PREFIX)),$(PREFIX),$(value PREFIX))
+quoted_prefix = '$(subst ','\'',$(prefix_text))'
 
-.PHONY: all setup configure build program test bench run install uninstall fuzz clean
+.PHONY: all setup setup-run configure configure-run build program test bench run install uninstall fuzz clean
 
 all: build
 
 setup:
-	@bash scripts/setup
+	@bash scripts/setup test
+
+setup-run:
+	@bash scripts/setup run
+
+# The tests are built when GoogleTest is there; `make test` requires them.
+configure-run: setup-run
+	cmake -S . -B "$$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDIN_WERROR=$(WERROR)
 
 configure: setup
-	cmake -S . -B "$$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDIN_WERROR=$(WERROR)
+	cmake -S . -B "$$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDIN_WERROR=$(WERROR) -DVARDIN_TESTS=ON
 
 build: configure
 	cmake --build "$$BUILD" -j$(JOBS)
 
-program: configure
+program: configure-run
 	cmake --build "$$BUILD" -j$(JOBS) --target $(RUN_TARGETS)
 
 test: build
@@ -35,16 +49,17 @@ bench: configure
 	cmake --build "$$BUILD" -j$(JOBS) --target benchmarks
 	"$$BUILD/bin/bench_hamlog50"
 	"$$BUILD/bin/bench_conversion"
+	"$$BUILD/bin/bench_cli"
 
 run: program
 	@bash scripts/run-demo "$$BUILD" "$$DEMO"
 
-install: configure
+install: configure-run
 	cmake --build "$$BUILD" -j$(JOBS) --target installed
-	@bash scripts/install "$$BUILD" "$$PREFIX"
+	@bash scripts/install "$$BUILD" $(quoted_prefix)
 
 uninstall:
-	@bash scripts/uninstall "$$PREFIX"
+	@bash scripts/uninstall $(quoted_prefix)
 
 clean:
 	rm -rf "$$BUILD" "$$DEMO"

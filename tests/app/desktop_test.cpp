@@ -268,6 +268,8 @@ TEST_F(DesktopTest, InstallIntoAFolderWithABlankAndJapaneseAndStartItFromTheMenu
     const QString prefix = base + "/ハムログ $HOME \"`x`\" 100%";
     const QString otherPrefix = runtime.path() + "/other log";
     const QString data = runtime.path() + "/data";
+    // The install also links into ~/.local/bin: a home of the test's own.
+    environment.insert("HOME", runtime.path() + "/home");
     environment.insert("XDG_DATA_HOME", data);
     ASSERT_EQ(Script("install", {CMAKE_BINARY_FOLDER, prefix}, environment), 0);
     ASSERT_EQ(Script("install", {CMAKE_BINARY_FOLDER, otherPrefix}, environment), 0);
@@ -276,14 +278,15 @@ TEST_F(DesktopTest, InstallIntoAFolderWithABlankAndJapaneseAndStartItFromTheMenu
     ASSERT_EQ(entries.size(), 2) << entries.join(' ').toStdString();
     QString entry;
     for (const QString& name : entries) {
-        if (ReadAll(data + "/applications/" + name).contains("ハムログ")) {
+        if (ReadAll(data + "/applications/" + name).contains("/HAMLOG 5/ハムログ")) {
             entry = data + "/applications/" + name;
         }
     }
     ASSERT_FALSE(entry.isEmpty());
     const QByteArray text = ReadAll(entry);
-    for (const char* line : {"Name=VARDIN\n", "Name[ja]=", "Comment[ja]=", "Icon=vardin\n",
-                             "Categories=HamRadio;Utility;\n"}) {
+    for (const char* line :
+         {"\nName=VARDIN (", "\nGenericName[ja]=", "\nComment[ja]=", "\nIcon=vardin\n",
+          "\nCategories=HamRadio;Utility;\n", "\nKeywords=", "\nStartupWMClass=VARDIN\n"}) {
         EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
     }
     if (!QStandardPaths::findExecutable("desktop-file-validate").isEmpty()) {
@@ -314,6 +317,12 @@ TEST_F(DesktopTest, InstallIntoAFolderWithABlankAndJapaneseAndStartItFromTheMenu
     ASSERT_FALSE(window.isEmpty()) << command.toStdString();
     EXPECT_EQ(QFileInfo(QString("/proc/%1/exe").arg(first.processId())).symLinkTarget(),
               prefix + "/vardin");
+    // The desktop ties the window to the entry by its class (StartupWMClass).
+    QProcess property;
+    property.setProcessEnvironment(environment);
+    property.start("xprop", {"-id", window, "WM_CLASS"});
+    ASSERT_TRUE(property.waitForFinished(30000));
+    EXPECT_TRUE(property.readAll().trimmed().endsWith(", \"VARDIN\""));
     Signal(first, SIGTERM);
     ASSERT_TRUE(first.waitForFinished(30000));
     EXPECT_EQ(first.exitCode(), 0);
