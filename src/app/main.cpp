@@ -5,15 +5,14 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/app_icon.h"
+#include "app/close_on_signals.h"
 #include "app/dialogs.h"
 #include "app/form1.h"
-#include "app/instance_guard.h"
-#include "app/raise_server.h"
+#include "app/single_instance.h"
 #include "app/vardin_application.h"
 #include "formats/hamlog50_library.h"
 #include "text/codepage.h"
@@ -80,6 +79,28 @@ void WhileOpeningTheDisplay(QtMsgType type, const QMessageLogContext& context,
     }
 }
 
+// The application object with the program's name, icon and the standard
+// dialogs' Japanese; a display that cannot be opened ends the program here.
+std::unique_ptr<vardin::VardinApplication> OpenApplication(int& argc, char** argv,
+                                                           vardin::ErrorBox& errorBox) {
+    QList<std::pair<QtMsgType, QString>> held;
+    heldMessages = &held;
+    qtMessages = qInstallMessageHandler(WhileOpeningTheDisplay);
+    auto app = std::make_unique<vardin::VardinApplication>(argc, argv, errorBox);
+    qInstallMessageHandler(qtMessages);
+    heldMessages = nullptr;
+    for (const auto& [type, message] : held) {
+        qtMessages(type, QMessageLogContext(), message);
+    }
+    // The standard dialogs' own buttons in Japanese, like the window; a
+    // missing translation leaves them in English.
+    vardin::InstallQtJapanese(*app);
+    // Not the display name: Qt would append that to the window's title.
+    QCoreApplication::setApplicationName(QStringLiteral("VARDIN"));
+    QApplication::setWindowIcon(vardin::VardinIcon());
+    return app;
+}
+
 }  // namespace
 
 int main(int /*argc*/, char** argv) {
@@ -87,18 +108,10 @@ int main(int /*argc*/, char** argv) {
     // taken as a close once the window is there.
     vardin::CloseOnSignals::Catch();
 
-    const std::optional<std::string> guardFolder = vardin::GuardFolder();
-    const std::optional<std::string> lockPath =
-        guardFolder ? std::optional<std::string>(vardin::LockPath(*guardFolder)) : std::nullopt;
-    // Another instance runs: its window comes to the front, so the user sees
-    // why nothing else opens.
-    if (vardin::GuardExists(lockPath)) {
-        vardin::AskToRaise(vardin::RaiseSocketPath(*guardFolder));
+    // One instance per user: a second start raises the first one's window.
+    vardin::SingleInstance instance;
+    if (!instance.Start()) {
         return 1;
-    }
-    vardin::InstanceGuard guard(lockPath);
-    if (guard.TakenByAnother()) {
-        return 1;  // started at the same moment as another instance
     }
     if (const std::string missing = MissingDisplay(); !missing.empty()) {
         NoDisplay(missing);
@@ -113,31 +126,13 @@ int main(int /*argc*/, char** argv) {
     // The window goes before the application object.
     std::unique_ptr<vardin::VardinApplication> app;
     std::unique_ptr<vardin::TForm1> form;
-    QList<std::pair<QtMsgType, QString>> held;
     try {
-        heldMessages = &held;
-        qtMessages = qInstallMessageHandler(WhileOpeningTheDisplay);
-        app = std::make_unique<vardin::VardinApplication>(qtArgc, qtArgv, errorBox);
-        qInstallMessageHandler(qtMessages);
-        heldMessages = nullptr;
-        for (const auto& [type, message] : held) {
-            qtMessages(type, QMessageLogContext(), message);
-        }
-        // The standard dialogs' own buttons in Japanese, like the window; a
-        // missing translation leaves them in English.
-        vardin::InstallQtJapanese(*app);
-        // Not the display name: Qt would append that to the window's title.
-        QCoreApplication::setApplicationName(QStringLiteral("VARDIN"));
-        QApplication::setWindowIcon(vardin::VardinIcon());
-
+        app = OpenApplication(qtArgc, qtArgv, errorBox);
         form = std::make_unique<vardin::TForm1>(dialogs, errorBox, library);
         const std::string executable = QCoreApplication::applicationFilePath().toStdString();
         vardin::ReportErrors(errorBox, [&] { form->FormCreate(executable); });
         new vardin::CloseOnSignals(*form);  // owned by the window
-        if (guard.Held()) {
-            new vardin::RaiseServer(  // owned by the window
-                *form, QString::fromStdString(vardin::RaiseSocketPath(*guardFolder)));
-        }
+        instance.ListenForRaise(*form);
         form->show();
         QApplication::exec();
     } catch (const std::exception& error) {
@@ -145,6 +140,6 @@ int main(int /*argc*/, char** argv) {
         vardin::CloseOnSignals::Restore();
         errorBox.Show(vardin::ErrorBoxText(error.what()));
     }
-    guard.Release();
+    instance.Release();
     return 0;
 }

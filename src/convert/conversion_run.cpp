@@ -141,6 +141,10 @@ void ConvertRange(ConversionWindow& window, HamlogReader& reader,
         tally.Add(*fields, record, format->Kind());
         window.ProcessPendingEvents();
         pacer.EventsProcessed(stepTime);
+        if (window.StopRequested()) {
+            result.outcome = RunOutcome::Stopped;
+            return;  // the format finishes the file on the way out
+        }
     }
     result.outcome = RunOutcome::Converted;
 }
