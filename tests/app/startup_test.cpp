@@ -138,6 +138,23 @@ TEST_F(GuardTest, ExistsWhileOwnedAndGoesAwayWithItsOwner) {
     EXPECT_FALSE(none.TakenByAnother());
 }
 
+// A start holds the lock in every place or in none: one that meets another's
+// lock in any of them gives up what it took before.
+TEST_F(GuardTest, TakesEveryPlaceOrNone) {
+    const std::string temp = LockPath(Root("tmp"));
+    const std::string runtime = LockPath(Runtime());
+    InstanceGuard early({temp});  // started before the runtime folder appeared
+    InstanceGuard later({temp, runtime});
+    EXPECT_TRUE(later.TakenByAnother());
+    EXPECT_TRUE(later.Held().empty());
+    EXPECT_FALSE(GuardExists(runtime));
+    early.Release();
+    InstanceGuard both({temp, runtime});
+    EXPECT_EQ(both.Held(), (std::vector<std::string>{temp, runtime}));
+    EXPECT_TRUE(GuardExists(temp));
+    EXPECT_TRUE(GuardExists(runtime));
+}
+
 TEST_F(GuardTest, LockFolderIsTheUsersOwnOrNone) {
     const uid_t uid = ::getuid();
     const std::string temp = Root("tmp");
