@@ -62,6 +62,20 @@ std::optional<std::string> OwnFolder(const std::string& folder, uid_t uid) {
     return folder;
 }
 
+// "<root>/<uid>" when it is a private folder of `uid`'s.
+void AddRuntimeFolder(std::vector<std::string>& folders, const std::string& root, uid_t uid) {
+    if (const std::string runtime = root + "/" + std::to_string(uid); PrivateFolder(runtime, uid)) {
+        folders.push_back(runtime);
+    }
+}
+
+// `folder` made private, when it can be.
+void AddOwnFolder(std::vector<std::string>& folders, const std::string& folder, uid_t uid) {
+    if (std::optional<std::string> own = OwnFolder(folder, uid)) {
+        folders.push_back(*own);
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> GuardFolders(uid_t uid, const std::string& runtimeRoot,
@@ -70,14 +84,8 @@ std::vector<std::string> GuardFolders(uid_t uid, const std::string& runtimeRoot,
     // it, so of two starting at once the one that loses it gives up before
     // holding anything.
     std::vector<std::string> folders;
-    if (std::optional<std::string> own =
-            OwnFolder(tempRoot + "/vardin-" + std::to_string(uid), uid)) {
-        folders.push_back(*own);
-    }
-    if (const std::string runtime = runtimeRoot + "/" + std::to_string(uid);
-        PrivateFolder(runtime, uid)) {
-        folders.push_back(runtime);
-    }
+    AddOwnFolder(folders, tempRoot + "/vardin-" + std::to_string(uid), uid);
+    AddRuntimeFolder(folders, runtimeRoot, uid);
     return folders;
 }
 
@@ -92,14 +100,9 @@ std::vector<std::string> GuardFolders() {
     if (own == nullptr) {
         folders = GuardFolders(uid, "/run/user", "/tmp");
     } else {
-        if (std::optional<std::string> folder = OwnFolder(own, uid)) {
-            folders.push_back(*folder);
-        }
+        AddOwnFolder(folders, own, uid);
         if (const char* runtimeRoot = absolute("VARDIN_RUNTIME_ROOT")) {
-            const std::string runtime = std::string(runtimeRoot) + "/" + std::to_string(uid);
-            if (PrivateFolder(runtime, uid)) {
-                folders.push_back(runtime);
-            }
+            AddRuntimeFolder(folders, runtimeRoot, uid);
         }
     }
     if (folders.empty()) {

@@ -1,8 +1,8 @@
 // The single-instance guard: an exclusive flock on a lock file named after
-// "VARDIN_TOLBEX" in a folder only the user can enter, so no other user can
-// take it, and the system drops the lock when its owner ends, however it ends.
-// The same folder holds the socket on which a second start asks the running
-// instance to raise its window.
+// "VARDIN_TOLBEX" in each folder of the user's that only the user can enter,
+// so no other user can take it, and the system drops the lock when its owner
+// ends, however it ends. The same folders hold the socket on which a second
+// start asks the running instance to raise its window.
 #pragma once
 
 #include <sys/types.h>
