@@ -22,6 +22,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "app/dialogs.h"
 #include "app/form_run_window.h"
@@ -31,15 +32,16 @@
 #include "text/bytes.h"
 #include "text/codepage.h"
 #include "text/paths.h"
+#include "text/version.h"
 
 namespace vardin {
 
 const char* const kFolderNotOpened =
     "ファイルマネージャーでフォルダーを開けませんでした。\n\n保存フォルダー: ";
 
-const char* const kWindowTitle =
-    " VARDIN v1.01                                                            "
-    "( Use Hamlog50.dll )";
+const char* const kWindowTitle = " VARDIN " VARDIN_TITLE_VERSION
+                                 "                                                            "
+                                 "( Use Hamlog50.dll )";
 
 namespace {
 
@@ -333,6 +335,9 @@ void TForm1::BuildControls() {
             const QScopedValueRollback<bool> running(running_, true);
             ReportErrors(errorBox_, [this] { Button4Click(); });
         }
+        if (afterStop_) {
+            std::exchange(afterStop_, nullptr)();
+        }
         // A close asked for during the run was held back until the file was
         // complete.
         if (closeAfterRun_) {
@@ -457,7 +462,7 @@ void TForm1::Button4Click() {
     const RunResult result = RunConversion(window, library_);
     // A user who is closing the window (or a signal that closes it) is not
     // held up by a note about a file that is complete.
-    if (!result.notes.empty() && !closeAfterRun_) {
+    if (!result.notes.empty() && !closeAfterRun_ && !StopRequested()) {
         dialogs_.ShowInformation(this, ToQt(JoinedNotes(result.notes)));
     }
 }

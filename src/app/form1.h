@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <utility>
 
 #include "settings/window_settings.h"
 #include "text/bytes.h"
@@ -113,6 +114,13 @@ public:
     // saving or asking the user.
     bool CloseUnderWay() const { return closeAfterRun_ || closing_; }
 
+    // True from the convert command's start until its run has ended.
+    bool RunGoing() const { return running_; }
+    // Stops the run going now between two records, its file finished; then
+    // `afterStop` runs instead of anything the run would still show.
+    void RequestStop(std::function<void()> afterStop) { afterStop_ = std::move(afterStop); }
+    bool StopRequested() const { return static_cast<bool>(afterStop_); }
+
     // The clock a conversion run paces its progress and events by; empty:
     // the steady clock. Tests set their own to step a run record by record.
     std::function<std::chrono::steady_clock::time_point()> runClock;
@@ -128,9 +136,10 @@ private:
     FormDialogs& dialogs_;
     ErrorBox& errorBox_;
     HamlogAccess& library_;
-    bool running_ = false;        // Button4Click is running
-    bool closeAfterRun_ = false;  // a close came during the run
-    bool closing_ = false;        // closeEvent is saving or asking
+    bool running_ = false;             // Button4Click is running
+    bool closeAfterRun_ = false;       // a close came during the run
+    bool closing_ = false;             // closeEvent is saving or asking
+    std::function<void()> afterStop_;  // set by RequestStop
 };
 
 }  // namespace vardin

@@ -99,6 +99,10 @@ void FormRunWindow::ProcessPendingEvents() {
     }
 }
 
+bool FormRunWindow::StopRequested() {
+    return form_.StopRequested();
+}
+
 std::chrono::system_clock::time_point FormRunWindow::Now() const {
     return std::chrono::system_clock::now();
 }

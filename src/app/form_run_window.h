@@ -34,6 +34,7 @@ public:
     // records between cost a clock reading each instead of a pass through
     // the event loop and a system call.
     void ProcessPendingEvents() override;
+    bool StopRequested() override;
     std::chrono::system_clock::time_point Now() const override;
     // The window's run clock when a test has set one.
     std::chrono::steady_clock::time_point PaceTime() const override;

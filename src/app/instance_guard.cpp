@@ -62,32 +62,58 @@ std::optional<std::string> OwnFolder(const std::string& folder, uid_t uid) {
     return folder;
 }
 
-}  // namespace
-
-std::optional<std::string> GuardFolder(uid_t uid, const std::string& runtimeRoot,
-                                       const std::string& tempRoot) {
-    const std::string runtime = runtimeRoot + "/" + std::to_string(uid);
-    if (PrivateFolder(runtime, uid)) {
-        return runtime;
+// "<root>/<uid>" when it is a private folder of `uid`'s.
+void AddRuntimeFolder(std::vector<std::string>& folders, const std::string& root, uid_t uid) {
+    if (const std::string runtime = root + "/" + std::to_string(uid); PrivateFolder(runtime, uid)) {
+        folders.push_back(runtime);
     }
-    return OwnFolder(tempRoot + "/vardin-" + std::to_string(uid), uid);
 }
 
-std::optional<std::string> GuardFolder() {
+// `folder` made private, when it can be.
+void AddOwnFolder(std::vector<std::string>& folders, const std::string& folder, uid_t uid) {
+    if (std::optional<std::string> own = OwnFolder(folder, uid)) {
+        folders.push_back(*own);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> GuardFolders(uid_t uid, const std::string& runtimeRoot,
+                                      const std::string& tempRoot) {
+    // The folder under the temporary folder comes first: every start can make
+    // it, so of two starting at once the one that loses it gives up before
+    // holding anything.
+    std::vector<std::string> folders;
+    AddOwnFolder(folders, tempRoot + "/vardin-" + std::to_string(uid), uid);
+    AddRuntimeFolder(folders, runtimeRoot, uid);
+    return folders;
+}
+
+std::vector<std::string> GuardFolders() {
     const uid_t uid = ::getuid();
-    const char* own = std::getenv("VARDIN_LOCK_DIR");
-    const bool replaced = own != nullptr && own[0] == '/';
-    std::optional<std::string> folder =
-        replaced ? OwnFolder(own, uid) : GuardFolder(uid, "/run/user", "/tmp");
-    if (!folder) {
-        const std::string tried = replaced ? own : "/tmp/vardin-" + std::to_string(uid);
+    const auto absolute = [](const char* name) -> const char* {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] == '/' ? value : nullptr;
+    };
+    const char* own = absolute("VARDIN_LOCK_DIR");
+    std::vector<std::string> folders;
+    if (own == nullptr) {
+        folders = GuardFolders(uid, "/run/user", "/tmp");
+    } else {
+        AddOwnFolder(folders, own, uid);
+        if (const char* runtimeRoot = absolute("VARDIN_RUNTIME_ROOT")) {
+            AddRuntimeFolder(folders, runtimeRoot, uid);
+        }
+    }
+    if (folders.empty()) {
+        const std::string tried = own != nullptr ? own : "/tmp/vardin-" + std::to_string(uid);
         std::fprintf(stderr,
                      "VARDIN: %s is not a private folder of this user's (another user or a link "
                      "holds the name), so VARDIN runs without the guard that keeps it to one "
                      "instance.\n",
                      tried.c_str());
     }
-    return folder;
+    return folders;
 }
 
 std::string LockPath(const std::string& folder) {
@@ -133,15 +159,26 @@ bool AskToRaise(const std::string& socketPath) {
     return taken;
 }
 
-InstanceGuard::InstanceGuard(const std::optional<std::string>& lockPath) {
-    if (!lockPath) {
-        return;
+InstanceGuard::InstanceGuard(const std::vector<std::string>& lockPaths) {
+    for (const std::string& path : lockPaths) {
+        // Close-on-exec: a file manager started from the window must not keep
+        // the guard alive after the program ends.
+        const int fd = OpenLock(path, O_RDWR | O_CREAT);
+        if (fd < 0) {
+            continue;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            taken_ = errno == EWOULDBLOCK;
+            ::close(fd);
+            if (taken_) {
+                break;
+            }
+            continue;
+        }
+        fds_.push_back(fd);
+        held_.push_back(path);
     }
-    // Close-on-exec: a file manager started from the window must not keep the
-    // guard alive after the program ends.
-    fd_ = OpenLock(*lockPath, O_RDWR | O_CREAT);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        taken_ = errno == EWOULDBLOCK;
+    if (taken_) {
         Release();
     }
 }
@@ -151,10 +188,11 @@ InstanceGuard::~InstanceGuard() {
 }
 
 void InstanceGuard::Release() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
+    for (const int fd : fds_) {
+        ::close(fd);
     }
+    fds_.clear();
+    held_.clear();
 }
 
 }  // namespace vardin

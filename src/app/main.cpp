@@ -1,108 +1,27 @@
 // Start-up: one instance per user, the application object, the main window.
 #include <QApplication>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 
-#include "app/app_icon.h"
+#include "app/close_on_signals.h"
 #include "app/dialogs.h"
 #include "app/form1.h"
-#include "app/instance_guard.h"
-#include "app/raise_server.h"
+#include "app/single_instance.h"
 #include "app/vardin_application.h"
 #include "formats/hamlog50_library.h"
-#include "text/codepage.h"
-
-namespace {
-
-bool IsSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] != '\0';
-}
-
-// What is missing for a window to open here, or an empty text when one may
-// open. Qt itself aborts when no platform can be opened, so this is looked at
-// before it starts.
-std::string MissingDisplay() {
-    const bool x11 = IsSet("DISPLAY");
-    const bool wayland = IsSet("WAYLAND_DISPLAY");
-    const char* platforms = std::getenv("QT_QPA_PLATFORM");
-    if (platforms == nullptr || platforms[0] == '\0') {
-        // Qt's own choice on Linux: X11 or Wayland.
-        return x11 || wayland ? std::string() : "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    }
-    // A list tried in order, "name:options;name:options".
-    std::string_view rest(platforms);
-    while (!rest.empty()) {
-        const std::string_view entry = rest.substr(0, rest.find(';'));
-        rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
-        const std::string_view name = entry.substr(0, entry.find(':'));
-        const bool needsX11 = name == "xcb";
-        const bool needsWayland = name.substr(0, 7) == "wayland";
-        if ((!needsX11 && !needsWayland) || (needsX11 && x11) || (needsWayland && wayland)) {
-            return std::string();  // offscreen, vnc, eglfs, ...: Qt's to judge
-        }
-    }
-    return "QT_QPA_PLATFORM=" + std::string(platforms) +
-           " needs DISPLAY or WAYLAND_DISPLAY, which is not set";
-}
-
-[[noreturn]] void NoDisplay(const std::string& missing) {
-    std::fprintf(stderr,
-                 "VARDIN: cannot open a window: %s. VARDIN is a desktop program; start it in "
-                 "a graphical session.\n",
-                 missing.c_str());
-    std::_Exit(2);
-}
-
-// While Qt opens the display: a failure there ends the program with the one
-// line above instead of Qt's abort, and Qt's own messages are held back until
-// the display is open, so that they do not bury that line.
-QtMessageHandler qtMessages = nullptr;
-QList<std::pair<QtMsgType, QString>>* heldMessages = nullptr;
-
-void WhileOpeningTheDisplay(QtMsgType type, const QMessageLogContext& context,
-                            const QString& message) {
-    if (type == QtFatalMsg) {
-        const char* display = std::getenv("DISPLAY");
-        NoDisplay(std::string("the display could not be opened (DISPLAY=") +
-                  (display != nullptr ? display : "") + ")");
-    }
-    if (heldMessages != nullptr) {
-        heldMessages->append({type, message});
-    } else {
-        qtMessages(type, context, message);
-    }
-}
-
-}  // namespace
 
 int main(int /*argc*/, char** argv) {
     // From the very start, so that a signal sent while the program starts is
     // taken as a close once the window is there.
     vardin::CloseOnSignals::Catch();
 
-    const std::optional<std::string> guardFolder = vardin::GuardFolder();
-    const std::optional<std::string> lockPath =
-        guardFolder ? std::optional<std::string>(vardin::LockPath(*guardFolder)) : std::nullopt;
-    // Another instance runs: its window comes to the front, so the user sees
-    // why nothing else opens.
-    if (vardin::GuardExists(lockPath)) {
-        vardin::AskToRaise(vardin::RaiseSocketPath(*guardFolder));
+    // One instance per user: a second start raises the first one's window.
+    vardin::SingleInstance instance;
+    if (!instance.Start()) {
         return 1;
     }
-    vardin::InstanceGuard guard(lockPath);
-    if (guard.TakenByAnother()) {
-        return 1;  // started at the same moment as another instance
-    }
-    if (const std::string missing = MissingDisplay(); !missing.empty()) {
-        NoDisplay(missing);
-    }
+    vardin::EndUnlessAWindowCanOpen();
 
     vardin::QtErrorBox errorBox;
     vardin::QtFormDialogs dialogs;
@@ -113,31 +32,13 @@ int main(int /*argc*/, char** argv) {
     // The window goes before the application object.
     std::unique_ptr<vardin::VardinApplication> app;
     std::unique_ptr<vardin::TForm1> form;
-    QList<std::pair<QtMsgType, QString>> held;
     try {
-        heldMessages = &held;
-        qtMessages = qInstallMessageHandler(WhileOpeningTheDisplay);
-        app = std::make_unique<vardin::VardinApplication>(qtArgc, qtArgv, errorBox);
-        qInstallMessageHandler(qtMessages);
-        heldMessages = nullptr;
-        for (const auto& [type, message] : held) {
-            qtMessages(type, QMessageLogContext(), message);
-        }
-        // The standard dialogs' own buttons in Japanese, like the window; a
-        // missing translation leaves them in English.
-        vardin::InstallQtJapanese(*app);
-        // Not the display name: Qt would append that to the window's title.
-        QCoreApplication::setApplicationName(QStringLiteral("VARDIN"));
-        QApplication::setWindowIcon(vardin::VardinIcon());
-
+        app = vardin::OpenApplication(qtArgc, qtArgv, errorBox);
         form = std::make_unique<vardin::TForm1>(dialogs, errorBox, library);
         const std::string executable = QCoreApplication::applicationFilePath().toStdString();
         vardin::ReportErrors(errorBox, [&] { form->FormCreate(executable); });
         new vardin::CloseOnSignals(*form);  // owned by the window
-        if (guard.Held()) {
-            new vardin::RaiseServer(  // owned by the window
-                *form, QString::fromStdString(vardin::RaiseSocketPath(*guardFolder)));
-        }
+        instance.ListenForRaise(*form);
         form->show();
         QApplication::exec();
     } catch (const std::exception& error) {
@@ -145,6 +46,6 @@ int main(int /*argc*/, char** argv) {
         vardin::CloseOnSignals::Restore();
         errorBox.Show(vardin::ErrorBoxText(error.what()));
     }
-    guard.Release();
+    instance.Release();
     return 0;
 }

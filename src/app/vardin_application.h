@@ -3,15 +3,11 @@
 #pragma once
 
 #include <QApplication>
-#include <functional>
+#include <memory>
 
 #include "app/dialogs.h"
 
-class QSocketNotifier;
-
 namespace vardin {
-
-class TForm1;
 
 class VardinApplication final : public QApplication {
 public:
@@ -24,36 +20,14 @@ private:
     ErrorBox& errorBox_;
 };
 
-// Cancels every open modal dialog as its Cancel or Escape would: the save
-// dialog, the overwrite question, a message box.
-void CancelOpenDialogs();
+// Ends the program with exit code 2 and one line on standard error when no
+// window can open here (no display named for the platform Qt would use): Qt
+// itself would abort.
+void EndUnlessAWindowCanOpen();
 
-// SIGTERM, SIGINT and SIGHUP, taken as a close of the window: a dialog open at
-// that moment is cancelled, the settings are saved and a run in progress
-// finishes its file first. A signal that comes
-// while a close is already under way ends the program with 128 + the signal.
-// Signals reach the window only between events, and a run handles events only
-// between records, so that end always leaves whole records in the file.
-class CloseOnSignals final : public QObject {
-public:
-    using Terminate = std::function<void(int exitCode)>;
-
-    // Catches the three signals from now on, keeping each until a
-    // CloseOnSignals takes it. Once, early in the program.
-    static void Catch();
-    // Gives the three signals their default action again.
-    static void Restore();
-
-    // Takes the signals caught for `window`. `terminate` ends the program.
-    explicit CloseOnSignals(TForm1& window, Terminate terminate = {});
-
-private:
-    void Take();
-
-    TForm1& window_;
-    Terminate terminate_;
-    QSocketNotifier* notifier_;
-    bool closeQueued_ = false;
-};
+// The application object with the program's name, icon and the standard
+// dialogs' Japanese; a display that cannot be opened after all ends the
+// program with that one line, not Qt's abort.
+std::unique_ptr<VardinApplication> OpenApplication(int& argc, char** argv, ErrorBox& errorBox);
 
 }  // namespace vardin

@@ -10,6 +10,7 @@
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
 #include "text/codepage.h"
+#include "text/version.h"
 
 namespace vardin::cli {
 namespace {

@@ -1,14 +1,21 @@
 #include "cli/stop_signals.h"
 
-#include <signal.h>
+#include <unistd.h>
+
+#include "text/stop_signals.h"
 
 namespace vardin::cli {
 namespace {
 
 std::atomic<int> stopSignal{0};
+std::atomic<bool> runGoing{false};
 static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+static_assert(std::atomic<bool>::is_always_lock_free, "read from a signal handler");
 
 extern "C" void OnStopSignal(int signal) {
+    if (!runGoing.load()) {
+        ::_exit(SignalExitCode(signal));
+    }
     int none = 0;
     stopSignal.compare_exchange_strong(none, signal);
 }
@@ -16,13 +23,11 @@ extern "C" void OnStopSignal(int signal) {
 }  // namespace
 
 void CatchStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        ::sigaction(signal, &action, nullptr);
-    }
+    SetStopSignalHandler(OnStopSignal, SA_RESTART);
+}
+
+void SetRunGoing(bool going) {
+    runGoing.store(going);
 }
 
 const std::atomic<int>& StopSignal() {

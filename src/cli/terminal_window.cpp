@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "cli/stop_signals.h"
+
 namespace vardin::cli {
 
 TerminalWindow::TerminalWindow(RunInputs inputs, bool force, const std::atomic<int>& stopSignal,
@@ -14,6 +16,8 @@ std::optional<SjisString> TerminalWindow::ShowSaveDialog(const SjisString& /*pro
 }
 
 void TerminalWindow::SetRunning(bool running) {
+    // The first signal ends the program at once only while no file is open.
+    SetRunGoing(running);
     if (running) {
         phase = Phase::Running;
         return;

@@ -43,6 +43,7 @@ public:
             throw RunStopped{signal};
         }
     }
+    bool StopRequested() override { return stopSignal_.load(std::memory_order_relaxed) != 0; }
     std::chrono::system_clock::time_point Now() const override {
         return std::chrono::system_clock::now();
     }

@@ -141,6 +141,10 @@ void ConvertRange(ConversionWindow& window, HamlogReader& reader,
         tally.Add(*fields, record, format->Kind(), current);
         window.ProcessPendingEvents();
         pacer.EventsProcessed(stepTime);
+        if (window.StopRequested()) {
+            result.outcome = RunOutcome::Stopped;
+            return;  // the format finishes the file on the way out
+        }
     }
     NoteRecordsPastCount(reader, total, range.first, range.last, result);
     result.outcome = RunOutcome::Converted;

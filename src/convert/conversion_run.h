@@ -38,6 +38,8 @@ public:
     virtual void ShowProgress(std::int64_t number, std::int64_t lastNumber);
     // Lets the window repaint and answer; called after every record written.
     virtual void ProcessPendingEvents() = 0;
+    // Asked between records: true ends the run there, its file finished.
+    virtual bool StopRequested() { return false; }
     virtual std::chrono::system_clock::time_point Now() const = 0;
     // The time the run paces its progress and events by: the steady clock,
     // unless a test steps the run with a clock of its own.
@@ -56,6 +58,7 @@ enum class RunOutcome {
     CreateFailed,       // the new file could not be made (status line)
     OverwriteDeclined,  // (status line)
     WriteFailed,        // a record could not be appended (status line)
+    Stopped,            // a stop was asked for between two records
     Converted,          // every record of the range was looked at; maybe none written
 };
 

@@ -14,11 +14,13 @@
 #include <algorithm>
 #include <chrono>
 #include <set>
+#include <utility>
 #include <vector>
 
-#include "app/vardin_application.h"
+#include "app/close_on_signals.h"
 #include "fakes.h"
 #include "hamlog_writer.h"
+#include "support/zlox_reader.h"
 
 namespace vardin::testing {
 namespace {
@@ -47,17 +49,23 @@ protected:
     void TearDown() override { CloseOnSignals::Restore(); }
 
     // QSO records in the output file so far.
-    qint64 Written() const { return std::max<qint64>(QFileInfo(output).size() / 256 - 1, 0); }
+    qint64 Written() const {
+        return std::max<qint64>(QFileInfo(output).size() / recordSize - 1, 0);
+    }
 
     // Starts a run and sends a SIGTERM in the events pass after each record
     // number of `signalAt`. Returns the event loop's exit code.
     int RunWithSignals(std::vector<qint64> signalAt) {
         TForm1& f = CreateForm();
         f.runClock = [this] { return now += std::chrono::seconds(1); };
-        new CloseOnSignals(f, [this](int code) {
+        new CloseOnSignals(f, [this, &f](int code) {
             terminations.push_back(code);
             writtenAtTermination = Written();
             outputAtTermination = QFileInfo(output).size();
+            runGoingAtTermination = f.RunGoing();
+            if (recordSize == 384) {
+                zloxAtTermination = ReadZlox(output.toStdString());
+            }
         });
         f.show();
         dialogs.saveAnswer = output;
@@ -82,6 +90,7 @@ protected:
     }
 
     QString output;
+    qint64 recordSize = 256;
     std::chrono::steady_clock::time_point now{};
     std::size_t sent = 0;
     std::vector<qint64> passes;  // records written at each events pass
@@ -89,6 +98,8 @@ protected:
     std::vector<int> terminations;
     qint64 writtenAtTermination = -1;
     qint64 outputAtTermination = -1;
+    bool runGoingAtTermination = true;
+    ZloxFile zloxAtTermination;
 };
 
 TEST_F(CloseOnSignalsTest, SignalDuringARunClosesAfterTheWholeFileAndSaves) {
@@ -107,15 +118,32 @@ TEST_F(CloseOnSignalsTest, SignalDuringARunClosesAfterTheWholeFileAndSaves) {
     EXPECT_FALSE(form->isVisible());
 }
 
+// The second signal stops the run between two records; the program ends once
+// the run has finished its file, so a .ZLOX holds the count of its records.
 TEST_F(CloseOnSignalsTest, SecondSignalDuringTheWaitEndsAtARecordBoundary) {
-    RunWithSignals({10, 100});
+    for (const auto& [name, size] : {std::pair{"TEST.ZLO", 256}, std::pair{"TEST.ZLOX", 384}}) {
+        SCOPED_TRACE(name);
+        output = Path(name);
+        recordSize = size;
+        RunWithSignals({10, 100});
 
-    EXPECT_EQ(sent, 2u);
-    ASSERT_EQ(terminations, std::vector<int>{128 + SIGTERM});
-    // Taken between two records, within a few records of the one it was sent after.
-    EXPECT_EQ(outputAtTermination % 256, 0);
-    EXPECT_GE(writtenAtTermination, 100);
-    EXPECT_LE(writtenAtTermination, 103);
+        EXPECT_EQ(sent, 2u);
+        ASSERT_EQ(terminations, std::vector<int>{128 + SIGTERM});
+        EXPECT_FALSE(runGoingAtTermination);
+        // Taken between two records, within a few records of the one it was sent after.
+        EXPECT_EQ(outputAtTermination % size, 0);
+        EXPECT_GE(writtenAtTermination, 100);
+        EXPECT_LE(writtenAtTermination, 103);
+        if (size == 384) {
+            EXPECT_TRUE(zloxAtTermination.magic);
+            EXPECT_EQ(zloxAtTermination.count, writtenAtTermination);
+            EXPECT_EQ(zloxAtTermination.qsos.size(),
+                      static_cast<std::size_t>(writtenAtTermination));
+        }
+        sent = 0;
+        passes.clear();
+        terminations.clear();
+    }
 }
 
 }  // namespace

@@ -121,21 +121,38 @@ TEST_F(GuardTest, ExistsWhileOwnedAndGoesAwayWithItsOwner) {
     EXPECT_FALSE(GuardExists(lock));
     EXPECT_FALSE(std::filesystem::exists(*lock));  // testing creates nothing
     {
-        InstanceGuard guard(lock);
-        EXPECT_TRUE(guard.Held());
+        InstanceGuard guard({*lock});
+        EXPECT_EQ(guard.Held(), std::vector<std::string>{*lock});
         EXPECT_TRUE(GuardExists(lock));
         EXPECT_TRUE(GuardExists(lock));  // testing does not use it up
-        InstanceGuard second(lock);      // a second owner is not possible
-        EXPECT_FALSE(second.Held());
+        InstanceGuard second({*lock});   // a second owner is not possible
+        EXPECT_TRUE(second.Held().empty());
         EXPECT_TRUE(second.TakenByAnother());
         guard.Release();
         EXPECT_FALSE(GuardExists(lock));
     }
     EXPECT_FALSE(GuardExists(lock));
     EXPECT_FALSE(GuardExists(std::nullopt));
-    InstanceGuard none(std::nullopt);
-    EXPECT_FALSE(none.Held());
+    InstanceGuard none({});
+    EXPECT_TRUE(none.Held().empty());
     EXPECT_FALSE(none.TakenByAnother());
+}
+
+// A start holds the lock in every place or in none: one that meets another's
+// lock in any of them gives up what it took before.
+TEST_F(GuardTest, TakesEveryPlaceOrNone) {
+    const std::string temp = LockPath(Root("tmp"));
+    const std::string runtime = LockPath(Runtime());
+    InstanceGuard early({temp});  // started before the runtime folder appeared
+    InstanceGuard later({temp, runtime});
+    EXPECT_TRUE(later.TakenByAnother());
+    EXPECT_TRUE(later.Held().empty());
+    EXPECT_FALSE(GuardExists(runtime));
+    early.Release();
+    InstanceGuard both({temp, runtime});
+    EXPECT_EQ(both.Held(), (std::vector<std::string>{temp, runtime}));
+    EXPECT_TRUE(GuardExists(temp));
+    EXPECT_TRUE(GuardExists(runtime));
 }
 
 TEST_F(GuardTest, LockFolderIsTheUsersOwnOrNone) {
@@ -145,8 +162,8 @@ TEST_F(GuardTest, LockFolderIsTheUsersOwnOrNone) {
     const std::string open = Root("open");
     std::filesystem::permissions(open, std::filesystem::perms::all);
 
-    // The user's runtime folder where it is private; else a folder of the
-    // user's own under the temporary folder, made private.
+    // A folder of the user's own under the temporary folder, made private,
+    // and the user's runtime folder where it is private.
     struct Case {
         const char* what;
         std::function<void(const std::string& runtime)> arrange;
@@ -170,7 +187,9 @@ TEST_F(GuardTest, LockFolderIsTheUsersOwnOrNone) {
         std::filesystem::remove_all(folder / "run");
         const std::string runtime = Runtime();
         c.arrange(runtime);
-        EXPECT_EQ(GuardFolder(uid, folder / "run", temp), c.runtimeUsed ? runtime : own) << c.what;
+        const std::vector<std::string> expected =
+            c.runtimeUsed ? std::vector<std::string>{own, runtime} : std::vector<std::string>{own};
+        EXPECT_EQ(GuardFolders(uid, folder / "run", temp), expected) << c.what;
     }
     struct stat status {};
     ASSERT_EQ(::lstat(own.c_str(), &status), 0);
@@ -179,7 +198,7 @@ TEST_F(GuardTest, LockFolderIsTheUsersOwnOrNone) {
 
     // Left open to others by the user: closed again.
     ASSERT_EQ(::chmod(own.c_str(), 0777), 0);
-    EXPECT_EQ(GuardFolder(uid, folder / "none", temp), own);
+    EXPECT_EQ(GuardFolders(uid, folder / "none", temp), std::vector<std::string>{own});
     ASSERT_EQ(::lstat(own.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0700u);
 
@@ -187,8 +206,8 @@ TEST_F(GuardTest, LockFolderIsTheUsersOwnOrNone) {
     // no safe place, no guard.
     std::filesystem::remove(own);
     std::filesystem::create_directory_symlink(open, own);
-    EXPECT_EQ(GuardFolder(uid, folder / "none", temp), std::nullopt);
-    EXPECT_EQ(GuardFolder(uid, folder / "none", folder / "none"), std::nullopt);
+    EXPECT_TRUE(GuardFolders(uid, folder / "none", temp).empty());
+    EXPECT_TRUE(GuardFolders(uid, folder / "none", folder / "none").empty());
 }
 
 // Another user who made the lock folder first, holding a lock file in it,
@@ -210,11 +229,11 @@ TEST_F(GuardTest, AnotherUsersLockFolderIsRefused) {
     ASSERT_EQ(::chown(taken.c_str(), nobody, nobody), 0);
     ASSERT_EQ(::chown(Runtime().c_str(), nobody, nobody), 0);
 
-    EXPECT_EQ(GuardFolder(::getuid(), folder / "run", temp), std::nullopt);
+    EXPECT_TRUE(GuardFolders(::getuid(), folder / "run", temp).empty());
     // Even when asked to use it, the foreign lock file counts for nothing.
     EXPECT_FALSE(GuardExists(lockFile));
-    InstanceGuard guard(lockFile);
-    EXPECT_FALSE(guard.Held());
+    InstanceGuard guard({lockFile});
+    EXPECT_TRUE(guard.Held().empty());
     EXPECT_FALSE(guard.TakenByAnother());
     ::close(held);
 }
@@ -297,8 +316,9 @@ protected:
         if (environment.contains("VARDIN_LOCK_DIR")) {
             return LockPath(environment.value("VARDIN_LOCK_DIR").toStdString());
         }
-        const std::optional<std::string> real = GuardFolder(::getuid(), "/run/user", "/tmp");
-        return real ? std::optional<std::string>(LockPath(*real)) : std::nullopt;
+        // The first place a start takes, and the one every start can make.
+        const std::vector<std::string> real = GuardFolders(::getuid(), "/run/user", "/tmp");
+        return real.empty() ? std::nullopt : std::optional<std::string>(LockPath(real.front()));
     }
 
     // Waits until the program owns the guard, i.e. has got past its test.
@@ -307,6 +327,21 @@ protected:
         clock.start();
         while (clock.elapsed() < 10000) {
             if (GuardExists(Lock())) {
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    // Waits until the program listens for later starts, i.e. its window is
+    // there to be raised.
+    bool RaiseSocketAppears() const {
+        const QString socket = runtime.path() + "/VARDIN_TOLBEX.raise";
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000) {
+            if (QFile::exists(socket)) {
                 return true;
             }
             QThread::msleep(50);
@@ -374,6 +409,47 @@ TEST_F(ProgramTest, SecondStartEndsAtOnceWithExitCodeOne) {
     Start(second);
     EXPECT_TRUE(GuardAppears());
     ExpectRunningWindow(second);
+}
+
+// The login manager may make the user's runtime folder after a start: a start
+// after that still meets the first one, whose window takes the request to come
+// to the front.
+TEST_F(ProgramTest, StartAfterTheRuntimeFolderAppearedMeetsTheFirst) {
+    QTemporaryDir runtimeRoot;  // stands for /run/user
+    ASSERT_TRUE(runtimeRoot.isValid());
+    environment.insert("VARDIN_RUNTIME_ROOT", runtimeRoot.path());
+    Start(first);
+    ASSERT_TRUE(GuardAppears());
+    ASSERT_TRUE(RaiseSocketAppears());
+    const QByteArray userRuntime =
+        (runtimeRoot.path() + "/" + QString::number(::getuid())).toLocal8Bit();
+    ASSERT_EQ(::mkdir(userRuntime.constData(), 0700), 0);
+
+    Start(second);
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()), QString());
+    ExpectRunningWindow(first);
+}
+
+// A first window that does not answer (its process stopped here) is not
+// raised: the second start says so before it ends with 1.
+TEST_F(ProgramTest, SecondStartSaysSoWhenTheFirstWindowDoesNotAnswer) {
+    Start(first);
+    ASSERT_TRUE(GuardAppears());
+    ASSERT_TRUE(RaiseSocketAppears());
+    Signal(first, SIGSTOP);
+
+    Start(second);
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()),
+              "VARDIN: another VARDIN of this user's is running, but its window did not come to "
+              "the front within 2 seconds (it may be busy or not responding); this start "
+              "ends.\n");
+    Signal(first, SIGCONT);
+    ExpectRunningWindow(first);
 }
 
 TEST_F(ProgramTest, ArgumentsChangeNothing) {
