@@ -9,12 +9,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include "app/preview_dialog.h"
 #include "fakes.h"
@@ -150,6 +153,33 @@ TEST_F(PreviewDialogTest, PeriodFillsTheRangeAndMarksTheRowsOutsideIt) {
         EXPECT_EQ(d.model->ProblemText(24), QStringLiteral("期間外"));
         form.reset();
     }
+}
+
+TEST_F(PreviewDialogTest, LongPreviewShowsProgressAndStopsOnCancel) {
+    TForm1& f = CreateForm();
+    PreviewDialog& d = Open(f);
+    ASSERT_EQ(d.model->rowCount(), 50);
+    // Every look at the clock is a tenth of a second later: the run's pacing
+    // shows the progress after half a second, then the user cancels.
+    auto now = std::chrono::steady_clock::time_point{};
+    d.paceClock = [&now] { return now += std::chrono::milliseconds(100); };
+    bool sawProgress = false;
+    std::function<void()> watch = [&] {
+        if (d.progressBar->isVisible() && d.cancelButton->isVisible()) {
+            sawProgress = true;
+            d.cancelButton->click();
+        } else {
+            QTimer::singleShot(0, &d, watch);
+        }
+    };
+    QTimer::singleShot(0, &d, watch);
+    d.refreshButton->click();
+    EXPECT_TRUE(sawProgress);
+    EXPECT_FALSE(d.progressBar->isVisible());
+    EXPECT_GT(d.model->rowCount(), 0);
+    EXPECT_LT(d.model->rowCount(), 50);
+    EXPECT_TRUE(d.countsLine->text().endsWith(QStringLiteral("中止しました: 途中までの結果です")))
+        << d.countsLine->text().toStdString();
 }
 
 }  // namespace
