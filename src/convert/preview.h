@@ -86,6 +86,11 @@ struct Preview {
     bool cancelled = false;  // rows and counts go only as far as it got
 
     PreviewTexts Texts(const PreviewQso& qso) const;
+    // The memory its rows and texts hold.
+    std::size_t Bytes() const {
+        return qsos.capacity() * sizeof(PreviewQso) + skipped.capacity() * sizeof(PreviewSkip) +
+               texts_.capacity();
+    }
 
 private:
     friend class PreviewBuilder;
