@@ -506,6 +506,7 @@ void TForm1::PreviewClick() {
             },
             this);
         preview_->WatchInputs(this);
+        preview_->mayRefresh = [this] { return !running_; };
     }
     preview_->show();
     preview_->raise();

@@ -409,6 +409,10 @@ void PreviewDialog::WatchInputs(QWidget* window) {
 
 void PreviewDialog::Refresh() {
     refreshTimer->stop();
+    if (mayRefresh && !mayRefresh()) {
+        refreshTimer->start();
+        return;
+    }
     if (busy_) {
         // The preview under way ends at its next record; then this one runs.
         cancel_ = true;
@@ -443,6 +447,10 @@ void PreviewDialog::Refresh() {
         return;
     }
     ShowPreview(*preview);
+    // The conversion would not start at all.
+    if (const std::optional<Utf8String> refusal = SettingsRefusal(settings)) {
+        countsLine->setText(countsLine->text() + QStringLiteral("\n") + Qt8(*refusal));
+    }
     model->SetPreview(std::make_shared<const Preview>(std::move(*preview)));
     const QHeaderView* header = table->horizontalHeader();
     if (header->sortIndicatorSection() != PreviewModel::kNumber ||
@@ -515,7 +523,7 @@ void PreviewDialog::PeriodChanged() {
 }
 
 void PreviewDialog::PeriodToRange() {
-    if (busy_) {
+    if (busy_ || (mayRefresh && !mayRefresh())) {
         return;
     }
     const QPointer<PreviewDialog> self(this);

@@ -91,6 +91,9 @@ public:
     // Fills ① from the period.
     void PeriodToRange();
 
+    // False while the window cannot have a preview made (its conversion is
+    // running): a refresh then waits for it. Empty: always.
+    std::function<bool()> mayRefresh;
     // The clock progress is paced by; empty: the steady clock.
     std::function<std::chrono::steady_clock::time_point()> paceClock;
 
