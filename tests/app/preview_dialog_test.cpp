@@ -110,6 +110,17 @@ TEST_F(PreviewDialogTest, ReceivedColumnFollowsTheTopColumnAfterARefresh) {
     // Typing only schedules the refresh.
     EXPECT_TRUE(d.refreshTimer->isActive());
     EXPECT_EQ(Cell(d, 0, PreviewModel::kRcvd), QStringLiteral("1001"));
+    // While the window's conversion runs (here: its save dialog is open) a
+    // refresh waits rather than running inside it.
+    QString duringRun;
+    dialogs.saveAnswer.reset();
+    dialogs.whileSaveDialogOpen = [&] {
+        d.refreshButton->click();
+        duringRun = Cell(d, 0, PreviewModel::kRcvd);
+    };
+    f.Button4->click();
+    EXPECT_EQ(duringRun, QStringLiteral("1001"));
+    EXPECT_TRUE(d.refreshTimer->isActive());
     d.refreshButton->click();
     EXPECT_FALSE(d.refreshTimer->isActive());
     EXPECT_EQ(Cell(d, 0, PreviewModel::kRcvd), QStringLiteral("001"));
