@@ -157,11 +157,13 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             if (!end) {
                 throw CliError(kUsageError,
                                language == Language::Japanese
-                                   ? name + " には 2024-06-15T21:00 の形の日時を指定して下さい"
-                                            "（末尾に Z で UTC、無ければ日本時間）: " +
+                                   ? name +
+                                         " には 2024-06-15T21:00 の形の日時を指定して下さい"
+                                         "（末尾に Z で UTC、無ければ日本時間）: " +
                                          text
-                                   : name + " takes a date and time like 2024-06-15T21:00 "
-                                            "(Z at the end for UTC, else Japan time): " +
+                                   : name +
+                                         " takes a date and time like 2024-06-15T21:00 "
+                                         "(Z at the end for UTC, else Japan time): " +
                                          text);
             }
             (name == "--since" ? options.since : options.until) = end;

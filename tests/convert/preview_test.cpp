@@ -278,7 +278,7 @@ TEST(QsoPeriod, RangeFoundFromEachRecordsOwnZone) {
         Record("A2", "24/06/15", "11:59U", "", "7", "CW", "", ""),  // 2 early, in UTC
         Record("A3", "24/06/15", "12:00U", "", "7", "CW", "", ""),  // 3 first inside
         Record("A4", "24/06/14", "21:00J", "", "7", "CW", "", ""),  // 4 entered late, old date
-        std::nullopt,                                                 // 5 deleted
+        std::nullopt,                                               // 5 deleted
         Record("A6", "24/06/16", "21:00J", "", "7", "CW", "", ""),  // 6 last minute inside
         Record("A7", "24/13/01", "21:00J", "", "7", "CW", "", ""),  // 7 no date
         Record("A8", "24/06/16", "12:01U", "", "7", "CW", "", ""),  // 8 just after
