@@ -9,6 +9,7 @@
 // Besides the stub window's figure it times the same run with Qt's real event
 // processing (offscreen): once as the window paces it, once after every
 // record, which is what a window that processed all events per record cost.
+// The preview of the same settings (no file) is timed beside them.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -32,6 +33,7 @@
 
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
+#include "convert/preview.h"
 #include "convert/run_pacer.h"
 #include "floor.h"
 #include "formats/hamlog50_library.h"
@@ -200,6 +202,27 @@ Times TimeReadAndConvert(const std::string& database, std::uint32_t records, boo
     return times;
 }
 
+// The preview of the same run: the same reading and converting, no file.
+struct PreviewTimes {
+    Times times;
+    double bytesPerQso = 0;
+};
+
+PreviewTimes TimePreview(const std::string& database, std::uint32_t records) {
+    vardin::Hamlog50Library library;
+    const vardin::ConversionSettings settings = StubWindow(database, "", records).ReadSettings();
+    vardin::PreviewProgress progress;
+    const Stopwatch watch;
+    const std::optional<vardin::Preview> preview =
+        vardin::BuildPreview(settings, library, progress);
+    const Times times = watch.Elapsed();
+    if (!preview || preview->qsos.size() != records) {
+        std::fprintf(stderr, "the preview did not hold every QSO\n");
+        std::exit(2);
+    }
+    return {times, static_cast<double>(preview->Bytes()) / records};
+}
+
 long PeakRssKiB() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -233,6 +256,7 @@ int MeasureOne(const fs::path& folder, std::uint32_t records, int reps) {
     Times qtGated{1e300};
     Times convert{1e300};
     Times convertYield{1e300};
+    PreviewTimes preview{{1e300}};
     // Alternate, and keep the best of each, so neither gains from the order.
     for (int rep = 0; rep < reps; ++rep) {
         floor = Best(floor, TimeFloor((folder / "floor.ZLO").string(), records));
@@ -241,6 +265,10 @@ int MeasureOne(const fs::path& folder, std::uint32_t records, int reps) {
         qtEvery = Best(qtEvery, TimeRun(database, output, records, Events::EveryRecord));
         convert = Best(convert, TimeReadAndConvert(database, records, false));
         convertYield = Best(convertYield, TimeReadAndConvert(database, records, true));
+        const PreviewTimes previewed = TimePreview(database, records);
+        if (previewed.times.wall < preview.times.wall) {
+            preview = previewed;
+        }
     }
     fs::remove(database);
     const double perRecord = 1e6 / records;
@@ -255,13 +283,15 @@ int MeasureOne(const fs::path& folder, std::uint32_t records, int reps) {
         "  with Qt events as the window paces them: %.3f us/record, ratio %.3f wall, %.3f CPU\n"
         "  with Qt events after every record:       %.3f us/record, ratio %.3f wall, %.3f CPU\n"
         "  of which read + convert %.3f us/record wall, with the paced yield %.3f\n"
+        "  preview %.3f us/record wall, %.3f of the floor (at most 0.2), %.1f bytes a QSO\n"
         "  peak RSS %ld KiB (%ld KiB before the timed part)\n",
         records, floor.wall * perRecord, cpu(floor) * perRecord, floor.user * perRecord,
         floor.system * perRecord, run.wall * perRecord, cpu(run) * perRecord, run.user * perRecord,
         run.system * perRecord, run.wall / floor.wall, cpu(run) / cpu(floor),
         qtGated.wall * perRecord, qtGated.wall / floor.wall, cpu(qtGated) / cpu(floor),
         qtEvery.wall * perRecord, qtEvery.wall / floor.wall, cpu(qtEvery) / cpu(floor),
-        convert.wall * perRecord, convertYield.wall * perRecord, PeakRssKiB(), rssBefore);
+        convert.wall * perRecord, convertYield.wall * perRecord, preview.times.wall * perRecord,
+        preview.times.wall / floor.wall, preview.bytesPerQso, PeakRssKiB(), rssBefore);
     std::fflush(stdout);
     return 0;
 }

@@ -26,6 +26,7 @@
 
 #include "app/dialogs.h"
 #include "app/form_run_window.h"
+#include "app/preview_dialog.h"
 #include "app/typing_limit.h"
 #include "app/window_place.h"
 #include "convert/conversion_run.h"
@@ -260,6 +261,14 @@ void TForm1::BuildControls() {
     Button1 = Place<QPushButton>(GroupBox3, 412, 81, 111, 25);
     Button1->setText(QStringLiteral("保存ﾌｫﾙﾀﾞｰ確認"));
 
+    // In the free space right of TX#, above the convert button.
+    PreviewButton = Place<QPushButton>(GroupBox3, 412, 50, 111, 25);
+    PreviewButton->setObjectName(QStringLiteral("PreviewButton"));
+    PreviewButton->setText(QStringLiteral("プレビュー"));
+    PreviewButton->setAutoDefault(false);
+    PreviewButton->setToolTip(
+        QStringLiteral("ファイルを書かずに、変換されるQSOと件数・注意を一覧します"));
+
     Button4 = Place<QPushButton>(this, 416, 319, 111, 34);
     Button4->setText(QStringLiteral("⑧ 変換実行"));
     // Enter does not press it.
@@ -347,6 +356,8 @@ void TForm1::BuildControls() {
     });
     connect(Button1, &QPushButton::clicked, this,
             [this] { ReportErrors(errorBox_, [this] { Button1Click(); }); });
+    connect(PreviewButton, &QPushButton::clicked, this,
+            [this] { ReportErrors(errorBox_, [this] { PreviewClick(); }); });
 }
 
 void TForm1::SetTabOrder() {
@@ -359,6 +370,8 @@ void TForm1::SetTabOrder() {
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
     }
+    // The preview comes before the conversion it shows.
+    setTabOrder(Button1, PreviewButton);
 }
 
 WindowSettings TForm1::CurrentValues() const {
@@ -486,6 +499,24 @@ void TForm1::Button1Click() {
             self->dialogs_.ShowInformation(self, QString::fromUtf8(kFolderNotOpened) + shown);
         }
     });
+}
+
+void TForm1::PreviewClick() {
+    if (preview_ == nullptr) {
+        preview_ = new PreviewDialog(
+            library_, [this] { return CurrentValues().inputs; },
+            [this](std::int32_t first, std::int32_t last) {
+                Edit1->setText(QString::number(first));
+                Edit2->setText(QString::number(last));
+            },
+            this);
+        preview_->WatchInputs(this);
+        preview_->mayRefresh = [this] { return !running_; };
+    }
+    preview_->show();
+    preview_->raise();
+    preview_->activateWindow();
+    preview_->Refresh();
 }
 
 void TForm1::Edit3KeyPress(QString& key) {

@@ -26,6 +26,7 @@ namespace vardin {
 class ErrorBox;
 class FormDialogs;
 class HamlogAccess;
+class PreviewDialog;
 
 // The title: the name and version, a run of blanks, the library it reads with.
 extern const char* const kWindowTitle;
@@ -93,6 +94,8 @@ public:
     QFrame* Panel3;
     QLabel* StaticText1;
     QFileDialog* SaveDialog1;
+    // Opens the preview of what the settings would convert (right of TX#).
+    QPushButton* PreviewButton;
 
     // The executable's folder followed by "/"; empty until FormCreate.
     SjisString AppFolder;
@@ -104,6 +107,7 @@ public:
     void Button4Click();
     void Button1Click();
     void Edit3KeyPress(QString& key);
+    void PreviewClick();
 
     // Every input and the window's position, as the controls hold them now.
     WindowSettings CurrentValues() const;
@@ -136,10 +140,11 @@ private:
     FormDialogs& dialogs_;
     ErrorBox& errorBox_;
     HamlogAccess& library_;
-    bool running_ = false;             // Button4Click is running
-    bool closeAfterRun_ = false;       // a close came during the run
-    bool closing_ = false;             // closeEvent is saving or asking
-    std::function<void()> afterStop_;  // set by RequestStop
+    bool running_ = false;              // Button4Click is running
+    bool closeAfterRun_ = false;        // a close came during the run
+    bool closing_ = false;              // closeEvent is saving or asking
+    std::function<void()> afterStop_;   // set by RequestStop
+    PreviewDialog* preview_ = nullptr;  // made on first use
 };
 
 }  // namespace vardin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "cli/cli_list.h"
 #include "cli/cli_options.h"
 #include "cli/cli_settings.h"
 #include "cli/progress_line.h"
@@ -47,6 +48,9 @@ Utf8String Summary(const RunResult& result, const Utf8String& status, Language l
         Utf8String line = status + "（スキップ: 検索外 " + n(result.skippedBySearch) +
                           " 件、削除 " + n(result.deleted) + " 件、読めない " +
                           n(result.unreadable) + " 件";
+        if (result.outsidePeriod > 0) {
+            line += "、期間外 " + n(result.outsidePeriod) + " 件";
+        }
         if (result.missing > 0) {
             line += "、ファイルの終わりより後 " + n(result.missing) + " 件";
         }
@@ -58,6 +62,9 @@ Utf8String Summary(const RunResult& result, const Utf8String& status, Language l
                               : " QSOs converted: none matched, no file written") +
         "; skipped: " + n(result.skippedBySearch) + " outside the search, " + n(result.deleted) +
         " deleted, " + n(result.unreadable) + " unreadable";
+    if (result.outsidePeriod > 0) {
+        line += ", " + n(result.outsidePeriod) + " outside the period";
+    }
     if (result.missing > 0) {
         line += ", " + n(result.missing) + " past the database's end";
     }
@@ -137,6 +144,10 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
     if (terminal.errIsTerminal && !options.quiet) {
         progress.emplace(terminal.err, language, FirstRecord(inputs->settings),
                          ProgressLine::Clock::now());
+    }
+    if (options.list) {
+        return ListQsos(*inputs, terminal, language, options.quiet, library, stopSignal,
+                        progress ? &*progress : nullptr);
     }
     const Utf8String output = SjisToUtf8Lossy(inputs->output);
     TerminalWindow window(std::move(*inputs), options.force, stopSignal,

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "convert/qso_period.h"
+
 namespace vardin::cli {
 namespace {
 
@@ -147,6 +149,24 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             options.tx = number(0, 15);
         } else if (name == "--memo") {
             options.memo = value();
+        } else if (name == "--list") {
+            flag(options.list);
+        } else if (name == "--since" || name == "--until") {
+            const std::string text = value();
+            const std::optional<std::int64_t> end = ParsePeriodEnd(text);
+            if (!end) {
+                throw CliError(kUsageError,
+                               language == Language::Japanese
+                                   ? name +
+                                         " には 2024-06-15T21:00 の形の日時を指定して下さい"
+                                         "（末尾に Z で UTC、無ければ日本時間）: " +
+                                         text
+                                   : name +
+                                         " takes a date and time like 2024-06-15T21:00 "
+                                         "(Z at the end for UTC, else Japan time): " +
+                                         text);
+            }
+            (name == "--since" ? options.since : options.until) = end;
         } else if (name.size() > 1 && name[0] == '-') {
             throw Usage(language, {"unknown option: ", "不明なオプションです: "}, arguments[i]);
         } else {
@@ -162,7 +182,7 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
                      "--no-search は --search や --in と同時に指定できません"},
                     "");
     }
-    if (!options.output || options.output->empty()) {
+    if (!options.list && (!options.output || options.output->empty())) {
         throw Usage(language,
                     {"no output file: give -o FILE",
                      "出力ファイルがありません: -o ファイル を指定して下さい"},

@@ -50,12 +50,17 @@ struct CliOptions {
     std::optional<std::int32_t> power;  // 0 P, 1 L, 2 M, 3 H
     std::optional<std::int32_t> tx;
     std::optional<Utf8String> memo;
+    // --list: the QSOs to standard output instead of a file; --since and
+    // --until: the period's ends (UTC minutes, see QsoPeriod).
+    bool list = false;
+    std::optional<std::int64_t> since;
+    std::optional<std::int64_t> until;
 };
 
 // The arguments after the program's name. "--name value", "--name=value" and
 // "-o FILE" forms; a later option overrides an earlier one. Throws CliError
 // (usage error) for an unknown option or argument, a missing or bad value, a
-// missing output (unless --help or --version) and options that contradict.
+// missing output (unless --help, --version or --list) and options that contradict.
 CliOptions ParseOptions(const std::vector<std::string>& arguments, Language language);
 
 }  // namespace vardin::cli

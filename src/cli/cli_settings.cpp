@@ -215,12 +215,18 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
         in.Memo = TypedText("--memo", *options.memo, kMemoBytes, language);
     }
 
+    in.Period = {options.since, options.until};
+    // A list writes nothing: without -o the settings' output name only
+    // chooses the format.
+    if (options.list && (!options.output || options.output->empty())) {
+        return RunInputs{in, in.OutputFilename};
+    }
     const Utf8String output = Absolute(*options.output, workingFolder, language);
     RunInputs inputs{in, PathInSjis(output, kOutputError, language)};
     inputs.settings.OutputFilename = inputs.output;
     // The window would ask; without --force the answer is known before the run.
     struct stat status {};
-    if (!options.force && ::lstat(output.c_str(), &status) == 0) {
+    if (!options.list && !options.force && ::lstat(output.c_str(), &status) == 0) {
         throw CliError(kOutputError,
                        output +
                            Say(language, {" already exists; --force replaces it and keeps "

@@ -41,6 +41,11 @@ zLOG形式のログファイルにします。
   --power P|L|M|H    出力コード
   --tx N             送信機番号 (0～15)
   --memo 文字列      全QSOのmemo欄に書く内容
+  --since 日時, --until 日時
+                     この期間 (両端を含む) のQSOだけを変換します。日時は
+                     2024-06-15T21:00 の形で、末尾に Z で UTC、無ければ日本時間
+  --list             ファイルを書かず、変換されるQSOをタブ区切り (見出し行付き、UTF-8)
+                     で標準出力に、件数と注意を標準エラーに表示します (-o は不要)
   --quiet            エラーだけを表示します
   --help             この説明を表示して終了します
   --version          バージョンを表示して終了します
@@ -79,6 +84,12 @@ with the very conversion of the VARDIN window.
   --power P|L|M|H    the power code
   --tx N             the transmitter number, 0 to 15
   --memo TEXT        the memo written into every QSO
+  --since TIME, --until TIME
+                     convert only the QSOs of this period (both ends included);
+                     TIME like 2024-06-15T21:00, Z at the end for UTC, else Japan time
+  --list             write no file: print the QSOs that would be converted to
+                     standard output (tab-separated, a header line, UTF-8), the
+                     counts and notes to standard error (-o not needed)
   --quiet            print errors only
   --help             show this help and exit
   --version          show the version and exit

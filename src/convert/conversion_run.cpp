@@ -9,6 +9,7 @@
 
 #include "convert/convert_record.h"
 #include "convert/log_format.h"
+#include "convert/qso_period.h"
 #include "convert/run_notes.h"
 #include "convert/run_pacer.h"
 #include "formats/hamlog_context.h"
@@ -113,6 +114,10 @@ void ConvertRange(ConversionWindow& window, HamlogReader& reader,
         }
         if (!PassesFilter(settings, upperWord, *fields)) {
             ++result.skippedBySearch;
+            continue;
+        }
+        if (!InPeriod(settings.Period, *fields)) {
+            ++result.outsidePeriod;
             continue;
         }
         if (count == 0) {
@@ -308,6 +313,16 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     result.notes = AfterRunNotes(result, tally, memo,
                                  IsExtendedLogName(*confirmed) ? LogKind::Zlox : LogKind::Zlo);
     return result;
+}
+
+RecordSpan SelectedRecords(const ConversionSettings& settings) {
+    const Range range = RecordRange(settings);
+    return {range.first, range.last};
+}
+
+bool KeptBySearch(const ConversionSettings& settings, const SjisString& upperWord,
+                  const HamlogRecordFields& fields) {
+    return PassesFilter(settings, upperWord, fields);
 }
 
 }  // namespace vardin

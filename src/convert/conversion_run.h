@@ -75,6 +75,7 @@ struct RunResult {
     // Whole, live records of the range after the count the header declares
     // (HAMLOG still has the table open): told, not converted.
     std::int32_t pastCount = 0;
+    std::int32_t outsidePeriod = 0;  // left out by the settings' period
     // The first few record numbers of the unreadable, missing and past-count ones.
     std::vector<std::int32_t> firstUnreadable;
     std::vector<std::int32_t> firstMissing;
@@ -108,5 +109,17 @@ Utf8String JoinedNotes(const std::vector<Utf8String>& notes);
 // the window restored, so the caller shows it.
 RunResult RunConversion(ConversionWindow& window, HamlogAccess& library,
                         QsoIdStart ids = RandomQsoIdStart());
+
+// The run's own record selection, for what must select exactly as it does:
+// the range of record numbers it looks at (before the database's end cuts
+// it), and whether the search keeps a record (`upperWord`: the search word
+// upper-cased once).
+struct RecordSpan {
+    std::int32_t first;
+    std::int32_t last;
+};
+RecordSpan SelectedRecords(const ConversionSettings& settings);
+bool KeptBySearch(const ConversionSettings& settings, const SjisString& upperWord,
+                  const HamlogRecordFields& fields);
 
 }  // namespace vardin

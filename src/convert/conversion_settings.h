@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "convert/qso_period.h"
 #include "text/bytes.h"
 
 namespace vardin {
@@ -30,6 +31,9 @@ struct ConversionSettings {
     SjisString Memo;
     bool AutoFilename = false;
     SjisString DatabasePath;
+    // Only QSOs of this period are converted (the terminal program's
+    // --since and --until); not kept in the settings file.
+    QsoPeriod Period;
 
     bool operator==(const ConversionSettings&) const = default;
 };

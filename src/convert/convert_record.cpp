@@ -141,4 +141,8 @@ void PutQsoFields(std::span<std::uint8_t> record, const HamlogRecordFields& fiel
     PutShortString(record, zlo::kMemo, zlo::kMemoRoom, rules.memo);
 }
 
+double QsoDateTime(const HamlogRecordFields& fields) {
+    return ConvertDateTime(fields);
+}
+
 }  // namespace vardin

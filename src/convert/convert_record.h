@@ -80,4 +80,8 @@ void PutQsoFields(std::span<std::uint8_t> record, const HamlogRecordFields& fiel
                   const RecordRules& rules, std::int32_t serial, const BandLookup& band,
                   LogKind kind);
 
+// The record's date and time as the QSO record holds them (days from
+// 30 December 1899). Throws DateError or TimeError as ConvertRecord does.
+double QsoDateTime(const HamlogRecordFields& fields);
+
 }  // namespace vardin

@@ -104,6 +104,7 @@ std::vector<ControlRow> ControlTable(TForm1& f) {
         {f.Label1, "Label1", "QLabel", f.GroupBox3, {19, 85, 38, 13}, "⑦ メモ", 0, ""},
         {f.Edit17, "Edit17", "QLineEdit", f.GroupBox3, {129, 82, 256, 21}, "", 35, "記述した内容をmemo欄に転記します （全ＱＳＯ共通）"},
         {f.Button1, "Button1", "QPushButton", f.GroupBox3, {412, 81, 111, 25}, "保存ﾌｫﾙﾀﾞｰ確認", 0, "エクスプロ－ラーで開きます " "（保存フォルダーの指定は「⑧変換実行」ボタン選択後の一連の操作の中で行います）"},
+        {f.PreviewButton, "PreviewButton", "QPushButton", f.GroupBox3, {412, 50, 111, 25}, "プレビュー", 0, "ファイルを書かずに、変換されるQSOと件数・注意を一覧します"},
         {f.Button4, "Button4", "QPushButton", form, {416, 319, 111, 34}, "⑧ 変換実行", 0, "変換を行います。  " "完了後には必ず変換保存ファイルをzLOGで開き補完処理（自動で行われる）を行って下さい。"},
         {f.Panel3, "Panel3", "QFrame", form, {18, 323, 382, 28}, "", 0, ""},
         {f.StaticText1, "StaticText1", "QLabel", f.Panel3, {8, 6, 367, 17}, "  HAMLOGと同じフォルダーで実行させて下さい", 0, ""},
@@ -238,9 +239,10 @@ TEST_F(FormLayoutTest, TabVisitsTheInputsInStepOrderAndOnlyCheckedRadios) {
     EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
 
     const std::vector<QWidget*> expected = {
-        f.Edit2,        f.RadioButton9, f.Edit9,  f.RadioButton1, f.CheckBox1, f.Edit7,     f.Edit8,
-        f.RadioButton6, f.Edit12,       f.Edit10, f.Edit11,       f.Edit3,     f.CheckBox2, f.Edit6,
-        f.ComboBox1,    f.Edit16,       f.Edit17, f.Button1,      f.Button4,   f.Edit1};
+        f.Edit2,         f.RadioButton9, f.Edit9,     f.RadioButton1, f.CheckBox1, f.Edit7,
+        f.Edit8,         f.RadioButton6, f.Edit12,    f.Edit10,       f.Edit11,    f.Edit3,
+        f.CheckBox2,     f.Edit6,        f.ComboBox1, f.Edit16,       f.Edit17,    f.Button1,
+        f.PreviewButton, f.Button4,      f.Edit1};
     for (QWidget* next : expected) {
         EXPECT_EQ(FocusAfterTab(f), next) << next->metaObject()->className();
     }

@@ -1,0 +1,573 @@
+#include "app/preview_dialog.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QBrush>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QColor>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+
+#include "convert/conversion_run.h"
+#include "text/codepage.h"
+
+namespace vardin {
+namespace {
+
+QString Qt8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+QString FromSjis(std::string_view sjis) {
+    return Qt8(SjisToUtf8Lossy(sjis));
+}
+
+// A change of the inputs is looked at once typing pauses.
+constexpr int kRefreshDelayMs = 400;
+
+const QString kOutsidePeriod = QStringLiteral("期間外");
+
+}  // namespace
+
+PreviewModel::PreviewModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void PreviewModel::SetPreview(std::shared_ptr<const Preview> preview) {
+    beginResetModel();
+    preview_ = std::move(preview);
+    rows_.clear();
+    if (preview_) {
+        // Both lists are in record order: merged, the table is too.
+        const auto& qsos = preview_->qsos;
+        const auto& skips = preview_->skipped;
+        rows_.reserve(qsos.size() + skips.size());
+        std::size_t q = 0;
+        std::size_t s = 0;
+        while (q < qsos.size() || s < skips.size()) {
+            if (s == skips.size() || (q < qsos.size() && qsos[q].number < skips[s].number)) {
+                rows_.push_back(static_cast<std::int32_t>(q++));
+            } else {
+                rows_.push_back(~static_cast<std::int32_t>(s++));
+            }
+        }
+    }
+    endResetModel();
+}
+
+void PreviewModel::SetPeriod(const QsoPeriod& period) {
+    period_ = period;
+    if (!rows_.empty()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
+    }
+}
+
+int PreviewModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int PreviewModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
+
+const PreviewQso* PreviewModel::QsoAt(int row) const {
+    const std::int32_t ref = rows_[static_cast<std::size_t>(row)];
+    return ref >= 0 ? &preview_->qsos[static_cast<std::size_t>(ref)] : nullptr;
+}
+
+const PreviewSkip* PreviewModel::SkipAt(int row) const {
+    const std::int32_t ref = rows_[static_cast<std::size_t>(row)];
+    return ref < 0 ? &preview_->skipped[static_cast<std::size_t>(~ref)] : nullptr;
+}
+
+QString PreviewModel::ProblemText(int row) const {
+    if (const PreviewSkip* skip = SkipAt(row)) {
+        return Qt8(SkipReasonText(skip->reason));
+    }
+    const PreviewQso* qso = QsoAt(row);
+    return period_.Limits() && !period_.Contains(qso->Time().UtcMinute()) ? kOutsidePeriod
+                                                                          : QString();
+}
+
+QVariant PreviewModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !preview_ || index.row() >= rowCount()) {
+        return {};
+    }
+    const int row = index.row();
+    if (role == Qt::BackgroundRole) {
+        return ProblemText(row).isEmpty() ? QVariant() : QVariant(QBrush(QColor(255, 222, 222)));
+    }
+    if (role == Qt::ToolTipRole) {
+        const QString problem = ProblemText(row);
+        return problem.isEmpty() ? QVariant() : QVariant(problem);
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    const int column = index.column();
+    if (const PreviewSkip* skip = SkipAt(row)) {
+        if (column == kNumber) {
+            return skip->number;
+        }
+        return column == kProblem ? QVariant(ProblemText(row)) : QVariant();
+    }
+    const PreviewQso& qso = *QsoAt(row);
+    const PreviewTexts t = preview_->Texts(qso);
+    switch (column) {
+        case kNumber:
+            return qso.number;
+        case kDate:
+            return FromSjis(t.date);
+        case kTime:
+            return FromSjis(t.time);
+        case kCall:
+            return FromSjis(t.call);
+        case kBand:
+            return Qt8(BandName(qso.band));
+        case kMode:
+            return Qt8(ModeName(qso.mode));
+        case kFreq:
+            return FromSjis(t.freq);
+        case kSent:
+            return FromSjis(t.sent);
+        case kRcvd:
+            return FromSjis(t.rcvd);
+        case kMemo:
+            return FromSjis(preview_->memo);
+        case kProblem:
+            return ProblemText(row);
+        default:
+            return {};
+    }
+}
+
+QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    static const char* const kTitles[kColumns] = {
+        "番号",         "日付",         "時刻",         "コール", "バンド", "モード",
+        "周波数 (kHz)", "送信ナンバー", "受信ナンバー", "メモ",   "問題"};
+    return section >= 0 && section < kColumns ? QString::fromUtf8(kTitles[section]) : QVariant();
+}
+
+void PreviewModel::sort(int column, Qt::SortOrder order) {
+    if (!preview_) {
+        return;
+    }
+    // Keys straight from the compact rows: a million rows sort in a moment.
+    const Preview& p = *preview_;
+    const auto number = [&](std::int32_t ref) {
+        return ref >= 0 ? p.qsos[static_cast<std::size_t>(ref)].number
+                        : p.skipped[static_cast<std::size_t>(~ref)].number;
+    };
+    const auto text = [&](std::int32_t ref) -> std::string_view {
+        if (ref < 0) {
+            return {};
+        }
+        const PreviewQso& q = p.qsos[static_cast<std::size_t>(ref)];
+        const PreviewTexts t = p.Texts(q);
+        switch (column) {
+            case kCall:
+                return t.call;
+            case kSent:
+                return t.sent;
+            case kRcvd:
+                return t.rcvd;
+            case kFreq:
+                return t.freq;
+            default:
+                return {};
+        }
+    };
+    const auto value = [&](std::int32_t ref) -> std::int64_t {
+        if (ref < 0) {
+            const PreviewSkip& s = p.skipped[static_cast<std::size_t>(~ref)];
+            return column == kProblem ? 1 + static_cast<std::int64_t>(s.reason)
+                                      : std::numeric_limits<std::int64_t>::min();
+        }
+        const PreviewQso& q = p.qsos[static_cast<std::size_t>(ref)];
+        switch (column) {
+            case kDate:
+            case kTime:
+                return q.Time().UtcMinute();
+            case kBand:
+                return q.band;
+            case kMode:
+                return q.mode;
+            case kProblem:
+                return period_.Limits() && !period_.Contains(q.Time().UtcMinute()) ? 100 : 0;
+            default:
+                return 0;
+        }
+    };
+    const bool byText = column == kCall || column == kSent || column == kRcvd || column == kFreq;
+    const auto less = [&](std::int32_t a, std::int32_t b) {
+        if (column == kNumber || column == kMemo) {
+            return number(a) < number(b);
+        }
+        if (byText) {
+            const std::string_view ta = text(a);
+            const std::string_view tb = text(b);
+            return ta != tb ? ta < tb : number(a) < number(b);
+        }
+        const std::int64_t va = value(a);
+        const std::int64_t vb = value(b);
+        return va != vb ? va < vb : number(a) < number(b);
+    };
+    beginResetModel();
+    if (order == Qt::AscendingOrder) {
+        std::stable_sort(rows_.begin(), rows_.end(), less);
+    } else {
+        std::stable_sort(rows_.begin(), rows_.end(),
+                         [&](std::int32_t a, std::int32_t b) { return less(b, a); });
+    }
+    endResetModel();
+}
+
+QString PreviewModel::Tsv(const QModelIndexList& indexes) const {
+    std::map<int, std::map<int, QString>> cells;
+    for (const QModelIndex& index : indexes) {
+        QString cell = data(index).toString();
+        cell.replace(QLatin1Char('\t'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        cells[index.row()][index.column()] = cell;
+    }
+    QString tsv;
+    for (const auto& [row, columns] : cells) {
+        QStringList line;
+        for (const auto& [column, cell] : columns) {
+            line << cell;
+        }
+        tsv += line.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return tsv;
+}
+
+// The run's pacing for the dialog: its progress bar and cancel button, the
+// window's events, and whether to go on.
+class PreviewDialog::Progress final : public PreviewProgress {
+public:
+    explicit Progress(PreviewDialog& dialog) : dialog_(&dialog) {}
+
+    void ShowProgress(std::int64_t number, std::int64_t lastNumber) override {
+        if (!dialog_) {
+            return;
+        }
+        dialog_->progressBar->setRange(0, 1000);
+        dialog_->progressBar->setValue(lastNumber > 0 ? static_cast<int>(number * 1000 / lastNumber)
+                                                      : 0);
+        dialog_->progressBar->show();
+        dialog_->cancelButton->show();
+    }
+    void ProcessPendingEvents() override { QCoreApplication::processEvents(); }
+    std::chrono::steady_clock::time_point PaceTime() const override {
+        return dialog_ && dialog_->paceClock ? dialog_->paceClock()
+                                             : std::chrono::steady_clock::now();
+    }
+    bool Cancelled() override { return !dialog_ || dialog_->cancel_; }
+
+private:
+    QPointer<PreviewDialog> dialog_;
+};
+
+PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSettings()> settings,
+                             std::function<void(std::int32_t, std::int32_t)> fillRange,
+                             QWidget* parent)
+    : QDialog(parent),
+      library_(library),
+      settings_(std::move(settings)),
+      fillRange_(std::move(fillRange)) {
+    setObjectName(QStringLiteral("PreviewDialog"));
+    setWindowTitle(QStringLiteral("プレビュー"));
+    setModal(false);
+    setSizeGripEnabled(true);
+    resize(860, 520);
+
+    databaseLine = new QLabel(this);
+    databaseLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* periodLabel = new QLabel(QStringLiteral("期間(&P)"), this);
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
+    sinceEdit = new QDateTimeEdit(this);
+    untilEdit = new QDateTimeEdit(this);
+    for (QDateTimeEdit* edit : {sinceEdit, untilEdit}) {
+        edit->setDisplayFormat(format);
+        edit->setTimeSpec(Qt::UTC);  // the zone is the box beside them
+        connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this] { PeriodChanged(); });
+    }
+    periodLabel->setBuddy(sinceEdit);
+    zoneBox = new QComboBox(this);
+    zoneBox->addItems({QStringLiteral("日本時間"), QStringLiteral("UTC")});
+    connect(zoneBox, &QComboBox::currentIndexChanged, this, [this] { PeriodChanged(); });
+    periodButton = new QPushButton(QStringLiteral("この期間を範囲に"), this);
+    connect(periodButton, &QPushButton::clicked, this, [this] { PeriodToRange(); });
+
+    auto* periodRow = new QHBoxLayout;
+    periodRow->addWidget(periodLabel);
+    periodRow->addWidget(sinceEdit);
+    periodRow->addWidget(new QLabel(QStringLiteral("～"), this));
+    periodRow->addWidget(untilEdit);
+    periodRow->addWidget(zoneBox);
+    periodRow->addWidget(periodButton);
+    periodRow->addStretch();
+
+    model = new PreviewModel(this);
+    table = new QTableView(this);
+    table->setModel(model);
+    table->setSortingEnabled(true);
+    table->sortByColumn(PreviewModel::kNumber, Qt::AscendingOrder);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setTabKeyNavigation(false);  // Tab leaves the table for the buttons
+    auto* copy = new QAction(QStringLiteral("タブ区切りでコピー"), table);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(copy, &QAction::triggered, this, [this] { CopySelection(); });
+    table->addAction(copy);
+    table->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    countsLine = new QLabel(this);
+    countsLine->setWordWrap(true);
+    countsLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notesText = new QLabel(this);
+    notesText->setWordWrap(true);
+    notesText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    progressBar = new QProgressBar(this);
+    progressBar->hide();
+    cancelButton = new QPushButton(QStringLiteral("中止"), this);
+    cancelButton->hide();
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel_ = true; });
+    refreshButton = new QPushButton(QStringLiteral("再表示(&R)"), this);
+    connect(refreshButton, &QPushButton::clicked, this, [this] { Refresh(); });
+    auto* closeButton = new QPushButton(QStringLiteral("閉じる"), this);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    for (QPushButton* button : {periodButton, cancelButton, refreshButton, closeButton}) {
+        button->setAutoDefault(false);
+    }
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(progressBar, 1);
+    bottomRow->addWidget(cancelButton);
+    bottomRow->addStretch();
+    bottomRow->addWidget(refreshButton);
+    bottomRow->addWidget(closeButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(databaseLine);
+    layout->addLayout(periodRow);
+    layout->addWidget(table, 1);
+    layout->addWidget(countsLine);
+    layout->addWidget(notesText);
+    layout->addLayout(bottomRow);
+
+    refreshTimer = new QTimer(this);
+    refreshTimer->setSingleShot(true);
+    refreshTimer->setInterval(kRefreshDelayMs);
+    connect(refreshTimer, &QTimer::timeout, this, [this] { Refresh(); });
+}
+
+PreviewDialog::~PreviewDialog() = default;
+
+void PreviewDialog::WatchInputs(QWidget* window) {
+    const auto changed = [this] {
+        if (isVisible()) {
+            refreshTimer->start();
+        }
+    };
+    // Only the window's own controls: not this dialog's, nor the save dialog's.
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->window() != window) {
+            continue;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            connect(edit, &QLineEdit::textChanged, this, changed);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget);
+                   button != nullptr && button->isCheckable()) {
+            connect(button, &QAbstractButton::toggled, this, changed);
+        } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+            connect(box, &QComboBox::currentIndexChanged, this, changed);
+        }
+    }
+}
+
+void PreviewDialog::Refresh() {
+    refreshTimer->stop();
+    if (mayRefresh && !mayRefresh()) {
+        refreshTimer->start();
+        return;
+    }
+    if (busy_) {
+        // The preview under way ends at its next record; then this one runs.
+        cancel_ = true;
+        again_ = true;
+        return;
+    }
+    const QPointer<PreviewDialog> self(this);
+    busy_ = true;
+    periodButton->setEnabled(false);
+    std::optional<Preview> preview;
+    std::int32_t opened = 0;
+    ConversionSettings settings;
+    do {
+        again_ = false;
+        cancel_ = false;
+        Progress progress(*this);
+        settings = settings_();
+        preview = BuildPreview(settings, library_, progress, &opened);
+        if (!self) {
+            return;  // closed with its window while it ran
+        }
+    } while (again_);
+    busy_ = false;
+    periodButton->setEnabled(true);
+    progressBar->hide();
+    cancelButton->hide();
+    if (!preview) {
+        model->SetPreview(nullptr);
+        databaseLine->setText(Qt8(CannotOpenDatabaseMessage(settings.DatabasePath, opened)));
+        countsLine->clear();
+        notesText->clear();
+        return;
+    }
+    ShowPreview(*preview);
+    // The conversion would not start at all.
+    if (const std::optional<Utf8String> refusal = SettingsRefusal(settings)) {
+        countsLine->setText(countsLine->text() + QStringLiteral("\n") + Qt8(*refusal));
+    }
+    model->SetPreview(std::make_shared<const Preview>(std::move(*preview)));
+    const QHeaderView* header = table->horizontalHeader();
+    if (header->sortIndicatorSection() != PreviewModel::kNumber ||
+        header->sortIndicatorOrder() != Qt::AscendingOrder) {
+        model->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    }
+}
+
+void PreviewDialog::ShowPreview(const Preview& preview) {
+    const auto time = [](const std::optional<QsoTime>& t) {
+        return t ? Qt8(QsoTimeText(*t)) : QStringLiteral("なし");
+    };
+    databaseLine->setText(
+        QStringLiteral("レコード数 %1　最初のQSO %2　最後のQSO %3　（%4）")
+            .arg(preview.recordCount)
+            .arg(time(preview.firstQso), time(preview.lastQso),
+                 preview.kind == LogKind::Zlox ? QStringLiteral(".ZLOX") : QStringLiteral(".ZLO")));
+    const RunResult& c = preview.counts;
+    QString counts =
+        QStringLiteral("変換されるQSO %1 件（スキップ: 検索外 %2 件、削除 %3 件、読めない %4 件")
+            .arg(c.converted)
+            .arg(c.skippedBySearch)
+            .arg(c.deleted)
+            .arg(c.unreadable);
+    if (c.missing > 0) {
+        counts += QStringLiteral("、データベースから無くなった %1 件").arg(c.missing);
+    }
+    counts += QStringLiteral("）");
+    if (preview.stopsAt) {
+        counts += QStringLiteral("\nレコード番号 %1 で変換が止まります: %2")
+                      .arg(*preview.stopsAt)
+                      .arg(Qt8(preview.stopMessage));
+    }
+    if (preview.cancelled) {
+        counts += QStringLiteral("\n中止しました: 途中までの結果です");
+    }
+    countsLine->setText(counts);
+    notesText->setText(Qt8(JoinedNotes(c.notes)));
+    // The period starts as the span of the QSOs shown, in Japan time.
+    if (!periodSet_ && !preview.qsos.empty()) {
+        periodSet_ = true;
+        const auto put = [](QDateTimeEdit* edit, std::int64_t utcMinute) {
+            const CivilTime t = CivilOf(utcMinute + kJapanOffsetMinutes);
+            edit->setDateTime(
+                QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute), Qt::UTC));
+        };
+        const QSignalBlocker blockZone(zoneBox);
+        zoneBox->setCurrentIndex(0);
+        put(sinceEdit, preview.qsos.front().Time().UtcMinute());
+        put(untilEdit, preview.qsos.back().Time().UtcMinute());
+    }
+}
+
+QsoPeriod PreviewDialog::Period() const {
+    const bool utc = zoneBox->currentIndex() == 1;
+    const auto minute = [utc](const QDateTimeEdit* edit) {
+        const QDateTime value = edit->dateTime();
+        const QDate d = value.date();
+        const QTime t = value.time();
+        const std::int64_t local = MinuteOf(d.year(), d.month(), d.day(), t.hour(), t.minute());
+        return utc ? local : local - kJapanOffsetMinutes;
+    };
+    return {minute(sinceEdit), minute(untilEdit)};
+}
+
+void PreviewDialog::PeriodChanged() {
+    if (periodSet_) {
+        model->SetPeriod(Period());
+    }
+}
+
+void PreviewDialog::PeriodToRange() {
+    if (busy_ || (mayRefresh && !mayRefresh())) {
+        return;
+    }
+    const QPointer<PreviewDialog> self(this);
+    busy_ = true;
+    cancel_ = false;
+    periodSet_ = true;
+    model->SetPeriod(Period());
+    Progress progress(*this);
+    const std::optional<RecordNumbers> found =
+        RecordsInPeriod(settings_().DatabasePath, library_, Period(), progress);
+    if (!self) {
+        return;
+    }
+    busy_ = false;
+    progressBar->hide();
+    cancelButton->hide();
+    if (cancel_) {
+        return;
+    }
+    if (!found) {
+        countsLine->setText(QStringLiteral("この期間のQSOはありません"));
+        return;
+    }
+    fillRange_(found->first, found->last);
+    Refresh();
+}
+
+void PreviewDialog::CopySelection() {
+    const QString tsv = model->Tsv(table->selectionModel()->selectedIndexes());
+    if (!tsv.isEmpty()) {
+        QApplication::clipboard()->setText(tsv);
+    }
+}
+
+void PreviewDialog::closeEvent(QCloseEvent* event) {
+    cancel_ = true;
+    refreshTimer->stop();
+    QDialog::closeEvent(event);
+}
+
+void PreviewDialog::reject() {
+    cancel_ = true;
+    refreshTimer->stop();
+    QDialog::reject();
+}
+
+}  // namespace vardin

@@ -1,0 +1,135 @@
+// The preview: what the window's settings would convert, shown before any
+// file is written. A resizable dialog beside the window that follows its
+// inputs (refreshed a moment after they change, not on every keystroke),
+// with the period that finds the range of record numbers.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "convert/preview.h"
+
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace vardin {
+
+// The preview's QSOs and the records left out, in record order; every cell
+// is made when the view asks for it, so a million rows cost only the
+// preview's compact rows and one index each.
+class PreviewModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        kNumber,
+        kDate,
+        kTime,
+        kCall,
+        kBand,
+        kMode,
+        kFreq,
+        kSent,
+        kRcvd,
+        kMemo,
+        kProblem,
+        kColumns
+    };
+
+    explicit PreviewModel(QObject* parent = nullptr);
+
+    void SetPreview(std::shared_ptr<const Preview> preview);
+    // QSOs outside the period are marked; an unlimited period marks none.
+    void SetPeriod(const QsoPeriod& period);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // The problem of a row, empty when it has none.
+    QString ProblemText(int row) const;
+    // The cells of the given rows and columns as tab-separated lines.
+    QString Tsv(const QModelIndexList& indexes) const;
+
+private:
+    const PreviewQso* QsoAt(int row) const;
+    const PreviewSkip* SkipAt(int row) const;
+
+    std::shared_ptr<const Preview> preview_;
+    // A QSO's index, or the bitwise complement of a skipped record's.
+    std::vector<std::int32_t> rows_;
+    QsoPeriod period_;
+};
+
+class PreviewDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `settings` reads the window's inputs as a conversion would take them;
+    // `fillRange` puts a first and a last record number into ①.
+    PreviewDialog(HamlogAccess& library, std::function<ConversionSettings()> settings,
+                  std::function<void(std::int32_t, std::int32_t)> fillRange,
+                  QWidget* parent = nullptr);
+    ~PreviewDialog() override;
+
+    // Follows every input of `window`: a change schedules a refresh.
+    void WatchInputs(QWidget* window);
+    // Builds the preview again now (cancelling one under way).
+    void Refresh();
+    // The period entered, as UTC minutes.
+    QsoPeriod Period() const;
+    // Fills ① from the period.
+    void PeriodToRange();
+
+    // False while the window cannot have a preview made (its conversion is
+    // running): a refresh then waits for it. Empty: always.
+    std::function<bool()> mayRefresh;
+    // The clock progress is paced by; empty: the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> paceClock;
+
+    QLabel* databaseLine;
+    QDateTimeEdit* sinceEdit;
+    QDateTimeEdit* untilEdit;
+    QComboBox* zoneBox;
+    QPushButton* periodButton;
+    QPushButton* refreshButton;
+    QTableView* table;
+    PreviewModel* model;
+    QLabel* countsLine;
+    QLabel* notesText;
+    QProgressBar* progressBar;
+    QPushButton* cancelButton;
+    QTimer* refreshTimer;  // the refresh a change of the inputs schedules
+
+    bool Busy() const { return busy_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    class Progress;
+    void ShowPreview(const Preview& preview);
+    void PeriodChanged();
+    void CopySelection();
+
+    HamlogAccess& library_;
+    std::function<ConversionSettings()> settings_;
+    std::function<void(std::int32_t, std::int32_t)> fillRange_;
+    bool busy_ = false;
+    bool cancel_ = false;
+    bool again_ = false;  // a refresh was asked for while one ran
+    bool periodSet_ = false;
+};
+
+}  // namespace vardin

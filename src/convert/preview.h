@@ -1,0 +1,140 @@
+// What a conversion with the current settings would write, found by the
+// conversion's own record selection and record building, in memory and with
+// no file touched: one compact row per QSO, the records it would leave out
+// and why, the counts and the notes the run would give.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/conversion_run.h"
+#include "convert/convert_record.h"
+#include "convert/qso_period.h"
+#include "formats/hamlog_access.h"
+#include "text/bytes.h"
+
+namespace vardin {
+
+// Why a record of the range gives no QSO.
+enum class SkipReason : std::uint8_t {
+    OutsideSearch,
+    OutsidePeriod,
+    Deleted,
+    Unreadable,
+    Missing,
+    BadDate,  // the run would stop here
+    BadTime,  // the run would stop here
+};
+
+// The reason as the user reads it (UTF-8).
+Utf8String SkipReasonText(SkipReason reason);
+
+struct PreviewSkip {
+    std::int32_t number;
+    SkipReason reason;
+};
+
+// One QSO as the log gets it. Kept small (its texts live in the preview's
+// one text store), so a million of them stay well under 200 bytes each.
+struct PreviewQso {
+    std::int64_t minute;  // QsoTime::minute, in the record's own zone
+    std::int32_t number;  // HAMLOG's record number
+    std::uint32_t text;   // where its texts start in the store
+    std::uint8_t dateLength;
+    std::uint8_t timeLength;
+    std::uint8_t callLength;
+    std::uint8_t sentLength;
+    std::uint8_t rcvdLength;
+    std::uint8_t freqLength;
+    std::uint8_t band;  // zLog's band code as written
+    std::uint8_t mode;  // zLog's mode code as written, for the log's format
+    bool utc;
+
+    QsoTime Time() const { return {minute, utc}; }
+};
+static_assert(sizeof(PreviewQso) <= 32);
+
+// The texts of one QSO (Shift-JIS), views into the preview.
+struct PreviewTexts {
+    std::string_view date;  // as HAMLOG stores it, e.g. "2024/06/15"
+    std::string_view time;  // with its zone mark, e.g. "21:00J"
+    std::string_view call;  // as written
+    std::string_view sent;
+    std::string_view rcvd;
+    std::string_view freq;  // the extended log's kHz text
+};
+
+struct Preview {
+    LogKind kind = LogKind::Zlo;
+    std::int32_t recordCount = 0;  // the database's
+    // The first and the last record of the database that hold a QSO time.
+    std::optional<QsoTime> firstQso;
+    std::optional<QsoTime> lastQso;
+    // What the run would count, and its notes.
+    RunResult counts;
+    std::vector<PreviewQso> qsos;
+    std::vector<PreviewSkip> skipped;
+    SjisString memo;  // as every QSO gets it
+    // The record the run would stop on (its reason is the last skip), with
+    // the message it would show.
+    std::optional<std::int32_t> stopsAt;
+    Utf8String stopMessage;
+    bool cancelled = false;  // rows and counts go only as far as it got
+
+    PreviewTexts Texts(const PreviewQso& qso) const;
+    // The memory its rows and texts hold.
+    std::size_t Bytes() const {
+        return qsos.capacity() * sizeof(PreviewQso) + skipped.capacity() * sizeof(PreviewSkip) +
+               texts_.capacity();
+    }
+
+private:
+    friend class PreviewBuilder;
+    std::string texts_;
+};
+
+// How a preview shows its progress and learns it is to stop.
+class PreviewProgress {
+public:
+    virtual ~PreviewProgress() = default;
+    // As ConversionWindow's: paced the same way as the run.
+    virtual void ShowProgress(std::int64_t /*number*/, std::int64_t /*lastNumber*/) {}
+    virtual void ProcessPendingEvents() {}
+    virtual std::chrono::steady_clock::time_point PaceTime() const {
+        return std::chrono::steady_clock::now();
+    }
+    // Asked before each record.
+    virtual bool Cancelled() { return false; }
+};
+
+// nullopt with `openResult` set when the database cannot be opened.
+std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAccess& library,
+                                    PreviewProgress& progress, std::int32_t* openResult = nullptr);
+
+// The first and last record numbers of the whole database whose QSO time
+// falls inside `period`; nullopt when none does, the database cannot be
+// opened or the search is cancelled.
+struct RecordNumbers {
+    std::int32_t first;
+    std::int32_t last;
+};
+std::optional<RecordNumbers> RecordsInPeriod(const SjisString& databasePath, HamlogAccess& library,
+                                             const QsoPeriod& period, PreviewProgress& progress);
+
+// zLog's names for band and mode codes ("7M", "430M", "10G+"; "CW", "FT8"),
+// as current zLog shows them (a .ZLO's "other" mode shows as FT4).
+std::string_view BandName(std::uint8_t band);
+std::string_view ModeName(std::uint8_t mode);
+
+// A QSO time in HAMLOG's own way of showing it, e.g. "2024/06/15 21:00J".
+Utf8String QsoTimeText(const QsoTime& time);
+
+// The table as tab-separated UTF-8 text: the header line, then one line per QSO.
+Utf8String PreviewTsvHeader();
+Utf8String PreviewTsvLine(const Preview& preview, const PreviewQso& qso);
+
+}  // namespace vardin

@@ -1,0 +1,111 @@
+// vardin-convert --list and the period options, through the built program on
+// the sample database.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "program.h"
+#include "support/zlo_fields.h"
+
+namespace vardin::testing {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The call sign column of --list's lines after the header.
+std::vector<std::string> ListedCalls(const std::string& out) {
+    std::vector<std::string> calls;
+    const std::vector<std::string> lines = Lines(out);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::istringstream cells(lines[i]);
+        std::string cell;
+        for (int column = 0; column < 4; ++column) {
+            std::getline(cells, cell, '\t');
+        }
+        calls.push_back(cell);
+    }
+    return calls;
+}
+
+class ListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(hamlog);
+        fs::copy_file(VARDIN_SAMPLE_FOLDER "/Hamlog.hdb", hamlog + "/Hamlog.hdb");
+    }
+
+    TempFolder root;
+    const std::string hamlog = root / "HAMLOG";
+};
+
+TEST_F(ListTest, ListsTheSampleAsTabSeparatedUtf8AndWritesNoFile) {
+    const std::set<std::string> before = Entries(hamlog);
+    const Outcome outcome =
+        RunProgram({"--hamlog", hamlog, "--list", "--search", "ｺﾝﾃｽﾄ", "--memo", "ｺﾝﾃｽﾄ参加"},
+                   root.path(), "ja_JP.UTF-8");
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(Entries(hamlog), before);
+    EXPECT_EQ(root.Entries(), (std::set<std::string>{"HAMLOG"}));
+
+    const std::vector<std::string> lines = Lines(outcome.out);
+    ASSERT_EQ(lines.size(), 49u);
+    EXPECT_EQ(lines[0], "record\tdate\ttime\tcall\tband\tmode\tfreq_khz\tsent\trcvd\tmemo");
+    EXPECT_EQ(lines[1], "1\t24/06/15\t21:00J\tJA1YAA\t7M\tCW\t7012.0\t31M\t1001\tｺﾝﾃｽﾄ参加");
+    EXPECT_EQ(lines[24], "24\t24/06/15\t23:50J\tJK1LLL\t144M\tSSB\t144230.0\t31M\t1005\tｺﾝﾃｽﾄ参加");
+    EXPECT_EQ(lines[48], "48\t24/06/16\t08:59J\tJA7JKJ\t7M\tCW\t7010.0\t31M\t0201\tｺﾝﾃｽﾄ参加");
+    // Counts and notes go to standard error, in the locale's language.
+    EXPECT_EQ(Lines(outcome.err).at(0),
+              "48 QSO（スキップ: 検索外 2 件、期間外 0 件、削除 0 件、読めない 0 件）");
+}
+
+TEST_F(ListTest, PeriodSelectsTheSameQsosForTheListAndTheConversion) {
+    // 05:30 Japan time to 00:15 UTC (09:15 Japan time), both ends included:
+    // the U-marked DX QSO at 00:15 is inside, the next day's QSO is not.
+    const std::vector<std::string> period = {"--since", "2024-06-16T05:30", "--until",
+                                             "2024-06-16T00:15Z"};
+    std::vector<std::string> list = {"--hamlog", hamlog, "--list"};
+    list.insert(list.end(), period.begin(), period.end());
+    const Outcome listed = RunProgram(list, root.path());
+    ASSERT_EQ(listed.code, 0) << listed.err;
+    const std::vector<std::string> calls = ListedCalls(listed.out);
+    ASSERT_EQ(calls.size(), 17u);
+    EXPECT_EQ(calls.front(), "JA1UUU");
+    EXPECT_EQ(calls.back(), "KH6/W1AW");
+    EXPECT_NE(listed.err.find("33 outside the period"), std::string::npos) << listed.err;
+
+    std::vector<std::string> convert = {"--hamlog", hamlog, "-o", root / "P.ZLO", "--power", "H"};
+    convert.insert(convert.end(), period.begin(), period.end());
+    const Outcome converted = RunProgram(convert, root.path());
+    ASSERT_EQ(converted.code, 0) << converted.err;
+    const std::string file = ReadBytes(root / "P.ZLO");
+    std::vector<std::string> written;
+    for (std::size_t at = 256; at + 256 <= file.size(); at += 256) {
+        written.push_back(ZloText(std::string_view(file).substr(at, 256), 8));
+    }
+    EXPECT_EQ(written, calls);
+}
+
+TEST_F(ListTest, PeriodThatIsNoDateAndTimeIsAUsageError) {
+    for (const char* bad :
+         {"2024-06-16", "2024-06-31T00:00", "16/06/2024 05:30", "2024-06-16T05:30+09:00"}) {
+        SCOPED_TRACE(bad);
+        const Outcome outcome =
+            RunProgram({"--hamlog", hamlog, "--list", "--since", bad}, root.path());
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_NE(
+            outcome.err.find(std::string("--since takes a date and time like 2024-06-15T21:00")),
+            std::string::npos)
+            << outcome.err;
+        EXPECT_TRUE(outcome.out.empty());
+    }
+}
+
+}  // namespace
+}  // namespace vardin::testing
