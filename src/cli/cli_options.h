@@ -20,6 +20,7 @@ enum ExitCode : int {
     kUsageError = 2,
     kDatabaseError = 3,
     kOutputError = 4,
+    kNothingConverted = 5,  // no QSO kept: no file written, an old one untouched
 };
 
 // What ends the program before a run, with the exit code and the message.
@@ -50,10 +51,20 @@ struct CliOptions {
     std::optional<std::int32_t> power;  // 0 P, 1 L, 2 M, 3 H
     std::optional<std::int32_t> tx;
     std::optional<Utf8String> memo;
+    // The contest numbers: where each is read from and which part of it.
+    std::optional<std::int32_t> received;  // 0 Rmks1, 1 Rmks2, 2 Code
+    std::optional<std::int32_t> receivedTop;
+    std::optional<std::int32_t> receivedCols;
+    std::optional<bool> digitsOnly;
+    std::optional<std::int32_t> sent;  // 0 Rmks1, 1 Rmks2, 2 the fixed text
+    std::optional<std::int32_t> sentTop;
+    std::optional<std::int32_t> sentCols;
+    std::optional<Utf8String> sentFixed;
 };
 
 // The arguments after the program's name. "--name value", "--name=value" and
-// "-o FILE" forms; a later option overrides an earlier one. Throws CliError
+// "-o FILE" forms; a later option overrides an earlier one; "--" ends the
+// options (what follows is an argument even when it starts with "-"). Throws CliError
 // (usage error) for an unknown option or argument, a missing or bad value, a
 // missing output (unless --help or --version) and options that contradict.
 CliOptions ParseOptions(const std::vector<std::string>& arguments, Language language);

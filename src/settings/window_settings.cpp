@@ -150,8 +150,10 @@ WindowSettings DesignValues(const SjisString& appFolder) {
     return values;
 }
 
-void LoadSettings(const SjisString& settingsPath, WindowSettings& values) {
-    const ProfileText ini = ProfileFile(settingsPath).Read();
+ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values) {
+    ProfileRead read = ProfileFile(settingsPath).ReadFile();
+    const ProfileText ini(std::move(read.bytes));
+    read.bytes.clear();
     for (const Key& key : kKeys) {
         const Field field = key.field(values);
         switch (key.kind) {
@@ -174,6 +176,7 @@ void LoadSettings(const SjisString& settingsPath, WindowSettings& values) {
                 break;
         }
     }
+    return read;
 }
 
 void SaveSettings(const SjisString& settingsPath, const WindowSettings& values) {
