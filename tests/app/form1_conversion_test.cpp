@@ -389,9 +389,8 @@ TEST_F(FormConversionTest, Utf8SettingsFileConvertsAsItsShiftJisTwin) {
     EXPECT_EQ(logBytes(Path("out/UTF8.ZLO")), logBytes(Path("out/SJIS.ZLO")));
     const QByteArray saved = ReadAll(SettingsPath());
     EXPECT_FALSE(saved.startsWith("\xEF\xBB\xBF"));
-    EXPECT_TRUE(saved.contains("SearchWord=" + QByteArray::fromStdString(
-                                                   Sjis(QStringLiteral("ｺﾝﾃｽﾄ"))) +
-                               "\r\n"))
+    EXPECT_TRUE(saved.contains(
+        "SearchWord=" + QByteArray::fromStdString(Sjis(QStringLiteral("ｺﾝﾃｽﾄ"))) + "\r\n"))
         << saved.toStdString();
 }
 

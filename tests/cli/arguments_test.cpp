@@ -2,6 +2,8 @@
 // arguments -> exit code, a piece of what it says, and whether the output
 // file was written.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
 
 #include "hamlog_writer.h"
 #include "program.h"
@@ -481,6 +483,56 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
         fs::remove(database + "/out.ZLO");
         fs::remove(database + "/out.zlox");
         fs::remove(root / "out.ZLO");
+    }
+}
+
+// A FIFO or a device as the settings file is refused at once: never opened
+// for reading, so the program cannot wait for a writer that never comes.
+TEST_F(Arguments, SettingsFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const std::string fifo = root / "settings.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& settings : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(settings);
+        int pipe[2];
+        ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+        ProgramRun run({"--settings", settings, "-o", "out.ZLO"}, database, "C", pipe[1]);
+        ::close(pipe[1]);
+        // Standard error ends when the program does. The test opens no end
+        // of the FIFO before then, so a program blocked on it would stay
+        // blocked: the deadline only turns that hang into a failure here.
+        std::string said;
+        for (;;) {
+            pollfd ready{pipe[0], POLLIN, 0};
+            ASSERT_EQ(::poll(&ready, 1, 60'000), 1) << "still waiting: " << said;
+            char buffer[512];
+            const ssize_t count = ::read(pipe[0], buffer, sizeof buffer);
+            if (count <= 0) {
+                break;
+            }
+            said.append(buffer, static_cast<std::size_t>(count));
+        }
+        ::close(pipe[0]);
+
+        EXPECT_EQ(run.Wait().code, 2);
+        EXPECT_EQ(said, "vardin-convert: cannot read the settings file " + settings +
+                            " (not a regular file)\n");
+        EXPECT_FALSE(fs::exists(database + "/out.ZLO"));
+    }
+    // No reader is left on the FIFO: opening its writing end finds none.
+    errno = 0;
+    EXPECT_EQ(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC), -1);
+    EXPECT_EQ(errno, ENXIO);
+}
+
+// --help and --version are the text a script asked for: when standard output
+// cannot take it, the program fails and says so.
+TEST_F(Arguments, HelpThatCannotBeWrittenFails) {
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const Outcome outcome = ProgramRun({option}, database, "C", -1, "/dev/full").Wait();
+        EXPECT_EQ(outcome.code, 4);
+        EXPECT_EQ(outcome.err,
+                  "vardin-convert: cannot write to standard output: No space left on device\n");
     }
 }
 

@@ -24,10 +24,11 @@ struct Outcome {
 
 class ProgramRun {
 public:
-    // `errFd`, when given, becomes standard error instead of a file.
+    // `errFd`, when given, becomes standard error instead of a file;
+    // `outFile`, when given, standard output (e.g. /dev/full).
     ProgramRun(const std::vector<std::string>& arguments, const std::string& folder,
-               const std::string& language = "C", int errFd = -1) {
-        const std::string outPath = logs_ / "out";
+               const std::string& language = "C", int errFd = -1, const std::string& outFile = "") {
+        const std::string outPath = outFile.empty() ? std::string(logs_ / "out") : outFile;
         const std::string errPath = logs_ / "err";
         std::vector<std::string> argv = {VARDIN_CONVERT};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
