@@ -65,8 +65,9 @@ struct CliOptions {
 // The arguments after the program's name. "--name value", "--name=value" and
 // "-o FILE" forms; a later option overrides an earlier one; "--" ends the
 // options (what follows is an argument even when it starts with "-"). Throws CliError
-// (usage error) for an unknown option or argument, a missing or bad value, a
-// missing output (unless --help or --version) and options that contradict.
+// (usage error) for an unknown option or argument, a missing or bad value
+// (numbers by the rule of the window's box they stand for), a missing output
+// or "-o -" (unless --help or --version) and options that contradict.
 CliOptions ParseOptions(const std::vector<std::string>& arguments, Language language);
 
 }  // namespace vardin::cli
