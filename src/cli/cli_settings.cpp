@@ -129,16 +129,6 @@ Database FindDatabase(const Utf8String& given, Language language) {
             PathInSjis(file, kDatabaseError, language)};
 }
 
-// Every text field of the settings as the window's edit boxes give it back.
-void AsWindowShowsThem(ConversionSettings& in) {
-    for (SjisString* text :
-         {&in.RecordStart, &in.RecordEnd, &in.SearchWord, &in.RecvTop, &in.RecvCols, &in.SendTop,
-          &in.SendCols, &in.SendFix, &in.OutputFilename, &in.ContestName, &in.MyCall, &in.TxNumber,
-          &in.Memo, &in.DatabasePath}) {
-        *text = AsWindowTakesIt(*text);
-    }
-}
-
 }  // namespace
 
 SjisString AsWindowTakesIt(const SjisString& sjis) {
@@ -183,8 +173,11 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
                                                    "設定ファイルを読めません: "}) +
                                         settingsShown + " (" + cause + ")");
     }
+    // Every text as the window's boxes give it back.
+    for (SjisString* text : StoredTexts(values)) {
+        *text = AsWindowTakesIt(*text);
+    }
     ConversionSettings& in = values.inputs;
-    AsWindowShowsThem(in);
     std::optional<Utf8String> settingsNote;
     if (read.utf8) {
         settingsNote =

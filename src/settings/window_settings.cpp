@@ -150,6 +150,16 @@ WindowSettings DesignValues(const SjisString& appFolder) {
     return values;
 }
 
+std::vector<SjisString*> StoredTexts(WindowSettings& values) {
+    std::vector<SjisString*> texts;
+    for (const Key& key : kKeys) {
+        if (SjisString* text = key.field(values).text) {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
 ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values) {
     ProfileRead read = ProfileFile(settingsPath).ReadFile();
     const ProfileText ini(std::move(read.bytes));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "convert/conversion_settings.h"
 #include "settings/profile_file.h"    // ProfileRead
@@ -30,6 +31,10 @@ SjisString SettingsFilePath(const SjisString& appFolder);  // AppFolder + "VARDI
 // stored ("M"); DatabasePath and OutputFilename derived from `appFolder`. The
 // position is left at 0, 0 for the caller to fill with where the window stands.
 WindowSettings DesignValues(const SjisString& appFolder);
+
+// Every text value the settings file stores (the texts of the window's
+// boxes), from the one key table.
+std::vector<SjisString*> StoredTexts(WindowSettings& values);
 
 // Reads the settings file (once) over `values`, which hold the controls'
 // current values: they are the defaults of the texts, the position and
