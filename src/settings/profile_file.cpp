@@ -300,7 +300,10 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
     Descriptor existing(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (existing.Valid()) {
         struct stat status {};
-        if (::fstat(existing.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        // A file no settings file comes near in size is not taken in whole
+        // to be edited: it may be anything but the settings.
+        if (::fstat(existing.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_size > kMaxProfileFileBytes) {
             throw SettingsWriteError(CannotWriteMessage(path_));
         }
         mode = status.st_mode & 07777;

@@ -61,7 +61,8 @@ public:
     // save leaves the old file whole (or no file). Where the folder takes no
     // new file but the file itself is writable, the file is overwritten in
     // place instead, and put back as it was when that fails. A file that
-    // cannot be written as it stands (read-only, immutable), a missing file in
+    // cannot be written as it stands (read-only, immutable, over
+    // kMaxProfileFileBytes), a missing file in
     // a folder that takes no new file, a full disk or a path that is not valid
     // code page 932 raise SettingsWriteError with "<path> に書き込めません".
     void Update(const std::function<void(ProfileText&)>& edit);

@@ -90,6 +90,10 @@ TEST(ProfileReadTest, SaysWhatItFound) {
         EXPECT_EQ(read.status, c.status);
         EXPECT_EQ(read.size, c.size);
     }
+    // Nor is a file that large taken in to be saved over.
+    EXPECT_THROW(ProfileFile(folder / "huge.ini").WriteString("zLog", "Memo", "x"),
+                 SettingsWriteError);
+    EXPECT_EQ(std::filesystem::file_size(folder / "huge.ini"), (1u << 20) + 1);
 }
 
 }  // namespace
