@@ -295,7 +295,7 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
     // Opening the file for writing is the test of whether it may be written:
     // the rename below would otherwise replace a read-only or immutable file.
     std::optional<mode_t> mode;
-    SjisString original;  // the bytes to put back should an overwrite fail
+    SjisString oldBytes;  // what to put back should an overwrite fail
     SjisString contents;
     Descriptor existing(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (existing.Valid()) {
@@ -311,8 +311,8 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
         if (!read) {
             throw SettingsWriteError(CannotWriteMessage(path_));
         }
-        original = std::move(*read);
-        contents = ProfileBytesAsSjis(original);
+        oldBytes = std::move(*read);
+        contents = ProfileBytesAsSjis(oldBytes);
     } else if (errno != ENOENT) {
         throw SettingsWriteError(CannotWriteMessage(path_));
     }
@@ -324,7 +324,7 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
     // that saved fine when files were written in place) is written in place.
     const bool saved = replaced == Replaced::Done ||
                        (replaced == Replaced::FolderTakesNoFile && existing.Valid() &&
-                        OverwriteFile(existing.Get(), text.Bytes(), original) && existing.Close());
+                        OverwriteFile(existing.Get(), text.Bytes(), oldBytes) && existing.Close());
     if (!saved) {
         throw SettingsWriteError(CannotWriteMessage(path_));
     }
