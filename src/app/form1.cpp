@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QVariant>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -30,6 +31,7 @@
 #include "app/typing_limit.h"
 #include "app/window_place.h"
 #include "convert/conversion_run.h"
+#include "settings/field_rules.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
 #include "text/paths.h"
@@ -39,6 +41,8 @@ namespace vardin {
 
 const char* const kFolderNotOpened =
     "ファイルマネージャーでフォルダーを開けませんでした。\n\n保存フォルダー: ";
+
+const char* const kSettingsReadAsUtf8 = "VARDIN.ini をUTF-8として読みました（保存はShift-JIS）";
 
 const char* const kWindowTitle = " VARDIN " VARDIN_TITLE_VERSION
                                  "                                                            "
@@ -93,10 +97,39 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int w
     return label;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, int left, int top, int width, int height, int maxBytes) {
+// The edit box's field, kept on the box for the key filter.
+constexpr const char* kFieldProperty = "vardinField";
+
+const FieldRule* RuleOfEdit(const QObject* edit) {
+    const QVariant field = edit->property(kFieldProperty);
+    return field.isValid() ? &RuleOf(static_cast<TextField>(field.toInt())) : nullptr;
+}
+
+// An edit box that takes what its field's rule lets the user type; `keys`
+// sees its key presses when the rule changes or refuses typed characters.
+QLineEdit* MakeEdit(QWidget* parent, int left, int top, int width, int height, TextField field,
+                    QObject* keys) {
     auto* edit = Place<QLineEdit>(parent, left, top, width, height);
     edit->setFont(Mincho(kFixedFace));
-    new TypingLimit(maxBytes, edit);
+    const FieldRule& rule = RuleOf(field);
+    new TypingLimit(rule.maxBytes, edit);
+    edit->setProperty(kFieldProperty, static_cast<int>(field));
+    if (rule.upperCase || !rule.forbidden.empty()) {
+        edit->installEventFilter(keys);
+    }
+    if (rule.upperCase) {
+        // Typed letters become capitals in the key filter (keeping the undo
+        // history); this catches what arrives otherwise: pasted, dropped or
+        // composed text.
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+            const QString upper = AsciiUpperText(text);
+            if (upper != text) {
+                const int cursor = edit->cursorPosition();
+                edit->setText(upper);
+                edit->setCursorPosition(cursor);
+            }
+        });
+    }
     return edit;
 }
 
@@ -180,9 +213,9 @@ void TForm1::BuildControls() {
     GroupBox2 = Place<QGroupBox>(this, 4, 6, 554, 167);
     GroupBox2->setTitle(QStringLiteral("HAMLOGデータ定義"));
     Label5 = MakeLabel(GroupBox2, QStringLiteral("① レコード番号"), 19, 28, 86, 13);
-    Edit1 = MakeEdit(GroupBox2, 129, 24, 70, 21, 8);
+    Edit1 = MakeEdit(GroupBox2, 129, 24, 70, 21, TextField::RecordStart, this);
     Label2 = MakeLabel(GroupBox2, QStringLiteral("～"), 206, 28, 13, 13);
-    Edit2 = MakeEdit(GroupBox2, 226, 24, 70, 21, 8);
+    Edit2 = MakeEdit(GroupBox2, 226, 24, 70, 21, TextField::RecordEnd, this);
     // The two hidden boxes only hold paths; they use the window's font.
     Edit5 = Place<QLineEdit>(GroupBox2, 360, 24, 38, 21);
     Edit4 = Place<QLineEdit>(GroupBox2, 410, 24, 40, 21);
@@ -196,7 +229,7 @@ void TForm1::BuildControls() {
     RadioButton7 = MakeRadio(Panel4, QStringLiteral("Rmks1"), 115, 4, 57, 17);
     RadioButton8 = MakeRadio(Panel4, QStringLiteral("Rmks2"), 172, 4, 59, 17);
     RadioButton9 = MakeRadio(Panel4, QStringLiteral("なし"), 235, 4, 56, 17);
-    Edit9 = MakeEdit(Panel4, 288, 1, 232, 21, 32);
+    Edit9 = MakeEdit(Panel4, 288, 1, 232, 21, TextField::SearchWord, this);
 
     Panel1 = MakePanel(GroupBox2, 11, 73, 529, 27);
     Label7 = MakeLabel(Panel1, QStringLiteral("③ 受信ナンバー"), 8, 9, 93, 13);
@@ -206,9 +239,9 @@ void TForm1::BuildControls() {
     CheckBox1 = Place<QCheckBox>(Panel1, 301, 8, 87, 17);
     CheckBox1->setText(QStringLiteral("数字列のみ"));
     Label8 = MakeLabel(Panel1, QStringLiteral("先頭"), 395, 9, 26, 13);
-    Edit7 = MakeEdit(Panel1, 430, 5, 27, 21, 2);
+    Edit7 = MakeEdit(Panel1, 430, 5, 27, 21, TextField::RecvTop, this);
     Label9 = MakeLabel(Panel1, QStringLiteral("桁数"), 464, 9, 26, 13);
-    Edit8 = MakeEdit(Panel1, 495, 4, 27, 21, 2);
+    Edit8 = MakeEdit(Panel1, 495, 4, 27, 21, TextField::RecvCols, this);
 
     Panel2 = MakePanel(GroupBox2, 11, 100, 529, 30);
     Label13 = MakeLabel(Panel2, QStringLiteral("④ 送信ナンバー"), 8, 8, 93, 13);
@@ -216,11 +249,11 @@ void TForm1::BuildControls() {
     RadioButton5 = MakeRadio(Panel2, QStringLiteral("Rmks2"), 174, 7, 57, 17);
     RadioButton6 = MakeRadio(Panel2, QStringLiteral("固定"), 237, 7, 48, 18);
     Label18 = MakeLabel(Panel2, QStringLiteral("─"), 286, 9, 13, 13);
-    Edit12 = MakeEdit(Panel2, 302, 5, 76, 21, 20);
+    Edit12 = MakeEdit(Panel2, 302, 5, 76, 21, TextField::SendFix, this);
     Label14 = MakeLabel(Panel2, QStringLiteral("先頭"), 395, 10, 26, 13);
-    Edit10 = MakeEdit(Panel2, 430, 5, 27, 21, 2);
+    Edit10 = MakeEdit(Panel2, 430, 5, 27, 21, TextField::SendTop, this);
     Label15 = MakeLabel(Panel2, QStringLiteral("桁数"), 464, 10, 26, 13);
-    Edit11 = MakeEdit(Panel2, 495, 5, 27, 21, 2);
+    Edit11 = MakeEdit(Panel2, 495, 5, 27, 21, TextField::SendCols, this);
 
     StaticText2 = MakeLabel(
         GroupBox2,
@@ -231,23 +264,11 @@ void TForm1::BuildControls() {
     GroupBox3 = Place<QGroupBox>(this, 4, 184, 554, 120);
     GroupBox3->setTitle(QStringLiteral("追加データ定義"));
     Label3 = MakeLabel(GroupBox3, QStringLiteral("⑤ コンテスト名称"), 19, 29, 95, 13);
-    Edit3 = MakeEdit(GroupBox3, 129, 24, 256, 21, 50);
-    Edit3->installEventFilter(this);
+    Edit3 = MakeEdit(GroupBox3, 129, 24, 256, 21, TextField::ContestName, this);
     CheckBox2 = Place<QCheckBox>(GroupBox3, 395, 27, 148, 17);
     CheckBox2->setText(QStringLiteral("西暦年_⑤.ZLOで保存"));
     Label6 = MakeLabel(GroupBox3, QStringLiteral("⑥ 自コールサイン"), 19, 57, 98, 13);
-    Edit6 = MakeEdit(GroupBox3, 129, 53, 99, 21, 12);
-    Edit6->installEventFilter(this);
-    // Typed letters become capitals in eventFilter (keeping the undo history);
-    // this catches what arrives otherwise: pasted, dropped or composed text.
-    connect(Edit6, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString upper = AsciiUpperText(text);
-        if (upper != text) {
-            const int cursor = Edit6->cursorPosition();
-            Edit6->setText(upper);
-            Edit6->setCursorPosition(cursor);
-        }
-    });
+    Edit6 = MakeEdit(GroupBox3, 129, 53, 99, 21, TextField::MyCall, this);
     Label19 = MakeLabel(GroupBox3, QStringLiteral("Pwr"), 248, 58, 20, 13);
     ComboBox1 = Place<QComboBox>(GroupBox3, 278, 53, 40, 21);
     ComboBox1->setEditable(false);
@@ -255,9 +276,9 @@ void TForm1::BuildControls() {
         {QStringLiteral("P"), QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("H")});
     ComboBox1->setCurrentIndex(-1);
     Label20 = MakeLabel(GroupBox3, QStringLiteral("TX#"), 326, 58, 24, 13);
-    Edit16 = MakeEdit(GroupBox3, 356, 53, 28, 21, 2);
+    Edit16 = MakeEdit(GroupBox3, 356, 53, 28, 21, TextField::TxNumber, this);
     Label1 = MakeLabel(GroupBox3, QStringLiteral("⑦ メモ"), 19, 85, 38, 13);
-    Edit17 = MakeEdit(GroupBox3, 129, 82, 256, 21, 35);
+    Edit17 = MakeEdit(GroupBox3, 129, 82, 256, 21, TextField::Memo, this);
     Button1 = Place<QPushButton>(GroupBox3, 412, 81, 111, 25);
     Button1->setText(QStringLiteral("保存ﾌｫﾙﾀﾞｰ確認"));
 
@@ -449,7 +470,11 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     constexpr std::int32_t kNotStored = std::numeric_limits<std::int32_t>::min();
     values.PosX = kNotStored;
     values.PosY = kNotStored;
-    LoadSettings(SettingsFilePath(AppFolder), values);
+    const ProfileRead read = LoadSettings(SettingsFilePath(AppFolder), values);
+    if (read.utf8) {
+        // Said once: the window saves the file back in Shift-JIS.
+        StaticText1->setText(QString::fromUtf8(kSettingsReadAsUtf8));
+    }
     const auto stored = [](std::int32_t value) {
         return value != kNotStored ? std::optional<int>(value) : std::nullopt;
     };
@@ -522,7 +547,8 @@ void TForm1::PreviewClick() {
 void TForm1::Edit3KeyPress(QString& key) {
     // The single-byte backslash, which Japanese keyboards also type as the
     // yen sign, cannot be part of a contest name typed here.
-    if (Utf8ToSjisLossy(key.toStdString()) == SjisString("\x5C")) {
+    const SjisString typed = Utf8ToSjisLossy(key.toStdString());
+    if (typed.size() == 1 && Forbids(RuleOf(TextField::ContestName), typed[0])) {
         key.clear();
     }
 }
@@ -552,19 +578,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     auto* key = static_cast<QKeyEvent*>(event);
+    const FieldRule* rule = RuleOfEdit(watched);
+    if (rule == nullptr) {
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == Edit3 && !key->text().isEmpty()) {
         QString typed = key->text();
         ReportErrors(errorBox_, [&] { Edit3KeyPress(typed); });
         return typed.isEmpty();
     }
-    if (watched == Edit6) {
+    if (rule->upperCase) {
         const QString typed = key->text();
         const QString upper = AsciiUpperText(typed);
         if (upper != typed) {
             QKeyEvent capital(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
                               key->nativeVirtualKey(), key->nativeModifiers(), upper,
                               key->isAutoRepeat(), static_cast<quint16>(key->count()));
-            QCoreApplication::sendEvent(Edit6, &capital);
+            QCoreApplication::sendEvent(watched, &capital);
             return true;
         }
     }

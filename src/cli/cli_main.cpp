@@ -1,12 +1,18 @@
 #include "cli/cli_main.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "cli/cli_list.h"
 #include "cli/cli_options.h"
 #include "cli/cli_settings.h"
 #include "cli/progress_line.h"
+#include "cli/run_end.h"
+#include "cli/run_texts.h"
 #include "cli/terminal_window.h"
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
@@ -23,21 +29,24 @@ std::int64_t FirstRecord(const ConversionSettings& settings) {
     return std::min(start, end);
 }
 
+// Every line the program says, each in the run's one language.
 class Reporter {
 public:
-    Reporter(const Terminal& terminal, bool quiet) : terminal_(terminal), quiet_(quiet) {}
+    Reporter(const Terminal& terminal, Language language, bool quiet)
+        : terminal_(terminal), language_(language), quiet_(quiet) {}
 
     void Error(const Utf8String& text) const {
-        std::fprintf(terminal_.err, "vardin-convert: %s\n", text.c_str());
+        std::fprintf(terminal_.err, "vardin-convert: %s\n", InLanguage(language_, text).c_str());
     }
     void Line(const Utf8String& text) const {
         if (!quiet_) {
-            std::fprintf(terminal_.out, "%s\n", text.c_str());
+            std::fprintf(terminal_.out, "%s\n", InLanguage(language_, text).c_str());
         }
     }
 
 private:
     const Terminal& terminal_;
+    Language language_;
     bool quiet_;
 };
 
@@ -72,7 +81,8 @@ Utf8String Summary(const RunResult& result, const Utf8String& status, Language l
 }
 
 int AfterRun(const RunResult& result, const TerminalWindow& window, const Reporter& report,
-             Language language) {
+             const Utf8String& output, bool outputExisted, Language language) {
+    const RunEnd end = EndOf(result, window);
     const bool failed = result.outcome != RunOutcome::Converted;
     // The status line says which write failed; the boxes say why.
     if (failed && !window.status.empty()) {
@@ -81,26 +91,26 @@ int AfterRun(const RunResult& result, const TerminalWindow& window, const Report
     for (const TerminalWindow::Box& box : window.errorBoxes) {
         report.Error(box.text);
     }
-    switch (result.outcome) {
-        case RunOutcome::Refused:
-            // Before the save dialog, the power or transmitter number; after
-            // it, the output's name.
-            return !window.errorBoxes.empty() &&
-                           window.errorBoxes.front().phase == TerminalWindow::Phase::BeforeDialog
-                       ? kUsageError
-                       : kOutputError;
-        case RunOutcome::DatabaseNotOpened:
-            return kDatabaseError;
-        case RunOutcome::Converted:
-            break;
-        default:
-            return kOutputError;
+    if (failed) {
+        return ExitCodeOf(end);
     }
     report.Line(Summary(result, window.status, language));
     for (const Utf8String& note : result.notes) {
         report.Line(note);
     }
-    return kConverted;
+    if (end == RunEnd::NothingConverted) {
+        // A script must not take an old file of that name for this run's.
+        report.Error(
+            outputExisted
+                ? Say(language, {"nothing converted: no file written; ",
+                                 "変換したQSOはありません。ファイルは書き込まず、"}) +
+                      output +
+                      Say(language, {" is the old file, untouched", " は元のファイルのままです"})
+                : Say(language, {"nothing converted: no file written (",
+                                 "変換したQSOはありません。ファイルは作成していません ("}) +
+                      output + ")");
+    }
+    return ExitCodeOf(end);
 }
 
 }  // namespace
@@ -112,22 +122,29 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
     try {
         options = ParseOptions(arguments, language);
     } catch (const CliError& error) {
-        Reporter(terminal, false).Error(error.what());
+        Reporter(terminal, language, false).Error(error.what());
         std::fputs(Say(language, {"Try 'vardin-convert --help'.\n",
                                   "使い方は vardin-convert --help で表示されます。\n"})
                        .c_str(),
                    terminal.err);
         return error.code();
     }
-    if (options.help) {
-        std::fputs(HelpText(language).c_str(), terminal.out);
+    if (options.help || options.version) {
+        const Utf8String text = options.help
+                                    ? HelpText(language)
+                                    : Utf8String("vardin-convert ") + VARDIN_VERSION + "\n";
+        errno = 0;
+        if (std::fputs(text.c_str(), terminal.out) < 0 || std::fflush(terminal.out) != 0) {
+            // A script that reads the text must not take silence for it.
+            Reporter(terminal, language, false)
+                .Error(Say(language,
+                           {"cannot write to standard output: ", "標準出力に書き込めません: "}) +
+                       std::strerror(errno != 0 ? errno : EIO));
+            return kOutputError;
+        }
         return kConverted;
     }
-    if (options.version) {
-        std::fprintf(terminal.out, "vardin-convert %s\n", VARDIN_VERSION);
-        return kConverted;
-    }
-    const Reporter report(terminal, options.quiet);
+    const Reporter report(terminal, language, options.quiet);
 
     std::optional<RunInputs> inputs;
     try {
@@ -138,6 +155,9 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
     }
     if (const int signal = stopSignal.load()) {
         return 128 + signal;  // nothing written yet
+    }
+    if (inputs->settingsNote) {
+        report.Line(*inputs->settingsNote);
     }
 
     std::optional<ProgressLine> progress;
@@ -150,6 +170,8 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
                         progress ? &*progress : nullptr);
     }
     const Utf8String output = SjisToUtf8Lossy(inputs->output);
+    struct stat outputStatus {};
+    const bool outputExisted = ::lstat(output.c_str(), &outputStatus) == 0;
     TerminalWindow window(std::move(*inputs), options.force, stopSignal,
                           progress ? &*progress : nullptr);
     RunResult result;
@@ -166,12 +188,12 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
         // The records before stay in the file, as the window leaves it.
         report.Error(window.status);
         report.Error(error.what());
-        return kStoppedOnRecord;
+        return ExitCodeOf(RunEnd::StoppedOnRecord);
     } catch (const std::exception& error) {
         report.Error(error.what());
-        return kStoppedOnRecord;
+        return ExitCodeOf(RunEnd::StoppedOnRecord);
     }
-    const int code = AfterRun(result, window, report, language);
+    const int code = AfterRun(result, window, report, output, outputExisted, language);
     if (const int signal = stopSignal.load(); signal != 0 && code == kConverted) {
         return 128 + signal;  // came after the last record: the file is complete
     }

@@ -1,36 +1,17 @@
 #include "cli/cli_options.h"
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "convert/qso_period.h"
+#include "settings/field_rules.h"
 
 namespace vardin::cli {
 namespace {
 
-// The window's record number boxes hold eight digits.
-constexpr std::int32_t kLargestRecordNumber = 99999999;
-
 CliError Usage(Language language, Text text, std::string_view detail) {
     return CliError(kUsageError, Say(language, text) + Utf8String(detail));
-}
-
-// A whole decimal number from `low` to `high`, the whole text and nothing else.
-std::optional<std::int32_t> WholeNumber(std::string_view text, std::int32_t low,
-                                        std::int32_t high) {
-    if (text.empty() || text.size() > 9) {
-        return std::nullopt;
-    }
-    std::int32_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    if (value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 bool SameLetters(std::string_view text, std::string_view lowerCase) {
@@ -50,8 +31,17 @@ bool SameLetters(std::string_view text, std::string_view lowerCase) {
 
 CliOptions ParseOptions(const std::vector<std::string>& arguments, Language language) {
     CliOptions options;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
+        if (optionsEnded) {
+            // The program takes no arguments of its own.
+            throw Usage(language, {"unexpected argument: ", "余分な引数です: "}, name);
+        }
+        if (name == "--") {
+            optionsEnded = true;
+            continue;
+        }
         std::optional<std::string> attached;
         if (name.rfind("--", 0) == 0) {
             if (const std::size_t equals = name.find('='); equals != std::string::npos) {
@@ -82,22 +72,45 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             }
             return arguments[++i];
         };
-        const auto number = [&](std::int32_t low, std::int32_t high) {
+        // A number checked by the rule of the window's box it stands for.
+        const auto number = [&](TextField field) {
             const std::string text = value();
-            const std::optional<std::int32_t> parsed = WholeNumber(text, low, high);
-            if (!parsed) {
-                const std::string range = std::to_string(low) + "-" + std::to_string(high);
+            const FieldRule& rule = RuleOf(field);
+            if (CheckField(rule, text)) {
+                const std::string range =
+                    std::to_string(rule.low) + "-" + std::to_string(rule.high);
                 throw CliError(kUsageError,
                                language == Language::Japanese
                                    ? name + " には " + range + " の整数を指定して下さい: " + text
                                    : name + " takes a whole number " + range + ": " + text);
             }
-            return *parsed;
+            return static_cast<std::int32_t>(std::stol(text));
+        };
+        // One of `choices` (any case), as its index.
+        const auto choice = [&](std::initializer_list<std::string_view> choices) {
+            const std::string text = value();
+            std::int32_t index = 0;
+            Utf8String listed;
+            for (const std::string_view candidate : choices) {
+                if (SameLetters(text, candidate)) {
+                    return index;
+                }
+                listed += (index == 0 ? ""
+                           : index + 1 == static_cast<std::int32_t>(choices.size())
+                               ? Say(language, {" or ", " か "})
+                               : Utf8String(", ")) +
+                          Utf8String(candidate);
+                ++index;
+            }
+            throw CliError(kUsageError,
+                           language == Language::Japanese
+                               ? name + " には " + listed + " を指定して下さい: " + text
+                               : name + " takes " + listed + ": " + text);
         };
 
         if (name == "--help" || name == "-h") {
             flag(options.help);
-        } else if (name == "--version") {
+        } else if (name == "--version" || name == "-V") {
             flag(options.version);
         } else if (name == "--quiet" || name == "-q") {
             flag(options.quiet);
@@ -112,23 +125,13 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
         } else if (name == "-o" || name == "--output") {
             options.output = value();
         } else if (name == "--from") {
-            options.from = number(1, kLargestRecordNumber);
+            options.from = number(TextField::RecordStart);
         } else if (name == "--to") {
-            options.to = number(1, kLargestRecordNumber);
+            options.to = number(TextField::RecordEnd);
         } else if (name == "--search") {
             options.search = value();
         } else if (name == "--in") {
-            const std::string field = value();
-            if (SameLetters(field, "rmks1")) {
-                options.searchIn = 0;
-            } else if (SameLetters(field, "rmks2")) {
-                options.searchIn = 1;
-            } else {
-                throw Usage(
-                    language,
-                    {"--in takes rmks1 or rmks2: ", "--in には rmks1 か rmks2 を指定して下さい: "},
-                    field);
-            }
+            options.searchIn = choice({"rmks1", "rmks2"});
         } else if (name == "--contest") {
             options.contest = value();
         } else if (name == "--call") {
@@ -146,7 +149,7 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             }
             options.power = static_cast<std::int32_t>(index);
         } else if (name == "--tx") {
-            options.tx = number(0, 15);
+            options.tx = number(TextField::TxNumber);
         } else if (name == "--memo") {
             options.memo = value();
         } else if (name == "--list") {
@@ -167,6 +170,24 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
                                          text);
             }
             (name == "--since" ? options.since : options.until) = end;
+        } else if (name == "--received") {
+            options.received = choice({"rmks1", "rmks2", "code"});
+        } else if (name == "--received-top") {
+            options.receivedTop = number(TextField::RecvTop);
+        } else if (name == "--received-cols") {
+            options.receivedCols = number(TextField::RecvCols);
+        } else if (name == "--digits-only" || name == "--no-digits-only") {
+            bool given = false;
+            flag(given);
+            options.digitsOnly = name == "--digits-only";
+        } else if (name == "--sent") {
+            options.sent = choice({"rmks1", "rmks2", "fixed"});
+        } else if (name == "--sent-top") {
+            options.sentTop = number(TextField::SendTop);
+        } else if (name == "--sent-cols") {
+            options.sentCols = number(TextField::SendCols);
+        } else if (name == "--sent-fixed") {
+            options.sentFixed = value();
         } else if (name.size() > 1 && name[0] == '-') {
             throw Usage(language, {"unknown option: ", "不明なオプションです: "}, arguments[i]);
         } else {
@@ -186,6 +207,16 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
         throw Usage(language,
                     {"no output file: give -o FILE",
                      "出力ファイルがありません: -o ファイル を指定して下さい"},
+                    "");
+    }
+    if (*options.output == "-") {
+        // The log is reopened for every record and its count fixed at the
+        // end, which a pipe cannot take.
+        throw Usage(language,
+                    {"-o - is not possible: the log is a file that is opened again for every "
+                     "record; give a file name (./- for a file named \"-\")",
+                     "-o - は指定できません: ログはレコードごとに開き直すファイルです。"
+                     "ファイル名を指定して下さい (「-」という名前なら ./-)"},
                     "");
     }
     return options;

@@ -20,6 +20,7 @@ enum ExitCode : int {
     kUsageError = 2,
     kDatabaseError = 3,
     kOutputError = 4,
+    kNothingConverted = 5,  // no QSO kept: no file written, an old one untouched
 };
 
 // What ends the program before a run, with the exit code and the message.
@@ -55,12 +56,23 @@ struct CliOptions {
     bool list = false;
     std::optional<std::int64_t> since;
     std::optional<std::int64_t> until;
+    // The contest numbers: where each is read from and which part of it.
+    std::optional<std::int32_t> received;  // 0 Rmks1, 1 Rmks2, 2 Code
+    std::optional<std::int32_t> receivedTop;
+    std::optional<std::int32_t> receivedCols;
+    std::optional<bool> digitsOnly;
+    std::optional<std::int32_t> sent;  // 0 Rmks1, 1 Rmks2, 2 the fixed text
+    std::optional<std::int32_t> sentTop;
+    std::optional<std::int32_t> sentCols;
+    std::optional<Utf8String> sentFixed;
 };
 
 // The arguments after the program's name. "--name value", "--name=value" and
-// "-o FILE" forms; a later option overrides an earlier one. Throws CliError
-// (usage error) for an unknown option or argument, a missing or bad value, a
-// missing output (unless --help, --version or --list) and options that contradict.
+// "-o FILE" forms; a later option overrides an earlier one; "--" ends the
+// options (what follows is an argument even when it starts with "-"). Throws CliError
+// (usage error) for an unknown option or argument, a missing or bad value
+// (numbers by the rule of the window's box they stand for), a missing output
+// or "-o -" (unless --help, --version or --list) and options that contradict.
 CliOptions ParseOptions(const std::vector<std::string>& arguments, Language language);
 
 }  // namespace vardin::cli

@@ -11,18 +11,14 @@
 #include "convert/conversion_run.h"
 #include "convert/log_writer.h"
 #include "hamlog50/hamlog50.h"
-#include "text/bytes.h"
+#include "settings/field_rules.h"
+#include "settings/profile_file.h"
 #include "settings/window_settings.h"
+#include "text/bytes.h"
 #include "text/codepage.h"
 
 namespace vardin::cli {
 namespace {
-
-// The window's typing limits, in code page 932 bytes.
-constexpr std::size_t kSearchWordBytes = 32;
-constexpr std::size_t kContestNameBytes = 50;
-constexpr std::size_t kMyCallBytes = 12;
-constexpr std::size_t kMemoBytes = 35;
 
 Utf8String Absolute(const Utf8String& path, const Utf8String& workingFolder, Language language) {
     if (!path.empty() && path[0] == '/') {
@@ -68,22 +64,36 @@ SjisString PathInSjis(const Utf8String& path, int code, Language language) {
     return *sjis;
 }
 
-// A text typed into an edit box of `maxBytes`.
-SjisString TypedText(const char* option, const Utf8String& utf8, std::size_t maxBytes,
+// A text given for a window's edit box, as the box would take it typed, or
+// refused by the box's rule.
+SjisString TypedText(const char* option, const Utf8String& utf8, TextField field,
                      Language language) {
-    std::optional<SjisString> sjis = Utf8ToSjis(utf8);
+    const FieldRule& rule = RuleOf(field);
+    const std::optional<SjisString> sjis = Utf8ToSjis(utf8);
     if (!sjis) {
         throw CliError(kUsageError, CannotSpell(language, Utf8String(option) + " " + utf8));
     }
-    if (sjis->size() > maxBytes) {
-        throw CliError(kUsageError, language == Language::Japanese
-                                        ? Utf8String(option) + " はShift-JISで " +
-                                              std::to_string(maxBytes) + " バイトまでです: " + utf8
-                                        : Utf8String(option) + " takes at most " +
-                                              std::to_string(maxBytes) +
-                                              " bytes in Shift-JIS: " + utf8);
+    const SjisString typed = Typed(rule, *sjis);
+    switch (CheckField(rule, typed).value_or(FieldRefusal::NotANumber)) {
+        case FieldRefusal::TooLong:
+            throw CliError(kUsageError, language == Language::Japanese
+                                            ? Utf8String(option) + " はShift-JISで " +
+                                                  std::to_string(rule.maxBytes) +
+                                                  " バイトまでです: " + utf8
+                                            : Utf8String(option) + " takes at most " +
+                                                  std::to_string(rule.maxBytes) +
+                                                  " bytes in Shift-JIS: " + utf8);
+        case FieldRefusal::ForbiddenCharacter:
+            throw CliError(kUsageError, language == Language::Japanese
+                                            ? Utf8String(option) + " に半角「" +
+                                                  Utf8String(rule.forbidden) +
+                                                  "」は使用できません: " + utf8
+                                            : Utf8String(option) + " cannot hold the single-byte " +
+                                                  Utf8String(rule.forbidden) + ": " + utf8);
+        case FieldRefusal::NotANumber:
+            break;  // no refusal: texts are not numbers
     }
-    return *sjis;
+    return typed;
 }
 
 struct Database {
@@ -119,25 +129,6 @@ Database FindDatabase(const Utf8String& given, Language language) {
             PathInSjis(file, kDatabaseError, language)};
 }
 
-// Every text field of the settings as the window's edit boxes give it back.
-void AsWindowShowsThem(ConversionSettings& in) {
-    for (SjisString* text :
-         {&in.RecordStart, &in.RecordEnd, &in.SearchWord, &in.RecvTop, &in.RecvCols, &in.SendTop,
-          &in.SendCols, &in.SendFix, &in.OutputFilename, &in.ContestName, &in.MyCall, &in.TxNumber,
-          &in.Memo, &in.DatabasePath}) {
-        *text = AsWindowTakesIt(*text);
-    }
-}
-
-// a-z become A-Z, as the window's call sign box does with what is typed;
-// every byte of a UTF-8 sequence lies above ASCII and stays.
-Utf8String UpperAscii(Utf8String text) {
-    for (char& c : text) {
-        c = AsciiUpper(c);
-    }
-    return text;
-}
-
 }  // namespace
 
 SjisString AsWindowTakesIt(const SjisString& sjis) {
@@ -150,28 +141,48 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
         FindDatabase(Absolute(options.hamlog.value_or("."), workingFolder, language), language);
 
     SjisString settingsPath = SettingsFilePath(database.folder);
+    Utf8String settingsShown = SjisToUtf8Lossy(settingsPath);
     if (options.settings) {
-        const Utf8String path = Absolute(*options.settings, workingFolder, language);
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat status {};
-        const bool readable = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-        const int error = fd < 0 ? errno : EISDIR;
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        if (!readable) {
-            throw CliError(kUsageError, Say(language, {"cannot read the settings file ",
-                                                       "設定ファイルを読めません: "}) +
-                                            path + " (" + std::strerror(error) + ")");
-        }
-        settingsPath = PathInSjis(path, kUsageError, language);
+        settingsShown = Absolute(*options.settings, workingFolder, language);
+        settingsPath = PathInSjis(settingsShown, kUsageError, language);
     }
 
     // The window's first start, then the settings file, then the boxes.
     WindowSettings values = DesignValues(database.folder);
-    LoadSettings(settingsPath, values);
+    const ProfileRead read = LoadSettings(settingsPath, values);
+    // Without --settings a missing file means the first-start values.
+    if (read.status != ProfileRead::Status::Read &&
+        (options.settings || read.status != ProfileRead::Status::Missing)) {
+        Utf8String cause;
+        switch (read.status) {
+            case ProfileRead::Status::NotRegular:
+                cause = Say(language, {"not a regular file", "通常のファイルではありません"});
+                break;
+            case ProfileRead::Status::TooLarge:
+                cause = std::to_string(read.size) +
+                        Say(language, {" bytes; a settings file holds at most ",
+                                       " バイトあります。設定ファイルの上限は "}) +
+                        std::to_string(kMaxProfileFileBytes) +
+                        Say(language, {" bytes", " バイトです"});
+                break;
+            default:
+                cause = std::strerror(read.error != 0 ? read.error : ENOENT);
+                break;
+        }
+        throw CliError(kUsageError, Say(language, {"cannot read the settings file ",
+                                                   "設定ファイルを読めません: "}) +
+                                        settingsShown + " (" + cause + ")");
+    }
+    // Every text as the window's boxes give it back.
+    for (SjisString* text : StoredTexts(values)) {
+        *text = AsWindowTakesIt(*text);
+    }
     ConversionSettings& in = values.inputs;
-    AsWindowShowsThem(in);
+    std::optional<Utf8String> settingsNote;
+    if (read.utf8) {
+        settingsNote =
+            settingsShown + Say(language, {" was read as UTF-8", " をUTF-8として読みました"});
+    }
     in.DatabasePath = database.path;
 
     if (options.from) {
@@ -184,7 +195,7 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
         in.SearchSel = 2;
     }
     if (options.search) {
-        in.SearchWord = TypedText("--search", *options.search, kSearchWordBytes, language);
+        in.SearchWord = TypedText("--search", *options.search, TextField::SearchWord, language);
     }
     if (options.searchIn) {
         in.SearchSel = *options.searchIn;
@@ -192,18 +203,10 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
         in.SearchSel = 0;  // a word to search for and no field chosen: Rmks1
     }
     if (options.contest) {
-        // The window's box refuses the single-byte backslash (the yen sign of
-        // Japanese keyboards).
-        if (options.contest->find('\\') != Utf8String::npos) {
-            throw CliError(kUsageError,
-                           Say(language, {"--contest cannot hold the single-byte \\: ",
-                                          "--contest に半角「\\」は使用できません: "}) +
-                               *options.contest);
-        }
-        in.ContestName = TypedText("--contest", *options.contest, kContestNameBytes, language);
+        in.ContestName = TypedText("--contest", *options.contest, TextField::ContestName, language);
     }
     if (options.call) {
-        in.MyCall = TypedText("--call", UpperAscii(*options.call), kMyCallBytes, language);
+        in.MyCall = TypedText("--call", *options.call, TextField::MyCall, language);
     }
     if (options.power) {
         in.Power = *options.power;
@@ -212,7 +215,31 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
         in.TxNumber = std::to_string(*options.tx);
     }
     if (options.memo) {
-        in.Memo = TypedText("--memo", *options.memo, kMemoBytes, language);
+        in.Memo = TypedText("--memo", *options.memo, TextField::Memo, language);
+    }
+    if (options.received) {
+        in.RecvStrSel = *options.received;
+    }
+    if (options.receivedTop) {
+        in.RecvTop = std::to_string(*options.receivedTop);
+    }
+    if (options.receivedCols) {
+        in.RecvCols = std::to_string(*options.receivedCols);
+    }
+    if (options.digitsOnly) {
+        in.RecvNumOnly = *options.digitsOnly;
+    }
+    if (options.sent) {
+        in.SendStrSel = *options.sent;
+    }
+    if (options.sentTop) {
+        in.SendTop = std::to_string(*options.sentTop);
+    }
+    if (options.sentCols) {
+        in.SendCols = std::to_string(*options.sentCols);
+    }
+    if (options.sentFixed) {
+        in.SendFix = TypedText("--sent-fixed", *options.sentFixed, TextField::SendFix, language);
     }
 
     in.Period = {options.since, options.until};
@@ -222,7 +249,7 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
         return RunInputs{in, in.OutputFilename};
     }
     const Utf8String output = Absolute(*options.output, workingFolder, language);
-    RunInputs inputs{in, PathInSjis(output, kOutputError, language)};
+    RunInputs inputs{in, PathInSjis(output, kOutputError, language), settingsNote};
     inputs.settings.OutputFilename = inputs.output;
     // The window would ask; without --force the answer is known before the run.
     struct stat status {};

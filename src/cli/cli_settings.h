@@ -4,6 +4,8 @@
 // dialog would have given.
 #pragma once
 
+#include <optional>
+
 #include "cli/cli_options.h"
 #include "convert/conversion_settings.h"
 #include "text/bytes.h"
@@ -13,12 +15,15 @@ namespace vardin::cli {
 struct RunInputs {
     ConversionSettings settings;
     SjisString output;  // the full path, code page 932
+    // Said once before the run: the settings file was read as UTF-8.
+    std::optional<Utf8String> settingsNote;
 };
 
 // `workingFolder`: the process's current folder (UTF-8), which relative paths
 // start from. Reads the settings file (never writes it). Throws CliError: a
-// text or path that code page 932 cannot spell exactly, a text longer than
-// the window takes or a settings file that cannot be read (usage error), a
+// text or path that code page 932 cannot spell exactly, a text the window's
+// box would not take (its field rule) or a settings file that cannot be read
+// or is not a regular file of at most 1 MiB (usage error), a
 // database path that cannot name a HAMLOG database (database error), an
 // output that cannot be spelled or, without `force`, already exists (output
 // error).

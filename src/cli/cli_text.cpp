@@ -46,13 +46,26 @@ zLOG形式のログファイルにします。
                      2024-06-15T21:00 の形で、末尾に Z で UTC、無ければ日本時間
   --list             ファイルを書かず、変換されるQSOをタブ区切り (見出し行付き、UTF-8)
                      で標準出力に、件数と注意を標準エラーに表示します (-o は不要)
-  --quiet            エラーだけを表示します
-  --help             この説明を表示して終了します
-  --version          バージョンを表示して終了します
+  --received rmks1|rmks2|code  受信ナンバーが記述された項目
+  --received-top N   受信ナンバーの先頭の桁位置 (1～99)
+  --received-cols N  受信ナンバーの桁数 (1～99)
+  --digits-only, --no-digits-only
+                     桁数に達する前に数字以外の文字があれば、その直前までを
+                     受信ナンバーとします / しません
+  --sent rmks1|rmks2|fixed  送信ナンバーが記述された項目 (fixed は固定の文字列)
+  --sent-top N       送信ナンバーの先頭の桁位置 (1～99)
+  --sent-cols N      送信ナンバーの桁数 (1～99)
+  --sent-fixed 文字列 固定の送信ナンバー (Shift-JISで20バイトまで)
+  -q, --quiet        エラーだけを表示します
+  -h, --help         この説明を表示して終了します
+  -V, --version      バージョンを表示して終了します
+  --                 オプションの終わり
 
 文字列は UTF-8 で渡し、Shift-JIS (コードページ932) で正確に表せるものに限ります。
-オプションは設定ファイルの値より優先します。端末では変換中に進み具合を標準エラーに
-表示します。
+値はウィンドウの入力欄と同じ規則で確かめます。オプションは設定ファイルの値より
+優先します。UTF-8 で保存された VARDIN.ini は UTF-8 として読みます。ログはレコード
+ごとに開き直すファイルのため、-o - (標準出力) は指定できません。端末では変換中に
+進み具合を標準エラーに表示します。
 
 終了コード:
   0      変換しました
@@ -60,6 +73,8 @@ zLOG形式のログファイルにします。
   2      使い方の誤り (不明なオプション、不正な値、出力ファイルの指定なし)
   3      データベースを開けません
   4      出力ファイルを書けません (元のファイルは失われません)
+  5      変換したQSOがありません。ファイルは書き込まず、同じ名前の既存のファイルは
+         そのままです
   128+N  シグナル N (SIGINT, SIGTERM, SIGHUP) によりレコードの区切りで中止しました。
          ファイルはそこまでの完全なレコードを持ちます
 )";
@@ -90,13 +105,26 @@ with the very conversion of the VARDIN window.
   --list             write no file: print the QSOs that would be converted to
                      standard output (tab-separated, a header line, UTF-8), the
                      counts and notes to standard error (-o not needed)
-  --quiet            print errors only
-  --help             show this help and exit
-  --version          show the version and exit
+  --received rmks1|rmks2|code  the field the received number is read from
+  --received-top N   the received number's first column, 1 to 99
+  --received-cols N  the received number's number of columns, 1 to 99
+  --digits-only, --no-digits-only
+                     end the received number at the first non-digit (or not)
+  --sent rmks1|rmks2|fixed  the field the sent number is read from, or the
+                     fixed text
+  --sent-top N       the sent number's first column, 1 to 99
+  --sent-cols N      the sent number's number of columns, 1 to 99
+  --sent-fixed TEXT  the fixed sent number (at most 20 bytes in Shift-JIS)
+  -q, --quiet        print errors only
+  -h, --help         show this help and exit
+  -V, --version      show the version and exit
+  --                 end of the options
 
 Texts are given in UTF-8 and must have an exact Shift-JIS (code page 932)
-form. Options override the settings file. On a terminal the progress shows on
-standard error.
+form; each value is checked by the rule of the window's box. Options override
+the settings file. A VARDIN.ini saved in UTF-8 is read as UTF-8. The log is a
+file opened again for every record, so -o - (standard output) is refused. On a
+terminal the progress shows on standard error.
 
 Exit status:
   0      converted
@@ -104,6 +132,8 @@ Exit status:
   2      usage error (unknown option, bad value, no output file)
   3      the database cannot be opened
   4      the output cannot be written (nothing of an old file is lost)
+  5      nothing converted: no QSO kept, no file written, an existing file of
+         that name untouched
   128+N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) between two records; the
          file holds the whole records converted so far
 )";

@@ -28,6 +28,9 @@ constexpr const char* kWriteFailedText = "ファイル書き込みエラー";
 constexpr const char* kCannotOpenText = "HAMLOGデータベースを開けません";
 constexpr const char* kConvertedSuffix = "件変換 ※zLogにて補完処理が必要です";
 constexpr const char* kNothingFoundText = "0件変換 ※該当するデータがありません";
+constexpr std::string_view kPlaceholderCall = "MY CALL";
+constexpr const char* kPlaceholderCallNote =
+    "自コールサインが初期値の「MY CALL」のままです。ヘッダーにはそのまま書き込みました";
 
 int UtcYear(std::chrono::system_clock::time_point now) {
     const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(now)};
@@ -312,6 +315,11 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
         CutAtCharBoundaryView(TrimRightView(settings.Memo), zlo::kMemoRoom);
     result.notes = AfterRunNotes(result, tally, memo,
                                  IsExtendedLogName(*confirmed) ? LogKind::Zlox : LogKind::Zlo);
+    // The first start's call sign is a placeholder the user may not have
+    // noticed; the header carries it as it is.
+    if (result.converted > 0 && TrimRightView(settings.MyCall) == kPlaceholderCall) {
+        result.notes.push_back(kPlaceholderCallNote);
+    }
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -61,23 +62,44 @@ std::optional<SjisString> ReadAll(int fd) {
     }
 }
 
-// nullopt for a missing, unreadable or non-regular file.
-std::optional<SjisString> ReadFileForReading(const SjisString& path) {
-    const auto utf8 = FileSystemPath(path);
-    if (!utf8) {
-        return std::nullopt;
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 0;
+        std::uint32_t code = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Over-long forms, surrogates and numbers past Unicode are not UTF-8.
+        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+            return false;
+        }
+        i += length;
     }
-    // Non-blocking, so that a FIFO by this name cannot hang the program.
-    Descriptor file(::open(utf8->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    struct stat status {};
-    if (!file.Valid() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return std::nullopt;
-    }
-    try {
-        return ReadAll(file.Get());
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return true;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -178,12 +200,74 @@ Utf8String ResolveLink(const Utf8String& path) {
 
 }  // namespace
 
+SjisString ProfileBytesAsSjis(std::string_view bytes, bool* utf8) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = bytes.starts_with(kByteOrderMark);
+    const std::string_view text = marked ? bytes.substr(kByteOrderMark.size()) : bytes;
+    const bool nonAscii = marked || std::any_of(text.begin(), text.end(), [](char c) {
+                              return static_cast<unsigned char>(c) >= 0x80;
+                          });
+    // Shift-JIS text with a double-byte or half-width character is never
+    // valid UTF-8 as a whole, so the test tells the two apart.
+    const bool isUtf8 = nonAscii && IsUtf8(text);
+    if (utf8 != nullptr) {
+        *utf8 = isUtf8;
+    }
+    return isUtf8 ? Utf8ToSjisLossy(text) : SjisString(bytes);
+}
+
 Utf8String CannotWriteMessage(std::string_view sjisPath) {
     return SjisToUtf8Lossy(sjisPath) + " に書き込めません";
 }
 
+ProfileRead ProfileFile::ReadFile() const {
+    ProfileRead read;
+    const auto utf8 = FileSystemPath(path_);
+    if (!utf8) {
+        return read;
+    }
+    // Non-blocking, so that a FIFO by this name cannot hang the program; it
+    // is never read from, as only a regular file passes the test below.
+    Descriptor file(::open(utf8->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat status {};
+    if (!file.Valid()) {
+        read.error = errno;
+        read.status = errno == ENOENT || errno == ENOTDIR ? ProfileRead::Status::Missing
+                                                          : ProfileRead::Status::Unreadable;
+        return read;
+    }
+    if (::fstat(file.Get(), &status) != 0) {
+        read.error = errno;
+        read.status = ProfileRead::Status::Unreadable;
+        return read;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        read.status = ProfileRead::Status::NotRegular;
+        return read;
+    }
+    read.size = status.st_size;
+    if (status.st_size > kMaxProfileFileBytes) {
+        read.status = ProfileRead::Status::TooLarge;
+        return read;
+    }
+    std::optional<SjisString> contents;
+    try {
+        contents = ReadAll(file.Get());
+    } catch (const std::exception&) {
+        contents.reset();  // out of memory: as unreadable
+    }
+    if (!contents) {
+        read.error = errno;
+        read.status = ProfileRead::Status::Unreadable;
+        return read;
+    }
+    read.bytes = ProfileBytesAsSjis(*contents, &read.utf8);
+    read.status = ProfileRead::Status::Read;
+    return read;
+}
+
 ProfileText ProfileFile::Read() const {
-    return ProfileText(ReadFileForReading(path_).value_or(SjisString()));
+    return ProfileText(ReadFile().bytes);
 }
 
 SjisString ProfileFile::ReadString(std::string_view section, std::string_view key,
@@ -211,11 +295,15 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
     // Opening the file for writing is the test of whether it may be written:
     // the rename below would otherwise replace a read-only or immutable file.
     std::optional<mode_t> mode;
+    SjisString oldBytes;  // what to put back should an overwrite fail
     SjisString contents;
     Descriptor existing(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (existing.Valid()) {
         struct stat status {};
-        if (::fstat(existing.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        // A file no settings file comes near in size is not taken in whole
+        // to be edited: it may be anything but the settings.
+        if (::fstat(existing.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_size > kMaxProfileFileBytes) {
             throw SettingsWriteError(CannotWriteMessage(path_));
         }
         mode = status.st_mode & 07777;
@@ -223,7 +311,8 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
         if (!read) {
             throw SettingsWriteError(CannotWriteMessage(path_));
         }
-        contents = std::move(*read);
+        oldBytes = std::move(*read);
+        contents = ProfileBytesAsSjis(oldBytes);
     } else if (errno != ENOENT) {
         throw SettingsWriteError(CannotWriteMessage(path_));
     }
@@ -235,7 +324,7 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
     // that saved fine when files were written in place) is written in place.
     const bool saved = replaced == Replaced::Done ||
                        (replaced == Replaced::FolderTakesNoFile && existing.Valid() &&
-                        OverwriteFile(existing.Get(), text.Bytes(), contents) && existing.Close());
+                        OverwriteFile(existing.Get(), text.Bytes(), oldBytes) && existing.Close());
     if (!saved) {
         throw SettingsWriteError(CannotWriteMessage(path_));
     }

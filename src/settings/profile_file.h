@@ -13,6 +13,32 @@
 
 namespace vardin {
 
+// A settings file larger than this is not read: no settings file comes near.
+inline constexpr std::int64_t kMaxProfileFileBytes = 1 << 20;
+
+// What reading a profile file found. A file that is valid UTF-8 holding
+// non-ASCII text (a byte-order mark allowed) is what a Linux editor saves: it
+// is read as UTF-8 and its text handed on in code page 932 like any other,
+// a character that code page cannot hold becoming "?".
+struct ProfileRead {
+    enum class Status {
+        Read,
+        Missing,     // no file of that name (or a path that cannot be spelled)
+        NotRegular,  // a folder, FIFO, device...: never opened for reading
+        TooLarge,    // over kMaxProfileFileBytes; `size` says how large
+        Unreadable,  // `error` says why
+    };
+    Status status = Status::Missing;
+    int error = 0;
+    std::int64_t size = 0;
+    bool utf8 = false;
+    SjisString bytes;  // code page 932; empty unless Read
+};
+
+// The text a profile file holds, in code page 932: UTF-8 text as described
+// above turned into it (`utf8` then set), anything else as it is.
+SjisString ProfileBytesAsSjis(std::string_view bytes, bool* utf8 = nullptr);
+
 class ProfileFile {
 public:
     // `path` is code page 932; it is turned into the file system's UTF-8 only
@@ -22,15 +48,21 @@ public:
     const SjisString& Path() const { return path_; }
 
     // The file as it stands, parsed once. Never fails and never creates the
-    // file: a missing, unreadable or non-regular file reads as empty.
+    // file: a missing, unreadable, non-regular or too large file reads as
+    // empty. Never blocks: a FIFO by that name is not opened for reading.
     ProfileText Read() const;
+    // The same, saying what it found.
+    ProfileRead ReadFile() const;
 
-    // Reads the file, lets `edit` change its text, and saves the result in one
+    // Reads the file (a UTF-8 one turned into code page 932 as Read does, so
+    // the whole file is saved in code page 932), lets `edit` change its text,
+    // and saves the result in one
     // step: a temporary file in the same folder renamed over it, so a failed
     // save leaves the old file whole (or no file). Where the folder takes no
     // new file but the file itself is writable, the file is overwritten in
     // place instead, and put back as it was when that fails. A file that
-    // cannot be written as it stands (read-only, immutable), a missing file in
+    // cannot be written as it stands (read-only, immutable, over
+    // kMaxProfileFileBytes), a missing file in
     // a folder that takes no new file, a full disk or a path that is not valid
     // code page 932 raise SettingsWriteError with "<path> に書き込めません".
     void Update(const std::function<void(ProfileText&)>& edit);

@@ -150,8 +150,20 @@ WindowSettings DesignValues(const SjisString& appFolder) {
     return values;
 }
 
-void LoadSettings(const SjisString& settingsPath, WindowSettings& values) {
-    const ProfileText ini = ProfileFile(settingsPath).Read();
+std::vector<SjisString*> StoredTexts(WindowSettings& values) {
+    std::vector<SjisString*> texts;
+    for (const Key& key : kKeys) {
+        if (SjisString* text = key.field(values).text) {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values) {
+    ProfileRead read = ProfileFile(settingsPath).ReadFile();
+    const ProfileText ini(std::move(read.bytes));
+    read.bytes.clear();
     for (const Key& key : kKeys) {
         const Field field = key.field(values);
         switch (key.kind) {
@@ -174,6 +186,7 @@ void LoadSettings(const SjisString& settingsPath, WindowSettings& values) {
                 break;
         }
     }
+    return read;
 }
 
 void SaveSettings(const SjisString& settingsPath, const WindowSettings& values) {

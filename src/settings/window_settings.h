@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "convert/conversion_settings.h"
+#include "settings/profile_file.h"    // ProfileRead
 #include "settings/settings_error.h"  // SettingsWriteError
 #include "text/bytes.h"
 
@@ -30,11 +32,16 @@ SjisString SettingsFilePath(const SjisString& appFolder);  // AppFolder + "VARDI
 // position is left at 0, 0 for the caller to fill with where the window stands.
 WindowSettings DesignValues(const SjisString& appFolder);
 
+// Every text value the settings file stores (the texts of the window's
+// boxes), from the one key table.
+std::vector<SjisString*> StoredTexts(WindowSettings& values);
+
 // Reads the settings file (once) over `values`, which hold the controls'
 // current values: they are the defaults of the texts, the position and
 // AutoFilename; the other keys default to the first-start values. Never fails
-// and never creates the file.
-void LoadSettings(const SjisString& settingsPath, WindowSettings& values);
+// and never creates the file: a file that cannot be read leaves the defaults.
+// Says what it found (its bytes left out).
+ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values);
 
 // Writes all 21 keys in order in one save of the whole file; throws
 // SettingsWriteError when it cannot, leaving the old file as it was.

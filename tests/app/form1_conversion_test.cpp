@@ -309,10 +309,13 @@ TEST_F(FormConversionTest, NotesAfterTheRunShareOneBox) {
          {QStringLiteral("変換したQSOには UTC の時刻が 1 件、日本時間の時刻が 2 件"),
           QStringLiteral("周波数からバンドが決まらないQSOが 1 件"),
           QStringLiteral("モードが CW, SSB, FM, AM, RTTY 以外のQSOが 1 件"),
-          QStringLiteral("メモの「PSE QSL」は")}},
+          QStringLiteral("メモの「PSE QSL」は"),
+          QStringLiteral("自コールサインが初期値の「MY CALL」のままです。"
+                         "ヘッダーにはそのまま書き込みました")}},
         {Path("TEST.ZLOX"),
          {QStringLiteral("変換したQSOには UTC の時刻が 1 件、日本時間の時刻が 2 件"),
-          QStringLiteral("周波数からバンドが決まらないQSOが 1 件")}},
+          QStringLiteral("周波数からバンドが決まらないQSOが 1 件"),
+          QStringLiteral("自コールサインが初期値の「MY CALL」のままです。")}},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.output.toStdString());
@@ -333,11 +336,62 @@ TEST_F(FormConversionTest, NotesAfterTheRunShareOneBox) {
     // Nothing to tell: no box.
     WriteDatabase({MakeQso("JA1YAA", 0, "1001")});
     f.Edit17->clear();
+    f.Edit6->setText(QStringLiteral("JA1ZZZ"));
     dialogs.informations.clear();
     dialogs.saveAnswer = output;
     f.Button4->click();
     EXPECT_EQ(f.StaticText1->text(), QStringLiteral("1件変換 ※zLogにて補完処理が必要です"));
     EXPECT_TRUE(dialogs.informations.isEmpty());
+}
+
+// A VARDIN.ini saved by a Linux editor (UTF-8, a byte-order mark, LF lines)
+// converts as its Shift-JIS twin does, is said once, and is saved back in
+// Shift-JIS.
+TEST_F(FormConversionTest, Utf8SettingsFileConvertsAsItsShiftJisTwin) {
+    const std::string contest = Sjis(QStringLiteral("1001 ｺﾝﾃｽﾄ"));
+    WriteDatabase({MakeQso("JA1YAA", 0, contest.c_str()), MakeQso("JH1ABC", 2, "rag chew"),
+                   MakeQso("JA1ABC/1", 5, contest.c_str())});
+    const QByteArray utf8 = QStringLiteral(
+                                "[Hamlog]\nSearchSel=0\nSearchWord=ｺﾝﾃｽﾄ\nSendFix=１０Ｈ\n"
+                                "[zLog]\nContestName=ＡＬＬ ＪＡ\nMyCall=JA1ZZZ\nPower=1\n")
+                                .toUtf8();
+    QByteArray shiftJis;
+    for (const QByteArray& line : utf8.split('\n')) {
+        if (!line.isEmpty()) {
+            shiftJis += QByteArray::fromStdString(Sjis(QString::fromUtf8(line))) + "\r\n";
+        }
+    }
+    const struct {
+        QByteArray ini;
+        QString output;
+        QString startStatus;
+    } twins[] = {
+        {shiftJis, Path("out/SJIS.ZLO"), kStartStatus},
+        {"\xEF\xBB\xBF" + utf8, Path("out/UTF8.ZLO"),
+         QStringLiteral("VARDIN.ini をUTF-8として読みました（保存はShift-JIS）")},
+    };
+    for (const auto& twin : twins) {
+        SCOPED_TRACE(twin.output.toStdString());
+        WriteAll(SettingsPath(), twin.ini);
+        form.reset();
+        TForm1& f = CreateForm();
+        EXPECT_EQ(f.StaticText1->text(), twin.startStatus);
+        dialogs.saveAnswer = twin.output;
+
+        f.Button4->click();
+
+        EXPECT_EQ(f.StaticText1->text(), QStringLiteral("2件変換 ※zLogにて補完処理が必要です"));
+        ASSERT_TRUE(f.close());
+    }
+    const auto logBytes = [](const QString& path) {
+        return WithoutQsoIds(ReadAll(path).toStdString(), 256);
+    };
+    EXPECT_EQ(logBytes(Path("out/UTF8.ZLO")), logBytes(Path("out/SJIS.ZLO")));
+    const QByteArray saved = ReadAll(SettingsPath());
+    EXPECT_FALSE(saved.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(saved.contains(
+        "SearchWord=" + QByteArray::fromStdString(Sjis(QStringLiteral("ｺﾝﾃｽﾄ"))) + "\r\n"))
+        << saved.toStdString();
 }
 
 // What `make run` shows: the sample database converted with the design values.

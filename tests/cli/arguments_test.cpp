@@ -2,6 +2,8 @@
 // arguments -> exit code, a piece of what it says, and whether the output
 // file was written.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
 
 #include "hamlog_writer.h"
 #include "program.h"
@@ -49,6 +51,9 @@ protected:
         WriteBytes(root / "nopower.ini", "[zLog]\r\nPower=-1\r\n");
         WriteBytes(root / "tx.ini", "[zLog]\r\nTxNumber=20\r\n");
         WriteBytes(database + "/old.ZLO", "old");
+        // A sparse 1 GiB file: its size alone must refuse it.
+        WriteBytes(root / "huge.ini", "");
+        fs::resize_file(root / "huge.ini", std::uintmax_t{1} << 30);
     }
 
     // "{db}" and "{root}" in an argument stand for those folders.
@@ -89,8 +94,36 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
         {"the run's notes, a line each, after the summary",
          {"-o", "out.ZLO", "--to", "4"},
          0,
-         "0 unreadable\n変換したQSOには UTC の時刻が 1 件、日本時間の時刻が 2 件あります"
+         "0 unreadable\nthe QSOs converted hold 1 times in UTC and 2 in Japan time (UTC record "
+         "numbers 3); zLog shows the times as they are, so one group looks 9 hours off\n",
+         "out.ZLO",
+         true},
+        {"the notes in Japanese",
+         {"-o", "out.ZLO", "--to", "4"},
+         0,
+         "0 件）\n変換したQSOには UTC の時刻が 1 件、日本時間の時刻が 2 件あります"
          "（UTC のレコード番号 3）。",
+         "out.ZLO",
+         true,
+         "ja_JP.UTF-8"},
+        {"the first-start call sign",
+         {"-o", "out.ZLO", "--to", "4"},
+         0,
+         "\nyour own call sign is still the first-start \"MY CALL\"; it went into the header as "
+         "it is\n",
+         "out.ZLO",
+         true},
+        {"the first-start call sign in Japanese",
+         {"-o", "out.ZLO", "--to", "4"},
+         0,
+         "\n自コールサインが初期値の「MY CALL」のままです。ヘッダーにはそのまま書き込みました\n",
+         "out.ZLO",
+         true,
+         "ja_JP.UTF-8"},
+        {"-- ends the options",
+         {"-o", "out.ZLO", "--to", "4", "--"},
+         0,
+         "3 QSOs converted",
          "out.ZLO",
          true},
         {"summary in Japanese",
@@ -113,12 +146,26 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
          "1 QSOs converted",
          "out.ZLO",
          true},
+        // 5: nothing converted; an old file of that name stays as it was.
         {"nothing found writes nothing",
          {"-o", "out.ZLO", "--to", "4", "--search", "NONE"},
-         0,
-         "0 QSOs converted: none matched, no file written; skipped: 3 outside the search",
+         5,
+         "vardin-convert: nothing converted: no file written (",
          "out.ZLO",
          false},
+        {"nothing found over an old file",
+         {"-o", "old.ZLO", "--force", "--to", "4", "--search", "NONE"},
+         5,
+         "old.ZLO is the old file, untouched\n",
+         "old.ZLO",
+         false},
+        {"nothing found in Japanese",
+         {"-o", "old.ZLO", "--force", "--to", "4", "--search", "NONE"},
+         5,
+         "変換したQSOはありません。ファイルは書き込まず、",
+         "old.ZLO",
+         false,
+         "ja_JP.UTF-8"},
         {"one record",
          {"--from", "2", "--to", "2", "-oout.ZLO"},
          0,
@@ -160,13 +207,22 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
         {"--help", {"--help"}, 0, "Exit status:\n  0      converted", "out.ZLO", false},
         {"--help in Japanese", {"--help"}, 0, "終了コード", "out.ZLO", false, "ja_JP.UTF-8"},
         {"--version", {"--version"}, 0, "vardin-convert " VARDIN_VERSION "\n", "out.ZLO", false},
+        {"-V", {"-V"}, 0, "vardin-convert " VARDIN_VERSION "\n", "out.ZLO", false},
         // 1: a record that cannot be converted; the records before it stay.
         {"date error",
          {"-o", "out.ZLO"},
          1,
-         "レコード番号 5 で変換を中止しました",
+         "conversion stopped at record number 5\nvardin-convert: a value that is no date was "
+         "given\n",
          "out.ZLO",
          true},
+        {"date error in Japanese",
+         {"-o", "out.ZLO"},
+         1,
+         "レコード番号 5 で変換を中止しました\nvardin-convert: 日付に変換できない値が渡されました",
+         "out.ZLO",
+         true,
+         "ja_JP.UTF-8"},
         // 2: usage.
         {"no output", {"--to", "4"}, 2, "no output file", "out.ZLO", false},
         {"unknown option",
@@ -183,6 +239,14 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
          false,
          "ja_JP.UTF-8"},
         {"value missing", {"-o"}, 2, "needs a value: -o", "out.ZLO", false},
+        {"an option after --",
+         {"--to", "4", "--", "-o", "out.ZLO"},
+         2,
+         "unexpected argument: -o",
+         "out.ZLO",
+         false},
+        {"-o -", {"-o", "-", "--to", "4"}, 2, "-o - is not possible", "-", false},
+        {"-o- in Japanese", {"-o-"}, 2, "-o - は指定できません", "-", false, "ja_JP.UTF-8"},
         {"extra argument",
          {"-o", "out.ZLO", "extra"},
          2,
@@ -217,6 +281,43 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
          {"--in", "rmks3", "-o", "out.ZLO"},
          2,
          "--in takes rmks1 or rmks2",
+         "out.ZLO",
+         false},
+        {"--received",
+         {"--received", "rmks3", "-o", "out.ZLO"},
+         2,
+         "--received takes rmks1, rmks2 or code: rmks3",
+         "out.ZLO",
+         false},
+        {"--sent in Japanese",
+         {"--sent", "code", "-o", "out.ZLO"},
+         2,
+         "--sent には rmks1, rmks2 か fixed を指定して下さい: code",
+         "out.ZLO",
+         false,
+         "ja_JP.UTF-8"},
+        {"--received-top 0",
+         {"--received-top", "0", "-o", "out.ZLO"},
+         2,
+         "--received-top takes a whole number 1-99: 0",
+         "out.ZLO",
+         false},
+        {"--sent-cols over the box",
+         {"--sent-cols=100", "-o", "out.ZLO"},
+         2,
+         "--sent-cols takes a whole number 1-99: 100",
+         "out.ZLO",
+         false},
+        {"--digits-only with a value",
+         {"--digits-only=1", "-o", "out.ZLO"},
+         2,
+         "takes no value",
+         "out.ZLO",
+         false},
+        {"--sent-fixed longer than the window takes",
+         {"--sent-fixed", "ＡＢＣＤＥＦＧＨＩＪＫ", "-o", "out.ZLO"},
+         2,
+         "--sent-fixed takes at most 20 bytes in Shift-JIS",
          "out.ZLO",
          false},
         {"--no-search with --in",
@@ -261,29 +362,55 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
          "cannot read the settings file",
          "out.ZLO",
          false},
+        {"settings file a folder",
+         {"--settings", "{root}", "-o", "out.ZLO"},
+         2,
+         "(not a regular file)\n",
+         "out.ZLO",
+         false},
+        {"settings file over 1 MiB",
+         {"--settings", "{root}/huge.ini", "-o", "out.ZLO"},
+         2,
+         "huge.ini (1073741824 bytes; a settings file holds at most 1048576 bytes)\n",
+         "out.ZLO",
+         false},
         {"settings without a power",
          {"--settings", "{root}/nopower.ini", "-o", "out.ZLO"},
          2,
-         "Pwr が選択されていません",
+         "vardin-convert: no power code (Pwr) is chosen: choose P, L, M or H\n",
          "out.ZLO",
          false},
+        {"settings without a power in Japanese",
+         {"--settings", "{root}/nopower.ini", "-o", "out.ZLO"},
+         2,
+         "vardin-convert: Pwr が選択されていません",
+         "out.ZLO",
+         false,
+         "ja_JP.UTF-8"},
         {"settings with TX# 20",
          {"--settings", "{root}/tx.ini", "-o", "out.ZLO"},
          2,
-         "TX# は 0～15",
+         "the transmitter number (TX#) must be a number 0-15",
          "out.ZLO",
          false},
         // 3: the database.
         {"missing folder",
          {"--hamlog", "{root}/none", "-o", "out.ZLO"},
          3,
-         "（見つかりません）",
+         "none (not found)",
          "out.ZLO",
          false},
+        {"missing folder in Japanese",
+         {"--hamlog", "{root}/none", "-o", "out.ZLO"},
+         3,
+         "none（見つかりません）",
+         "out.ZLO",
+         false,
+         "ja_JP.UTF-8"},
         {"folder without a database",
          {"--hamlog", "{root}", "-o", "out.ZLO"},
          3,
-         "（見つかりません）",
+         "/Hamlog.hdb (not found)",
          "out.ZLO",
          false},
         {"file of another name",
@@ -295,7 +422,7 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
         {"not a table",
          {"--hamlog", "{root}/broken/", "-o", "out.ZLO"},
          3,
-         "HAMLOGのデータベースではありません",
+         "broken/Hamlog.hdb (not a HAMLOG database)",
          "out.ZLO",
          false},
         // 4: the output; nothing of an old file is lost.
@@ -305,17 +432,22 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
          "already exists; --force replaces it",
          "old.ZLO",
          false},
-        {"backup name", {"-o", "out.bak", "--to", "4"}, 4, "拡張子が .BAK", "out.bak", false},
+        {"backup name",
+         {"-o", "out.bak", "--to", "4"},
+         4,
+         "out.bak ends in .BAK and could not be told from a backup file",
+         "out.bak",
+         false},
         {"the database itself",
          {"-o", "Hamlog.hdb", "--force", "--to", "4"},
          4,
-         "HAMLOGのデータベースです",
+         "Hamlog.hdb is the HAMLOG database; give another name",
          "Hamlog.hdb",
          false},
         {"folder that is not there",
          {"-o", "{root}/none/out.ZLO", "--to", "4"},
          4,
-         "ファイル作成エラー(1)",
+         "vardin-convert: file creation error (1)\nvardin-convert: cannot create ",
          "{root}/none/out.ZLO",
          false},
         {"name Shift-JIS lacks",
@@ -352,6 +484,59 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
         fs::remove(database + "/out.ZLO");
         fs::remove(database + "/out.zlox");
         fs::remove(root / "out.ZLO");
+    }
+}
+
+// A FIFO or a device as the settings file is refused at once: never opened
+// for reading, so the program cannot wait for a writer that never comes.
+TEST_F(Arguments, SettingsFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const std::string fifo = root / "settings.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& settings : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(settings);
+        int pipe[2];
+        ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+        ProgramRun run({"--settings", settings, "-o", "out.ZLO"}, database, "C", pipe[1]);
+        ::close(pipe[1]);
+        // Standard error ends when the program does. The test opens no end
+        // of the FIFO before then, so a program blocked on it would stay
+        // blocked: the deadline only turns that hang into a failure here.
+        std::string said;
+        for (;;) {
+            pollfd ready{pipe[0], POLLIN, 0};
+            ASSERT_EQ(::poll(&ready, 1, 60'000), 1) << "still waiting: " << said;
+            char buffer[512];
+            const ssize_t count = ::read(pipe[0], buffer, sizeof buffer);
+            if (count <= 0) {
+                break;
+            }
+            said.append(buffer, static_cast<std::size_t>(count));
+        }
+        ::close(pipe[0]);
+
+        EXPECT_EQ(run.Wait().code, 2);
+        EXPECT_EQ(said, "vardin-convert: cannot read the settings file " + settings +
+                            " (not a regular file)\n");
+        EXPECT_FALSE(fs::exists(database + "/out.ZLO"));
+    }
+    // No reader is left on the FIFO: opening its writing end finds none.
+    errno = 0;
+    EXPECT_EQ(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC), -1);
+    EXPECT_EQ(errno, ENXIO);
+}
+
+// --help and --version are the text a script asked for: when standard output
+// cannot take it, the program fails and says so.
+TEST_F(Arguments, HelpThatCannotBeWrittenFails) {
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const int full = ::open("/dev/full", O_WRONLY);
+        ASSERT_GE(full, 0);
+        const Outcome outcome = ProgramRun({option}, database, "C", -1, full).Wait();
+        ::close(full);
+        EXPECT_EQ(outcome.code, 4);
+        EXPECT_EQ(outcome.err,
+                  "vardin-convert: cannot write to standard output: No space left on device\n");
     }
 }
 

@@ -147,6 +147,86 @@ TEST_F(SameBytes, ShiftJisSettingsWithUtf8Overrides) {
     EXPECT_TRUE(LogBytes(hamlog + "/cli.ZLOX") == WindowBytes(typed, root / "window.ZLOX"));
 }
 
+// The contest number options land in the file as the same values typed into
+// the window's boxes do.
+TEST_F(SameBytes, ContestNumberOptionsAsTheWindowsBoxes) {
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        void (*typed)(ConversionSettings&);
+        std::string firstSentNumber;  // empty: not looked at
+    } rows[] = {
+        {"received from Rmks2, fixed sent number",
+         {"--received", "rmks2", "--received-top", "2", "--received-cols", "3", "--digits-only",
+          "--sent", "fixed", "--sent-fixed", "599Ｘ", "--sent-cols", "5"},
+         [](ConversionSettings& s) {
+             s.RecvStrSel = 1;
+             s.RecvTop = "2";
+             s.RecvCols = "3";
+             s.RecvNumOnly = true;
+             s.SendStrSel = 2;
+             s.SendFix = Sjis("599Ｘ");
+             s.SendCols = "5";
+         },
+         Sjis("599Ｘ")},
+        {"received from the code, sent from Rmks1",
+         {"--received=CODE", "--digits-only", "--no-digits-only", "--sent", "rmks1", "--sent-top",
+          "1", "--sent-cols", "2"},
+         [](ConversionSettings& s) {
+             s.RecvStrSel = 2;
+             s.RecvNumOnly = false;
+             s.SendStrSel = 0;
+             s.SendTop = "1";
+             s.SendCols = "2";
+         },
+         ""},
+    };
+    ConversionSettings firstStart = FirstStart(hamlog);
+    firstStart.RecordEnd = "30";
+    const std::string firstStartBytes = WindowBytes(firstStart, root / "first.ZLO");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> arguments = {"-o", "cli.ZLO", "--force", "--to", "30"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const Outcome outcome = RunProgram(arguments, hamlog);
+        ASSERT_EQ(outcome.code, 0) << outcome.err;
+
+        ConversionSettings typed = firstStart;
+        row.typed(typed);
+        const std::string window = WindowBytes(typed, root / "window.ZLO");
+        const std::string cli = LogBytes(hamlog + "/cli.ZLO");
+        EXPECT_TRUE(cli == window);
+        EXPECT_TRUE(cli != firstStartBytes);  // the options changed what was written
+        if (!row.firstSentNumber.empty()) {
+            EXPECT_EQ(ZloText(std::string_view(cli).substr(256), 21), row.firstSentNumber);
+        }
+    }
+}
+
+// A VARDIN.ini saved by a Linux editor (UTF-8, LF lines) gives the bytes its
+// Shift-JIS twin gives, and the run says once how it was read.
+TEST_F(SameBytes, Utf8SettingsFileAsItsShiftJisTwin) {
+    const std::string utf8 =
+        "[Hamlog]\nRecordEnd=45\nSearchSel=0\nSearchWord=ｺﾝﾃｽﾄ\nSendFix=１０Ｈ\n"
+        "[zLog]\nContestName=ＡＬＬ ＪＡ\nMyCall=JA1ZZZ\nPower=1\n";
+    std::string shiftJis;
+    for (std::size_t at = 0, end; (end = utf8.find('\n', at)) != std::string::npos; at = end + 1) {
+        shiftJis += Sjis(utf8.substr(at, end - at)) + "\r\n";
+    }
+    WriteBytes(root / "sjis.ini", shiftJis);
+    WriteBytes(root / "utf8.ini", utf8);
+
+    const Outcome twin = RunProgram({"--settings", "../sjis.ini", "-o", "sjis.ZLO"}, hamlog);
+    const Outcome outcome = RunProgram({"--settings", "../utf8.ini", "-o", "utf8.ZLO"}, hamlog);
+
+    ASSERT_EQ(twin.code, 0) << twin.err;
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(twin.out.find("UTF-8"), std::string::npos) << twin.out;
+    EXPECT_EQ(outcome.out.find(hamlog + "/../utf8.ini was read as UTF-8\n"), 0u) << outcome.out;
+    EXPECT_TRUE(LogBytes(hamlog + "/utf8.ZLO") == LogBytes(hamlog + "/sjis.ZLO"));
+    EXPECT_EQ(ReadBytes(root / "utf8.ini"), utf8);  // only read
+}
+
 TEST_F(SameBytes, ForceKeepsTheOldFileAsBak) {
     WriteBytes(root / "log.ZLO", "the old log");
     WriteBytes(root / "log.BAK", "an older backup");

@@ -213,6 +213,7 @@ TEST(EndToEnd, DamagedRecordsAreToldDeletedOnesAreNot) {
         window.settings = testing::DesignSettings();
         window.settings.RecordStart = "1";
         window.settings.RecordEnd = "99";
+        window.settings.MyCall = "JA1XYZ";  // the first-start call has a note of its own
         window.settings.DatabasePath = path;
         window.dialogAnswer = folder / "out.ZLO";
         Hamlog50Library library;

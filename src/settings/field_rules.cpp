@@ -1,0 +1,92 @@
+#include "settings/field_rules.h"
+
+#include <stdexcept>
+
+namespace vardin {
+namespace {
+
+// The window's record number boxes hold eight digits; the number and column
+// boxes two; the transmitter byte is an index into zLog's table of 16.
+// clang-format off
+constexpr FieldRule kRules[] = {
+    {TextField::RecordStart, "RecordStart", 8,  false, "",   true,  1, 99999999},
+    {TextField::RecordEnd,   "RecordEnd",   8,  false, "",   true,  1, 99999999},
+    {TextField::SearchWord,  "SearchWord",  32, false, "",   false, 0, 0},
+    {TextField::RecvTop,     "RecvTop",     2,  false, "",   true,  1, 99},
+    {TextField::RecvCols,    "RecvCols",    2,  false, "",   true,  1, 99},
+    {TextField::SendFix,     "SendFix",     20, false, "",   false, 0, 0},
+    {TextField::SendTop,     "SendTop",     2,  false, "",   true,  1, 99},
+    {TextField::SendCols,    "SendCols",    2,  false, "",   true,  1, 99},
+    {TextField::ContestName, "ContestName", 50, false, "\\", false, 0, 0},
+    {TextField::MyCall,      "MyCall",      12, true,  "",   false, 0, 0},
+    {TextField::TxNumber,    "TxNumber",    2,  false, "",   true,  0, 15},
+    {TextField::Memo,        "Memo",        35, false, "",   false, 0, 0},
+};
+// clang-format on
+
+// Each single-byte character of a code page 932 text, skipping the second
+// byte of a double-byte one (which may look like "\").
+template <typename Visit>
+void ForEachSingleByte(std::string_view sjis, Visit visit) {
+    for (std::size_t i = 0; i < sjis.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(sjis[i]);
+        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+            ++i;
+        } else {
+            visit(i);
+        }
+    }
+}
+
+}  // namespace
+
+const FieldRule& RuleOf(TextField field) {
+    for (const FieldRule& rule : kRules) {
+        if (rule.field == field) {
+            return rule;
+        }
+    }
+    throw std::logic_error("a text field without a rule");
+}
+
+bool Forbids(const FieldRule& rule, char c) {
+    return rule.forbidden.find(c) != std::string_view::npos;
+}
+
+std::optional<FieldRefusal> CheckField(const FieldRule& rule, std::string_view sjisValue) {
+    if (rule.digitsOnly) {
+        // A number says what it takes more helpfully than a byte count does.
+        std::int64_t value = 0;
+        for (const char c : sjisValue) {
+            if (c < '0' || c > '9') {
+                return FieldRefusal::NotANumber;
+            }
+            value = value * 10 + (c - '0');
+            if (value > rule.high) {
+                return FieldRefusal::NotANumber;
+            }
+        }
+        if (sjisValue.empty() || value < rule.low) {
+            return FieldRefusal::NotANumber;
+        }
+    }
+    if (sjisValue.size() > static_cast<std::size_t>(rule.maxBytes)) {
+        return FieldRefusal::TooLong;
+    }
+    bool forbidden = false;
+    ForEachSingleByte(sjisValue, [&](std::size_t i) { forbidden |= Forbids(rule, sjisValue[i]); });
+    if (forbidden) {
+        return FieldRefusal::ForbiddenCharacter;
+    }
+    return std::nullopt;
+}
+
+SjisString Typed(const FieldRule& rule, std::string_view sjisValue) {
+    SjisString text(sjisValue);
+    if (rule.upperCase) {
+        ForEachSingleByte(text, [&](std::size_t i) { text[i] = AsciiUpper(text[i]); });
+    }
+    return text;
+}
+
+}  // namespace vardin

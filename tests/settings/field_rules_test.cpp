@@ -1,0 +1,100 @@
+// The rules of the window's text boxes, as the window and vardin-convert
+// both read them, and how a settings file's bytes are taken.
+#include "settings/field_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "settings/profile_file.h"
+#include "support/temp_folder.h"
+
+namespace vardin {
+namespace {
+
+using testing::TempFolder;
+using testing::WriteBytes;
+
+TEST(FieldRulesTest, RefuseWhatTheBoxWouldNotTake) {
+    const struct {
+        TextField field;
+        std::string value;  // code page 932
+        std::optional<FieldRefusal> refusal;
+    } cases[] = {
+        {TextField::MyCall, "JA1ABC/PORTA", std::nullopt},  // 12 bytes
+        {TextField::MyCall, "JA1ABC/PORTAB", FieldRefusal::TooLong},
+        {TextField::Memo, std::string(34, 'a') + "\x82\xA0", FieldRefusal::TooLong},  // 36 bytes
+        {TextField::SendFix, std::string(20, '9'), std::nullopt},
+        {TextField::ContestName, "A\\B", FieldRefusal::ForbiddenCharacter},
+        // The second byte of a double-byte character is not the "\" it looks like.
+        {TextField::ContestName, "\x83\x5C", std::nullopt},  // ソ
+        {TextField::RecvTop, "99", std::nullopt},
+        {TextField::RecvTop, "0", FieldRefusal::NotANumber},
+        {TextField::SendCols, "100", FieldRefusal::NotANumber},
+        {TextField::TxNumber, "15", std::nullopt},
+        {TextField::TxNumber, "16", FieldRefusal::NotANumber},
+        {TextField::RecordEnd, "99999999", std::nullopt},
+        {TextField::RecordStart, "1a", FieldRefusal::NotANumber},
+        {TextField::RecordStart, "", FieldRefusal::NotANumber},
+        {TextField::SearchWord, "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(CheckField(RuleOf(c.field), c.value), c.refusal);
+    }
+    EXPECT_EQ(Typed(RuleOf(TextField::MyCall), "ja1abc/\x82\x81"), "JA1ABC/\x82\x81");  // ａ stays
+    EXPECT_EQ(Typed(RuleOf(TextField::Memo), "abc"), "abc");
+}
+
+TEST(ProfileBytesTest, Utf8TextIsTakenAsUtf8) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool utf8;
+        std::string sjis;
+    } cases[] = {
+        {"UTF-8 with LF lines", "W=\xEF\xBD\xBA\xEF\xBE\x9D\n", true, "W=\xBA\xDD\n"},  // ｺﾝ
+        {"with a byte-order mark", "\xEF\xBB\xBFW=x\r\n", true, "W=x\r\n"},
+        {"ASCII alone", "W=x\r\n", false, "W=x\r\n"},
+        {"Shift-JIS half-width", "W=\xBA\xDD\r\n", false, "W=\xBA\xDD\r\n"},
+        {"Shift-JIS double-byte", "W=\x83\x52\x83\x93\r\n", false, "W=\x83\x52\x83\x93\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool utf8 = !c.utf8;
+        EXPECT_EQ(ProfileBytesAsSjis(c.bytes, &utf8), c.sjis);
+        EXPECT_EQ(utf8, c.utf8);
+    }
+}
+
+TEST(ProfileReadTest, SaysWhatItFound) {
+    TempFolder folder;
+    WriteBytes(folder / "huge.ini", "");
+    std::filesystem::resize_file(folder / "huge.ini", (1 << 20) + 1);
+    WriteBytes(folder / "limit.ini", std::string(1 << 20, ';'));
+    const struct {
+        std::string path;
+        ProfileRead::Status status;
+        std::int64_t size;
+    } cases[] = {
+        {folder / "none.ini", ProfileRead::Status::Missing, 0},
+        {folder.path().string(), ProfileRead::Status::NotRegular, 0},
+        {"/dev/zero", ProfileRead::Status::NotRegular, 0},
+        {folder / "huge.ini", ProfileRead::Status::TooLarge, (1 << 20) + 1},
+        {folder / "limit.ini", ProfileRead::Status::Read, 1 << 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ProfileRead read = ProfileFile(c.path).ReadFile();
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.size, c.size);
+    }
+    // Nor is a file that large taken in to be saved over.
+    EXPECT_THROW(ProfileFile(folder / "huge.ini").WriteString("zLog", "Memo", "x"),
+                 SettingsWriteError);
+    EXPECT_EQ(std::filesystem::file_size(folder / "huge.ini"), (1u << 20) + 1);
+}
+
+}  // namespace
+}  // namespace vardin
