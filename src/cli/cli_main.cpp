@@ -135,11 +135,12 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
     std::optional<ProgressLine> progress;
     if (terminal.errIsTerminal && !options.quiet) {
         progress.emplace(terminal.err, language, FirstRecord(inputs->settings),
-                         ProgressLine::Clock::now());
+                         terminal.runClock ? terminal.runClock() : ProgressLine::Clock::now());
     }
     const Utf8String output = SjisToUtf8Lossy(inputs->output);
     TerminalWindow window(std::move(*inputs), options.force, stopSignal,
                           progress ? &*progress : nullptr);
+    window.runClock = terminal.runClock;
     RunResult result;
     try {
         result = RunConversion(window, library);
