@@ -22,9 +22,8 @@ namespace {
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!XServer::Available()) {
-            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup installs them)";
-        }
+        ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty())
+            << "xdotool is missing (scripts/setup installs it)";
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(runtime.isValid());
         ASSERT_TRUE(QFile::copy(VARDIN_EXECUTABLE, folder.filePath("vardin")));
@@ -44,7 +43,7 @@ protected:
     // Starts the X server; the programs get its display and a guard of the
     // test's own.
     void StartX(const QString& size = QStringLiteral("1024x768")) {
-        ASSERT_TRUE(x.Start(size)) << "Xvfb gave no display number";
+        ASSERT_EQ(x.Start(size), "");
         environment = x.Environment();
         environment.insert("VARDIN_LOCK_DIR", runtime.path());
     }
@@ -109,9 +108,7 @@ protected:
 
 TEST_F(DesktopTest, SecondStartRaisesTheFirstWindowAndEndsWithOne) {
     StartX();
-    if (!x.StartWindowManager()) {
-        GTEST_SKIP() << "needs the openbox window manager (scripts/setup installs it)";
-    }
+    ASSERT_EQ(x.StartWindowManager(), "");
     Start(first, Path("vardin"));
     const QString window = Window();
     ASSERT_FALSE(window.isEmpty());
