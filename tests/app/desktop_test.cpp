@@ -55,8 +55,13 @@ protected:
         ASSERT_TRUE(process.waitForStarted(10000));
     }
 
-    // The main window of the program just started, once it is shown.
-    QString Window() { return x.WaitForWindow("VARDIN v1"); }
+    // The main window of the program just started (`first`), once it is shown.
+    QString Window() { return Shown("VARDIN v1"); }
+
+    // A window of `first`'s whose name matches `pattern`, once it is shown.
+    // Asked by the process, so that a window of the one before, which the
+    // server may not have taken away yet, is never taken for it.
+    QString Shown(const QString& pattern) { return x.WaitForWindow(pattern, first.processId()); }
 
     // Clicks at (x, y) within `window`, in the screen's pixels.
     void Click(const QString& window, int atX, int atY) {
@@ -133,7 +138,6 @@ TEST_F(DesktopTest, SecondStartRaisesTheFirstWindowAndEndsWithOne) {
 // A signal while the save dialog, the overwrite question or a box waits for
 // an answer: the dialog is cancelled, nothing is written, the close goes on.
 TEST_F(DesktopTest, SignalWhileADialogWaitsCancelsItAndCloses) {
-    StartX();
     const QByteArray old = "an older log";
     struct Case {
         const char* what;
@@ -143,25 +147,26 @@ TEST_F(DesktopTest, SignalWhileADialogWaitsCancelsItAndCloses) {
         {"save dialog",
          [&](const QString& window) {
              Click(window, 471, 336);  // ⑧ 変換実行
-             ASSERT_FALSE(x.WaitForWindow("zLOG").isEmpty());
+             ASSERT_FALSE(Shown("zLOG").isEmpty());
          }},
         {"overwrite question",
          [&](const QString& window) {
              WriteAll(Path("VARDIN.ZLO"), old);
              Click(window, 471, 336);
-             const QString dialog = x.WaitForWindow("zLOG");
+             const QString dialog = Shown("zLOG");
              ASSERT_FALSE(dialog.isEmpty());
              x.Xdo({"key", "--window", dialog, "Return"});
-             ASSERT_FALSE(x.WaitForWindow("警告").isEmpty());
+             ASSERT_FALSE(Shown("警告").isEmpty());
          }},
         {"information box",
          [&](const QString& window) {
              Click(window, 471, 277);  // 保存ﾌｫﾙﾀﾞｰ確認, with no opener on PATH
-             ASSERT_FALSE(x.WaitForWindow("^VARDIN$").isEmpty());
+             ASSERT_FALSE(Shown("^VARDIN$").isEmpty());
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        StartX();  // a server of the case's own
         for (const char* name : {"VARDIN.ini", "VARDIN.ZLO", "VARDIN.BAK"}) {
             QFile::remove(Path(name));
         }
@@ -202,7 +207,7 @@ TEST_F(DesktopTest, SmallScaledScreenKeepsTheButtonAndTheDialogInReach) {
     ASSERT_TRUE(screen.contains(button));
 
     Click(window, button.x(), button.y());
-    const QString dialog = x.WaitForWindow("zLOG");
+    const QString dialog = Shown("zLOG");
     ASSERT_FALSE(dialog.isEmpty());
     const QRect shown = Geometry(dialog);
     EXPECT_TRUE(screen.contains(shown))

@@ -32,9 +32,13 @@ namespace vardin::testing {
 
 class XServer {
 public:
-    ~XServer() {
+    ~XServer() { Stop(); }
+
+    // Ends the window manager and the server, if started.
+    void Stop() {
         if (watch_ != nullptr) {
             xcb_disconnect(watch_);
+            watch_ = nullptr;
         }
         // Asked to end first, so that Xvfb takes its lock file and socket away.
         for (QProcess* p : {&windowManager_, &xvfb_}) {
@@ -50,7 +54,10 @@ public:
 
     // Starts Xvfb with one screen of `size` ("1024x768"). Empty when it runs;
     // otherwise what went wrong and what Xvfb printed.
+    // A server started before is ended first: nothing a case left on it
+    // reaches the next.
     std::string Start(const QString& size = QStringLiteral("1024x768")) {
+        Stop();
         if (!logs_.isValid()) {
             return "no folder for the X server's output";
         }
@@ -121,6 +128,10 @@ public:
                 return "the connection to Xvfb broke: " + Said(xvfb_, "Xvfb.log");
             }
         }
+        // No more events: the connection is never read again.
+        const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(watch_, root, XCB_CW_EVENT_MASK, &none);
+        xcb_flush(watch_);
         return std::string();
     }
 
@@ -145,9 +156,17 @@ public:
         return QString::fromUtf8(xdo.readAllStandardOutput()).trimmed();
     }
 
-    // The first visible window whose name matches `pattern`, once there.
-    QString WaitForWindow(const QString& pattern) const {
-        return Xdo({"search", "--sync", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
+    // The first visible window whose name matches `pattern`, once there; of
+    // process `pid` alone when given (by the _NET_WM_PID Qt sets; --all: both
+    // conditions, not either).
+    QString WaitForWindow(const QString& pattern, qint64 pid = 0) const {
+        QStringList arguments = {"search", "--sync", "--onlyvisible"};
+        if (pid > 0) {
+            arguments << "--all"
+                      << "--pid" << QString::number(pid);
+        }
+        // The pattern goes last: it is what --name matches.
+        return Xdo(arguments << "--name" << pattern).section('\n', 0, 0);
     }
 
 private:
