@@ -163,7 +163,7 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
     std::optional<ProgressLine> progress;
     if (terminal.errIsTerminal && !options.quiet) {
         progress.emplace(terminal.err, language, FirstRecord(inputs->settings),
-                         ProgressLine::Clock::now());
+                         terminal.runClock ? terminal.runClock() : ProgressLine::Clock::now());
     }
     if (options.list) {
         return ListQsos(*inputs, terminal, language, options.quiet, library, stopSignal,
@@ -174,6 +174,7 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
     const bool outputExisted = ::lstat(output.c_str(), &outputStatus) == 0;
     TerminalWindow window(std::move(*inputs), options.force, stopSignal,
                           progress ? &*progress : nullptr);
+    window.runClock = terminal.runClock;
     RunResult result;
     try {
         result = RunConversion(window, library);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@ struct Terminal {
     std::FILE* out;
     std::FILE* err;
     bool errIsTerminal;  // the progress bar is drawn only then
+    // The clock the run paces itself and its progress by; empty: the steady
+    // clock. Tests set their own to step a run record by record.
+    std::function<std::chrono::steady_clock::time_point()> runClock = {};
 };
 
 // `arguments`: those after the program's name; `workingFolder`: the current

@@ -30,7 +30,7 @@ void TerminalWindow::SetRunning(bool running) {
 
 void TerminalWindow::ShowProgress(std::int64_t number, std::int64_t lastNumber) {
     if (progress_ != nullptr) {
-        progress_->Show(number, lastNumber, ProgressLine::Clock::now());
+        progress_->Show(number, lastNumber, PaceTime());
     }
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <vector>
 
 #include "cli/cli_settings.h"
@@ -47,10 +49,16 @@ public:
     std::chrono::system_clock::time_point Now() const override {
         return std::chrono::system_clock::now();
     }
+    std::chrono::steady_clock::time_point PaceTime() const override {
+        return runClock ? runClock() : std::chrono::steady_clock::now();
+    }
     bool ConfirmOverwrite() override { return force_; }
     void ShowErrorBox(const Utf8String& utf8Message) override {
         errorBoxes.push_back({phase, utf8Message});
     }
+
+    // The run's clock when a test steps the run with one of its own.
+    std::function<std::chrono::steady_clock::time_point()> runClock;
 
     // What the run showed.
     Phase phase = Phase::BeforeDialog;

@@ -22,9 +22,8 @@ namespace {
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!XServer::Available()) {
-            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/setup installs them)";
-        }
+        ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty())
+            << "xdotool is missing (scripts/setup installs it)";
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(runtime.isValid());
         ASSERT_TRUE(QFile::copy(VARDIN_EXECUTABLE, folder.filePath("vardin")));
@@ -44,7 +43,7 @@ protected:
     // Starts the X server; the programs get its display and a guard of the
     // test's own.
     void StartX(const QString& size = QStringLiteral("1024x768")) {
-        ASSERT_TRUE(x.Start(size)) << "Xvfb gave no display number";
+        ASSERT_EQ(x.Start(size), "");
         environment = x.Environment();
         environment.insert("VARDIN_LOCK_DIR", runtime.path());
     }
@@ -56,8 +55,13 @@ protected:
         ASSERT_TRUE(process.waitForStarted(10000));
     }
 
-    // The main window of the program just started, once it is shown.
-    QString Window() { return x.WaitForWindow("VARDIN v1"); }
+    // The main window of the program just started (`first`), once it is shown.
+    QString Window() { return Shown("VARDIN v1"); }
+
+    // A window of `first`'s whose name matches `pattern`, once it is shown.
+    // Asked by the process, so that a window of the one before, which the
+    // server may not have taken away yet, is never taken for it.
+    QString Shown(const QString& pattern) { return x.WaitForWindow(pattern, first.processId()); }
 
     // Clicks at (x, y) within `window`, in the screen's pixels.
     void Click(const QString& window, int atX, int atY) {
@@ -109,9 +113,7 @@ protected:
 
 TEST_F(DesktopTest, SecondStartRaisesTheFirstWindowAndEndsWithOne) {
     StartX();
-    if (!x.StartWindowManager()) {
-        GTEST_SKIP() << "needs the openbox window manager (scripts/setup installs it)";
-    }
+    ASSERT_EQ(x.StartWindowManager(), "");
     Start(first, Path("vardin"));
     const QString window = Window();
     ASSERT_FALSE(window.isEmpty());
@@ -136,7 +138,6 @@ TEST_F(DesktopTest, SecondStartRaisesTheFirstWindowAndEndsWithOne) {
 // A signal while the save dialog, the overwrite question or a box waits for
 // an answer: the dialog is cancelled, nothing is written, the close goes on.
 TEST_F(DesktopTest, SignalWhileADialogWaitsCancelsItAndCloses) {
-    StartX();
     const QByteArray old = "an older log";
     struct Case {
         const char* what;
@@ -146,25 +147,26 @@ TEST_F(DesktopTest, SignalWhileADialogWaitsCancelsItAndCloses) {
         {"save dialog",
          [&](const QString& window) {
              Click(window, 471, 336);  // ⑧ 変換実行
-             ASSERT_FALSE(x.WaitForWindow("zLOG").isEmpty());
+             ASSERT_FALSE(Shown("zLOG").isEmpty());
          }},
         {"overwrite question",
          [&](const QString& window) {
              WriteAll(Path("VARDIN.ZLO"), old);
              Click(window, 471, 336);
-             const QString dialog = x.WaitForWindow("zLOG");
+             const QString dialog = Shown("zLOG");
              ASSERT_FALSE(dialog.isEmpty());
              x.Xdo({"key", "--window", dialog, "Return"});
-             ASSERT_FALSE(x.WaitForWindow("警告").isEmpty());
+             ASSERT_FALSE(Shown("警告").isEmpty());
          }},
         {"information box",
          [&](const QString& window) {
              Click(window, 471, 277);  // 保存ﾌｫﾙﾀﾞｰ確認, with no opener on PATH
-             ASSERT_FALSE(x.WaitForWindow("^VARDIN$").isEmpty());
+             ASSERT_FALSE(Shown("^VARDIN$").isEmpty());
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        StartX();  // a server of the case's own
         for (const char* name : {"VARDIN.ini", "VARDIN.ZLO", "VARDIN.BAK"}) {
             QFile::remove(Path(name));
         }
@@ -205,7 +207,7 @@ TEST_F(DesktopTest, SmallScaledScreenKeepsTheButtonAndTheDialogInReach) {
     ASSERT_TRUE(screen.contains(button));
 
     Click(window, button.x(), button.y());
-    const QString dialog = x.WaitForWindow("zLOG");
+    const QString dialog = Shown("zLOG");
     ASSERT_FALSE(dialog.isEmpty());
     const QRect shown = Geometry(dialog);
     EXPECT_TRUE(screen.contains(shown))

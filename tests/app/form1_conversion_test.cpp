@@ -20,28 +20,13 @@
 #include "fakes.h"
 #include "formats/zlo_record.h"
 #include "hamlog_writer.h"
+#include "support/qsos.h"
 #include "support/zlo_fields.h"
 
 namespace vardin::testing {
 namespace {
 
 using hamlog_writer::Qso;
-
-Qso MakeQso(const char* call, int minute, const char* rmk1) {
-    Qso qso;
-    qso.call = call;
-    qso.year = 2024;
-    qso.month = 6;
-    qso.day = 15;
-    qso.hour = 21;
-    qso.minute = minute;
-    qso.his = "599";
-    qso.my = "599";
-    qso.freq = "7.012";
-    qso.mode = "CW";
-    qso.rmk1 = rmk1;
-    return qso;
-}
 
 class FormConversionTest : public FormTest {
 protected:
@@ -64,8 +49,8 @@ const QString kThreeConverted = QStringLiteral("3件変換 ※zLogにて補完�
 const QString kStartStatus = QStringLiteral("  HAMLOGと同じフォルダーで実行させて下さい");
 
 TEST_F(FormConversionTest, ConvertButtonWritesTheHeaderAndOneRecordPerQso) {
-    WriteDatabase({MakeQso("JA1YAA", 0, "1001"), MakeQso("JH1ABC", 2, "1004"),
-                   MakeQso("JA1ABC/1", 5, "1103")});
+    WriteDatabase({ContestQso("JA1YAA", 0, "1001"), ContestQso("JH1ABC", 2, "1004"),
+                   ContestQso("JA1ABC/1", 5, "1103")});
     TForm1& f = CreateForm();
     f.show();
     dialogs.saveAnswer = output;
@@ -108,7 +93,7 @@ TEST_F(FormConversionTest, ConvertButtonWritesTheHeaderAndOneRecordPerQso) {
 }
 
 TEST_F(FormConversionTest, CancelledDialogChangesNothing) {
-    WriteDatabase({MakeQso("JA1YAA", 0, "1001")});
+    WriteDatabase({ContestQso("JA1YAA", 0, "1001")});
     TForm1& f = CreateForm();
     PutText(f.Edit3, "TEST");
     f.CheckBox2->setChecked(true);
@@ -129,7 +114,7 @@ TEST_F(FormConversionTest, CancelledDialogChangesNothing) {
 // Names that code page 932 can hold only as another character: the user is
 // told, and nothing is created or changed.
 TEST_F(FormConversionTest, ChosenNameCodePage932CannotSpellExactlyIsRefused) {
-    WriteDatabase({MakeQso("JA1YAA", 0, "1001")});
+    WriteDatabase({ContestQso("JA1YAA", 0, "1001")});
     TForm1& f = CreateForm();
     for (const QString& name : {QStringLiteral("café.ZLO"), QStringLiteral("結果〜.ZLO")}) {
         SCOPED_TRACE(name.toStdString());
@@ -170,7 +155,7 @@ TEST_F(FormConversionTest, FullDiskNeverShowsSuccess) {
     }
     std::vector<Qso> qsos;
     for (int i = 0; i < 400; ++i) {
-        qsos.push_back(MakeQso("JA1YAA", i % 60, "1001"));
+        qsos.push_back(ContestQso("JA1YAA", i % 60, "1001"));
     }
     WriteDatabase(qsos);
     TForm1& f = CreateForm();
@@ -191,7 +176,7 @@ TEST_F(FormConversionTest, FullDiskNeverShowsSuccess) {
 // An output folder that takes no new file: the status says so as ever, and
 // the error box names the file and why.
 TEST_F(FormConversionTest, OutputFolderWithoutWritePermissionIsNamedInTheErrorBox) {
-    WriteDatabase({MakeQso("JA1YAA", 0, "1001")});
+    WriteDatabase({ContestQso("JA1YAA", 0, "1001")});
     if (!folder.MakeUnwritable(folder.path() / "out")) {
         GTEST_SKIP() << "neither permissions nor the immutable flag hold here";
     }
@@ -211,7 +196,7 @@ TEST_F(FormConversionTest, OutputFolderWithoutWritePermissionIsNamedInTheErrorBo
 // The whole way from the window to the writer: the old file and its backup
 // stay as they were, nothing is added beside them, and the window is back.
 TEST_F(FormConversionTest, DeclinedOverwriteCancelsTheRunAndKeepsTheFile) {
-    WriteDatabase({MakeQso("JA1YAA", 0, "1001"), MakeQso("JH1ABC", 2, "1004")});
+    WriteDatabase({ContestQso("JA1YAA", 0, "1001"), ContestQso("JH1ABC", 2, "1004")});
     WriteAll(output, "old log");
     WriteAll(Path("out/TEST.BAK"), "older backup");
     TForm1& f = CreateForm();
@@ -234,9 +219,9 @@ TEST_F(FormConversionTest, DeclinedOverwriteCancelsTheRunAndKeepsTheFile) {
 }
 
 TEST_F(FormConversionTest, ImpossibleDateIsShownInTheErrorBox) {
-    Qso bad = MakeQso("JA1BAD", 0, "1");
+    Qso bad = ContestQso("JA1BAD", 0, "1");
     bad.month = 13;
-    WriteDatabase({MakeQso("JA1YAA", 0, "1001"), bad});
+    WriteDatabase({ContestQso("JA1YAA", 0, "1001"), bad});
     TForm1& f = CreateForm();
     dialogs.saveAnswer = output;
 
@@ -250,7 +235,7 @@ TEST_F(FormConversionTest, ImpossibleDateIsShownInTheErrorBox) {
 TEST_F(FormConversionTest, ClosingDuringARunWaitsForTheRunThenSavesAndEnds) {
     std::vector<Qso> qsos;
     for (int i = 0; i < 5; ++i) {
-        qsos.push_back(MakeQso("JA1AAA", i, "100"));
+        qsos.push_back(ContestQso("JA1AAA", i, "100"));
     }
     // Mixed time zones: the note about them must not hold the close up.
     qsos[4].utc = true;
@@ -293,8 +278,8 @@ TEST_F(FormConversionTest, ClosingDuringARunWaitsForTheRunThenSavesAndEnds) {
 }
 
 TEST_F(FormConversionTest, NotesAfterTheRunShareOneBox) {
-    std::vector<Qso> qsos = {MakeQso("JA1YAA", 0, "1001"), MakeQso("JH1ABC", 2, "1004"),
-                             MakeQso("JA1ABC/1", 5, "1103")};
+    std::vector<Qso> qsos = {ContestQso("JA1YAA", 0, "1001"), ContestQso("JH1ABC", 2, "1004"),
+                             ContestQso("JA1ABC/1", 5, "1103")};
     qsos[1].utc = true;
     qsos[1].freq = "8";
     qsos[2].mode = "FT8";
@@ -334,7 +319,7 @@ TEST_F(FormConversionTest, NotesAfterTheRunShareOneBox) {
     }
 
     // Nothing to tell: no box.
-    WriteDatabase({MakeQso("JA1YAA", 0, "1001")});
+    WriteDatabase({ContestQso("JA1YAA", 0, "1001")});
     f.Edit17->clear();
     f.Edit6->setText(QStringLiteral("JA1ZZZ"));
     dialogs.informations.clear();
@@ -517,7 +502,12 @@ TEST_F(FormConversionTest, FolderButtonWithoutAFileManagerNamesTheFolderInABox) 
         PutText(f.Edit5, path);
         f.Button1->click();
         const QString shown = path.isEmpty() ? QDir::homePath() : "/data/ソフト/log/";
-        EXPECT_EQ(dialogs.informations, QStringList({QString::fromUtf8(kFolderNotOpened) + shown}));
+        EXPECT_EQ(
+            dialogs.informations,
+            QStringList(
+                {QStringLiteral(
+                     "ファイルマネージャーでフォルダーを開けませんでした。\n\n保存フォルダー: ") +
+                 shown}));
     }
 }
 

@@ -203,9 +203,9 @@ TEST_F(FormLayoutTest, FontsAskForTheMinchoFacesWithIpaStandingIn) {
     }
     EXPECT_TRUE(QFont::substitutes("ＭＳ Ｐ明朝").contains("IPAPMincho", Qt::CaseInsensitive));
     EXPECT_TRUE(QFont::substitutes("ＭＳ 明朝").contains("IPAMincho", Qt::CaseInsensitive));
-    if (!QFontDatabase::families().contains("IPAPMincho", Qt::CaseInsensitive)) {
-        GTEST_SKIP() << "fonts-ipafont-mincho is not installed";
-    }
+    ASSERT_TRUE(QFontDatabase::families().contains("IPAPMincho", Qt::CaseInsensitive))
+        << "fonts-ipafont-mincho (scripts/setup installs it) is not among the fonts Qt found: "
+        << QFontDatabase::families().join(", ").toStdString();
     EXPECT_EQ(QFontInfo(f.Label5->font()).family(), "IPAPMincho");
     EXPECT_EQ(QFontInfo(f.Edit1->font()).family(), "IPAMincho");
 }

@@ -12,12 +12,14 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "app/typing_limit.h"
 #include "fakes.h"
 #include "formats/hamlog_context.h"
 #include "formats/zlo_record.h"
 #include "hamlog_writer.h"
+#include "support/qsos.h"
 #include "support/zlo_fields.h"
 #include "support/zlox_reader.h"
 
@@ -130,23 +132,18 @@ TEST_F(FormZloxTest, SampleDatabaseAsZloxDecodesAndMatchesTheZloRun) {
     }
 }
 
-// A million records that cost about a microsecond each to read; only every
-// 250,000th one holds the search word, so long stretches are skipped.
+// A million records; only every 250,000th one holds the search word, so long
+// stretches are skipped.
 class MillionRecords final : public HamlogAccess {
 public:
     std::int32_t HamlogOpen(std::int32_t, void*, const char*, std::int32_t) override { return 0; }
     std::int32_t dbf_rcount(void*) override { return 1000000; }
     std::int32_t THW_readv(void* context, std::int32_t number, void*) override {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(1);
-        while (std::chrono::steady_clock::now() < until) {
-        }
-        HamlogRecordFields fields;
-        fields.Call = "JA1AAA";
+        HamlogRecordFields fields = Qso("JA1AAA", number % 250000 == 1 ? "ALLJA" : "x");
         fields.Date = "24/06/15";
         fields.Time = "21:00J";
         fields.Freq = "7.012";
         fields.Mode = "FT8";
-        fields.Rmks1 = number % 250000 == 1 ? "ALLJA" : "x";
         FillRecordFields(static_cast<std::uint8_t*>(context), fields);
         return 0;
     }
@@ -154,40 +151,62 @@ public:
     std::int32_t HamlogClose(void*, std::int32_t) override { return 0; }
 };
 
+// The run paces itself by the test's clock, 2 us later at every reading (about
+// one a record): the million records take about two seconds of the run's time
+// on any machine, and every events pass is seen with the time it came at.
 TEST_F(FormZloxTest, MillionRecordRunShowsMovingProgressAndEndsWithTheUsualStatus) {
+    using std::chrono::milliseconds;
     MillionRecords million;
     form = std::make_unique<TForm1>(dialogs, errorBox, million);
     form->FormCreate(Path("vardin").toStdString());
     TForm1& f = *form;
+    std::chrono::steady_clock::time_point now{};
+    f.runClock = [&now] { return now += std::chrono::microseconds(2); };
     f.show();
     PutText(f.Edit1, "1");
     PutText(f.Edit2, "1000000");
     f.RadioButton7->setChecked(true);
     PutText(f.Edit9, "ALLJA");
     dialogs.saveAnswer = Path("TEST.ZLOX");
-    QStringList progress;
-    int ticks = 0;
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        ++ticks;
-        const QString text = f.StaticText1->text();
-        if (progress.isEmpty() || progress.constLast() != text) {
-            progress << text;
-        }
+    struct Pass {
+        std::chrono::steady_clock::time_point at;
+        QString text;
+    };
+    std::vector<Pass> passes;
+    QTimer pass;
+    pass.setInterval(0);
+    QObject::connect(&pass, &QTimer::timeout, [&] {
+        passes.push_back({now, f.StaticText1->text()});
     });
-    dialogs.whileSaveDialogOpen = [&] { timer.start(); };
-    const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point start{};
+    dialogs.whileSaveDialogOpen = [&] {
+        start = now;
+        pass.start();
+    };
 
     f.Button4->click();
 
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    timer.stop();
-    ASSERT_GE(seconds, 1.0) << "the records were read faster than they should be";
+    pass.stop();
+    const double seconds = std::chrono::duration<double>(now - start).count();
+    ASSERT_GE(seconds, 1.0) << "the run did not pace itself by the test's clock";
     EXPECT_EQ(f.StaticText1->text(), QStringLiteral("4件変換 ※zLogにて補完処理が必要です"));
+    // Across the quarter-million skipped records between two written ones the
+    // window kept answering: its events every 50 ms of the run's time.
+    ASSERT_GE(passes.size(), 2u);
+    for (std::size_t i = 1; i < passes.size(); ++i) {
+        ASSERT_LE(passes[i].at - passes[i - 1].at, milliseconds(51)) << "pass " << i;
+    }
     // Nothing before half a second, then texts such as "処理中 123456 / 1000000".
-    progress.removeAll(QString());
+    QStringList progress;
+    for (const Pass& p : passes) {
+        if (p.text.isEmpty() || (!progress.isEmpty() && progress.constLast() == p.text)) {
+            continue;
+        }
+        if (progress.isEmpty()) {
+            EXPECT_GE(p.at - start, milliseconds(500));
+        }
+        progress << p.text;
+    }
     ASSERT_GE(progress.size(), 3) << progress.join('|').toStdString();
     qint64 previous = 0;
     for (const QString& text : progress) {
@@ -201,9 +220,6 @@ TEST_F(FormZloxTest, MillionRecordRunShowsMovingProgressAndEndsWithTheUsualStatu
     EXPECT_GE(previous, 500000);
     // At most ten texts a second.
     EXPECT_LE(progress.size(), seconds * 10 + 1);
-    // Across the quarter-million skipped records between two written ones the
-    // window kept answering: the 20 ms timer ran all along.
-    EXPECT_GE(ticks, static_cast<int>(seconds * 1000 / 100));
     const ZloxFile zlox = ReadZlox(Path("TEST.ZLOX").toStdString());
     EXPECT_EQ(zlox.count, 4);
     ASSERT_EQ(zlox.qsos.size(), 4u);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -110,7 +111,7 @@ TEST_F(QtDialogsTest, CloseQuestionNamesTheFileAndOnlyYesCloses) {
     EXPECT_EQ(title, "VARDIN");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_TRUE(text.startsWith(error + "\n")) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QString::fromUtf8(kCloseWithoutSavingQuestion)));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\n設定を保存せずに終了しますか？")));
     answers.sort();
     EXPECT_EQ(answers, QStringList({QStringLiteral("いいえ"), QStringLiteral("はい")}));
     EXPECT_TRUE(noIsDefault);
@@ -150,9 +151,12 @@ TEST_F(QtDialogsTest, FolderThatCannotBeOpenedIsTold) {
 
 TEST_F(QtDialogsTest, StandardButtonsSpeakJapaneseAndOurTextsStay) {
     auto* app = QCoreApplication::instance();
-    if (!InstallQtJapanese(*app)) {
-        GTEST_SKIP() << "Qt's Japanese translation (qt6-translations-l10n) is not installed";
-    }
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    ASSERT_TRUE(InstallQtJapanese(*app))
+        << "Qt's Japanese translation (qt6-translations-l10n, scripts/setup installs it) did not "
+           "load from "
+        << translations.toStdString()
+        << ", which holds: " << QDir(translations).entryList({"qtbase_*"}).join(' ').toStdString();
     // Qt's own buttons, on a box and a file dialog of Qt's.
     QMessageBox box(QMessageBox::Warning, "", "",
                     QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);

@@ -1,23 +1,36 @@
-// Runs long enough to be stopped or to show progress: a signal ends the run
-// between two records with a whole file, and the progress bar is drawn on a
-// terminal only. The program is held with SIGSTOP while the test acts, so
-// where it stands does not depend on the machine's speed.
+// Runs long enough to be stopped or to show progress: a stop signal ends the
+// run between two records with a whole file, and the progress bar is drawn on
+// a terminal only. The terminal program's whole (options, run, messages, exit
+// code) runs here in the test program and paces itself by the test's clock,
+// a millisecond later at every reading (about one a record), so the signal
+// comes after the record the test chooses and the run lasts the same on any
+// machine.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
+#include <signal.h>
 
+#include <atomic>
 #include <chrono>
-#include <thread>
+#include <cstdio>
+#include <string>
 
+#include "cli/cli_main.h"
+#include "formats/hamlog50_library.h"
 #include "hamlog_writer.h"
-#include "program.h"
+#include "support/temp_folder.h"
 #include "support/zlox_reader.h"
 
 namespace vardin::testing {
 namespace {
 
-constexpr std::uint32_t kRecords = 100000;
-constexpr std::size_t kZloxRecord = 384;
+constexpr std::uint32_t kRecords = 5000;
+
+// What a run printed on its standard output and error.
+struct Printed {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
 
 class LongRun : public ::testing::Test {
 protected:
@@ -25,19 +38,39 @@ protected:
         ASSERT_TRUE(hamlog_writer::WriteSyntheticHdb(folder / "Hamlog.hdb", kRecords));
     }
 
-    // Waits until the run has written `records` records, then stops it
-    // there; false when it ended first.
-    static bool HoldAfter(ProgramRun& run, const std::string& output, std::size_t bytes) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (run.Running() && std::chrono::steady_clock::now() < deadline) {
-            std::error_code ignored;
-            if (fs::file_size(output, ignored) >= bytes && !ignored) {
-                ::kill(run.pid(), SIGSTOP);
-                return run.Running();
+    // Runs vardin-convert with `arguments` in the folder; the stop signal
+    // `signal` (0: none) comes at the clock's `signalAt`th reading.
+    Printed Run(const std::vector<std::string>& arguments, bool errIsTerminal, int signal = 0,
+                long signalAt = 0) {
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        std::atomic<int> stop{0};
+        long readings = 0;
+        std::chrono::steady_clock::time_point now{};
+        cli::Terminal terminal{out, err, errIsTerminal};
+        terminal.runClock = [&] {
+            if (++readings == signalAt) {
+                stop = signal;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return now += std::chrono::milliseconds(1);
+        };
+        Hamlog50Library library;
+        Printed printed;
+        printed.code = cli::ConvertMain(arguments, folder.path(), cli::Language::English, terminal,
+                                        library, stop);
+        printed.out = Contents(out);
+        printed.err = Contents(err);
+        return printed;
+    }
+
+    static std::string Contents(std::FILE* file) {
+        std::string text;
+        std::rewind(file);
+        for (int c; (c = std::fgetc(file)) != EOF;) {
+            text += static_cast<char>(c);
         }
-        return false;
+        std::fclose(file);
+        return text;
     }
 
     TempFolder folder;
@@ -48,73 +81,38 @@ TEST_F(LongRun, SignalStopsBetweenTwoRecordsWithTheCountRight) {
         SCOPED_TRACE(signal);
         const std::string output = folder / "out.ZLOX";
         fs::remove(output);
-        ProgramRun run({"-o", "out.ZLOX", "--power", "H"}, folder.path());
-        if (!HoldAfter(run, output, 1000 * kZloxRecord)) {
-            GTEST_SKIP() << "the run ended before it could be held";
-        }
-        ::kill(run.pid(), signal);
-        ::kill(run.pid(), SIGCONT);
-        const Outcome outcome = run.Wait();
+        const Printed printed = Run({"-o", "out.ZLOX", "--power", "H"}, false, signal, 1000);
 
-        EXPECT_EQ(outcome.code, 128 + signal);
-        EXPECT_NE(outcome.err.find("stopped by signal"), std::string::npos) << outcome.err;
+        EXPECT_EQ(printed.code, 128 + signal);
+        EXPECT_NE(printed.err.find("stopped by signal"), std::string::npos) << printed.err;
         const ZloxFile file = ReadZlox(output);
         EXPECT_TRUE(file.magic);
         EXPECT_EQ(file.tailBytes, 0u);
-        EXPECT_GE(file.qsos.size(), 1000u);
-        EXPECT_LT(file.qsos.size(), kRecords);
+        // Taken between two records, within a few of the one it came after.
+        EXPECT_GE(file.qsos.size(), 995u);
+        EXPECT_LE(file.qsos.size(), 1000u);
         EXPECT_EQ(file.count, static_cast<std::int32_t>(file.qsos.size()));
     }
 }
 
-// Standard error of the run: a terminal the test holds, or a file.
 TEST_F(LongRun, ProgressOnlyOnATerminal) {
     for (const bool terminal : {true, false}) {
         SCOPED_TRACE(terminal ? "terminal" : "file");
-        const std::string output = folder / "out.ZLO";
-        fs::remove(output);
-        int master = -1;
-        int slave = -1;
+        fs::remove(folder / "out.ZLO");
+        const Printed printed = Run({"-o", "out.ZLO"}, terminal);
+
+        ASSERT_EQ(printed.code, 0) << printed.err;
+        EXPECT_NE(printed.out.find("5000 QSOs converted"), std::string::npos) << printed.out;
         if (terminal) {
-            master = ::posix_openpt(O_RDWR | O_NOCTTY);
-            ASSERT_GE(master, 0);
-            ASSERT_EQ(::grantpt(master), 0);
-            ASSERT_EQ(::unlockpt(master), 0);
-            slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-            ASSERT_GE(slave, 0);
-        }
-        ProgramRun run({"-o", "out.ZLO"}, folder.path(), "C", slave);
-        if (slave >= 0) {
-            ::close(slave);
-        }
-        if (!HoldAfter(run, output, 1000 * 256)) {
-            GTEST_SKIP() << "the run ended before it could be held";
-        }
-        // Held past the half second after which a run shows its progress.
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        ::kill(run.pid(), SIGCONT);
-        // What the terminal shows, until the program has closed it.
-        std::string shown;
-        for (char buffer[4096]; master >= 0;) {
-            const ssize_t got = ::read(master, buffer, sizeof buffer);
-            if (got <= 0) {
-                ::close(master);
-                master = -1;
-            } else {
-                shown.append(buffer, static_cast<std::size_t>(got));
-            }
-        }
-        const Outcome outcome = run.Wait();
-        ASSERT_EQ(outcome.code, 0);
-        EXPECT_NE(outcome.out.find("100000 QSOs converted"), std::string::npos) << outcome.out;
-        if (terminal) {
+            const std::string& shown = printed.err;
             EXPECT_NE(shown.find("] "), std::string::npos) << shown;
-            EXPECT_NE(shown.find(" / 100000  "), std::string::npos) << shown;
+            EXPECT_NE(shown.find(" / 5000  "), std::string::npos) << shown;
             EXPECT_NE(shown.find(" records/s"), std::string::npos) << shown;
             // Erased at the end.
+            ASSERT_GE(shown.size(), 4u);
             EXPECT_EQ(shown.substr(shown.size() - 4), "\r\x1b[K");
         } else {
-            EXPECT_EQ(outcome.err, "");
+            EXPECT_EQ(printed.err, "");
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "formats/hamlog_context.h"
 #include "hamlog50/hamlog50.h"
 #include "settings/window_settings.h"
+#include "support/qsos.h"
 
 namespace vardin::testing {
 
@@ -146,23 +147,6 @@ private:
 // The first-start values of the window, as a conversion reads them.
 inline ConversionSettings DesignSettings() {
     return DesignValues(SjisString()).inputs;
-}
-
-// A QSO that converts without error.
-inline HamlogRecordFields Qso(const std::string& call, const std::string& rmks1 = "",
-                              const std::string& rmks2 = "") {
-    HamlogRecordFields fields;
-    fields.Call = call;
-    fields.Date = "07/05/03";
-    fields.Time = "12:34J";
-    fields.Code = "100110";
-    fields.ReportA = "599";
-    fields.ReportB = "579";
-    fields.Freq = "14";
-    fields.Mode = "CW";
-    fields.Rmks1 = rmks1;
-    fields.Rmks2 = rmks2;
-    return fields;
 }
 
 }  // namespace vardin::testing

@@ -14,6 +14,7 @@
 namespace vardin {
 namespace {
 
+using testing::AlljaHeader;
 using testing::AsBytes;
 using testing::FakeConversionWindow;
 using testing::FakeHamlogLibrary;
@@ -103,17 +104,6 @@ protected:
     FakeHamlogLibrary library{journal};
     RunResult lastRun;
 };
-
-// The header of a .ZLO whose own call is JA1XYZ and contest ALLJA, byte by byte.
-std::string AlljaHeader() {
-    std::string header(256, '\0');
-    header.replace(8, 7, "\x06JA1XYZ");
-    header[88] = 1;
-    header.replace(175, 6,
-                   "\x05"
-                   "ALLJA");
-    return header;
-}
 
 TEST_F(ConversionRunTest, CompletedRunWritesHeaderAndRecordsInOrder) {
     library.records = {Qso("JA1AAA"), Qso("JA1BBB/1"), Qso("7K1CCC")};

@@ -6,6 +6,7 @@
 #include "convert/conversion_run.h"
 #include "formats/hamlog50_library.h"
 #include "hamlog_writer.h"
+#include "support/qsos.h"
 #include "support/zlo_fields.h"
 #include "text/codepage.h"
 #include "zlo_files.h"
@@ -21,33 +22,17 @@ using testing::ZloDouble;
 using testing::ZloText;
 using testing::ZloUint16;
 
-hw::Qso Make(const std::string& call, int year, int month, int day, int hour, int minute,
-             const std::string& freq, const std::string& mode, const std::string& rmk1) {
-    hw::Qso qso;
-    qso.call = call;
-    qso.year = year;
-    qso.month = month;
-    qso.day = day;
-    qso.hour = hour;
-    qso.minute = minute;
-    qso.code = "1001" + std::to_string(day);
-    qso.his = mode == "CW" ? "599" : "59";
-    qso.my = mode == "CW" ? "579" : "57";
-    qso.freq = freq;
-    qso.mode = mode;
-    qso.rmk1 = rmk1;
-    return qso;
-}
+using testing::TableQso;
 
 TEST(EndToEnd, HamlogTableBecomesZloFile) {
     testing::TempFolder folder;
     const SjisString contest = *Utf8ToSjis("ALL JA コンテスト");
     std::vector<hw::Qso> qsos = {
-        Make("JA1ABC/1", 2007, 4, 28, 21, 5, "7", "CW", "ALLJA 10M"),
-        Make("JH2XYZ", 2007, 4, 28, 21, 9, "14", "SSB", "rag chew"),  // filtered out
-        Make("7K3QQQ", 2007, 4, 29, 3, 30, "430", "FM", *Utf8ToSjis("allja 東京")),
-        Make("JA9DEL", 2007, 4, 29, 4, 0, "7", "CW", "ALLJA"),  // deleted
-        Make("JR6AAA", 1999, 12, 31, 23, 59, "3.5", "CW", "ALLJA"),
+        TableQso("JA1ABC/1", 2007, 4, 28, 21, 5, "7", "CW", "ALLJA 10M"),
+        TableQso("JH2XYZ", 2007, 4, 28, 21, 9, "14", "SSB", "rag chew"),  // filtered out
+        TableQso("7K3QQQ", 2007, 4, 29, 3, 30, "430", "FM", *Utf8ToSjis("allja 東京")),
+        TableQso("JA9DEL", 2007, 4, 29, 4, 0, "7", "CW", "ALLJA"),  // deleted
+        TableQso("JR6AAA", 1999, 12, 31, 23, 59, "3.5", "CW", "ALLJA"),
     };
     qsos[2].utc = true;
     qsos[3].deleted = true;
@@ -126,7 +111,7 @@ TEST(EndToEnd, CallSignsInHamlogsLayoutReachTheZloWhole) {
         }
         std::vector<hw::Qso> qsos;
         for (const std::string& call : calls) {
-            qsos.push_back(Make(call, 2024, 6, 15, 21, 0, "7", "CW", "ALLJA"));
+            qsos.push_back(TableQso(call, 2024, 6, 15, 21, 0, "7", "CW", "ALLJA"));
         }
         testing::TempFolder folder;
         ASSERT_TRUE(hw::WriteFile(folder / "Hamlog.hdb", hw::BuildHdb(qsos, options)));
@@ -187,8 +172,8 @@ TEST(EndToEnd, DamagedRecordsAreToldDeletedOnesAreNot) {
         testing::TempFolder folder;
         std::vector<hw::Qso> qsos;
         for (int i = 1; i <= c.records; ++i) {
-            qsos.push_back(Make("JA1A" + std::string(1, static_cast<char>('A' + i)), 2024, 6, 1, 12,
-                                i, "7", "CW", ""));
+            qsos.push_back(TableQso("JA1A" + std::string(1, static_cast<char>('A' + i)), 2024, 6, 1,
+                                    12, i, "7", "CW", ""));
         }
         for (const auto& [number, damage] : c.damage) {
             qsos[static_cast<std::size_t>(number - 1)].deleted = damage == Damage::Deleted;

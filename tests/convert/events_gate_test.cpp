@@ -12,12 +12,13 @@ namespace {
 TEST(EventsGate, DueAtOnceThenAgainAfterThePause) {
     using std::chrono::microseconds;
     const EventsGate::Clock::time_point start{std::chrono::hours(1)};
+    const auto pause = std::chrono::milliseconds(4);
     EventsGate gate;
     EXPECT_TRUE(gate.Due(start));
     EXPECT_FALSE(gate.Due(start));  // the very next call, well inside the pause
-    EXPECT_FALSE(gate.Due(start + EventsGate::kEvery - microseconds(1)));
-    EXPECT_TRUE(gate.Due(start + EventsGate::kEvery));
-    EXPECT_FALSE(gate.Due(start + EventsGate::kEvery + microseconds(1)));
+    EXPECT_FALSE(gate.Due(start + pause - microseconds(1)));
+    EXPECT_TRUE(gate.Due(start + pause));
+    EXPECT_FALSE(gate.Due(start + pause + microseconds(1)));
 }
 
 }  // namespace

@@ -107,12 +107,7 @@ TEST(LogFormat, ExtendedHeaderIsTheZloHeaderUnderTheMagicAndACountOfZero) {
     ConversionSettings settings = testing::DesignSettings();
     settings.MyCall = "JA1XYZ";
     settings.ContestName = "ALLJA";
-    std::string zloHeader(256, '\0');
-    zloHeader.replace(8, 7, "\x06JA1XYZ");
-    zloHeader[88] = 1;
-    zloHeader.replace(175, 6,
-                      "\x05"
-                      "ALLJA");
+    const std::string zloHeader = testing::AlljaHeader();
     std::string zloxHeader = zloHeader + std::string(128, '\0');
     zloxHeader.replace(0, 8, std::string("ZLOX\0\0\0\0", 8));
 

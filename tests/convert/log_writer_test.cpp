@@ -40,7 +40,7 @@ public:
 };
 
 std::string RecordOf(char fill) {
-    return std::string(kZloRecordSize, fill);
+    return std::string(256, fill);
 }
 
 std::int32_t Write(FakeWriter& writer, const std::string& record, std::int32_t count) {

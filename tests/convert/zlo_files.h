@@ -19,8 +19,8 @@ inline std::string AsBytes(const ZloRecord& record) {
 inline std::vector<std::string> ReadZloRecords(const std::string& path) {
     const std::string bytes = ReadBytes(path);
     std::vector<std::string> records;
-    for (std::size_t at = 0; at < bytes.size(); at += kZloRecordSize) {
-        records.push_back(bytes.substr(at, kZloRecordSize));
+    for (std::size_t at = 0; at < bytes.size(); at += 256) {
+        records.push_back(bytes.substr(at, 256));
     }
     return records;
 }

@@ -28,10 +28,10 @@ TEST(HamlogContext, FilledFieldsReadBackInPlaceAndThroughOffsets) {
     const std::uint32_t freqOffset = context.bytes[825] | context.bytes[826] << 8 |
                                      context.bytes[827] << 16 | context.bytes[828] << 24;
     ASSERT_GT(freqOffset, 849u);
-    ASSERT_LT(freqOffset, kLibraryStateOffset);
+    ASSERT_LT(freqOffset, 1741u);
     EXPECT_STREQ(reinterpret_cast<const char*>(&context.bytes[freqOffset]), "7");
     // The library's own part of the block is left alone.
-    EXPECT_EQ(context.bytes[kLibraryStateOffset], 0xAB);
+    EXPECT_EQ(context.bytes[1741], 0xAB);
 }
 
 TEST(HamlogContext, TooLongTextsAreCutToTheirRoom) {
