@@ -28,8 +28,10 @@
 #include "app/typing_limit.h"
 #include "app/window_place.h"
 #include "convert/conversion_run.h"
+#include "settings/settings_error.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
+#include "text/file_error.h"
 #include "text/paths.h"
 
 namespace vardin {
@@ -333,6 +335,10 @@ void TForm1::BuildControls() {
             const QScopedValueRollback<bool> running(running_, true);
             ReportErrors(errorBox_, [this] { Button4Click(); });
         }
+        if (stopRequested_) {
+            stopRequested_ = false;
+            emit StoppedRunEnded();
+        }
         // A close asked for during the run was held back until the file was
         // complete.
         if (closeAfterRun_) {
@@ -454,10 +460,12 @@ void TForm1::FormClose() {
 
 void TForm1::Button4Click() {
     FormRunWindow window(*this, dialogs_, errorBox_);
+    stopRequested_ = false;
     const RunResult result = RunConversion(window, library_);
     // A user who is closing the window (or a signal that closes it) is not
-    // held up by a note about a file that is complete.
-    if (!result.notes.empty() && !closeAfterRun_) {
+    // held up by a note about a file that is complete. After any other end
+    // the notes came with the error, if at all.
+    if (result.outcome == RunOutcome::Converted && !result.notes.empty() && !closeAfterRun_) {
         dialogs_.ShowInformation(this, ToQt(JoinedNotes(result.notes)));
     }
 }
@@ -504,8 +512,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->accept();
     } catch (const std::exception& error) {
         // The user may keep the window to fix the cause, or leave without
-        // saving: a failed save never traps them in the window.
-        if (dialogs_.AskCloseWithoutSaving(this, ErrorBoxText(error.what()))) {
+        // saving: a failed save never traps them in the window. The question
+        // says why, so the user can tell whether fixing it is worth staying.
+        Utf8String text = error.what();
+        if (const auto* writeError = dynamic_cast<const SettingsWriteError*>(&error);
+            writeError != nullptr && writeError->cause() != 0) {
+            text += "（" + FileErrorReason(writeError->cause()) + "）";
+        }
+        if (dialogs_.AskCloseWithoutSaving(this, ErrorBoxText(text))) {
             event->accept();
         }
     }

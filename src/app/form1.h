@@ -113,9 +113,22 @@ public:
     // saving or asking the user.
     bool CloseUnderWay() const { return closeAfterRun_ || closing_; }
 
+    // Asks the run going on to end at the next record boundary; false, and
+    // nothing asked, when no run is going. StoppedRunEnded follows once the
+    // run has ended.
+    bool RequestStop() {
+        stopRequested_ = running_;
+        return running_;
+    }
+    bool StopRequested() const { return stopRequested_; }
+
     // The clock a conversion run paces its progress and events by; empty:
     // the steady clock. Tests set their own to step a run record by record.
     std::function<std::chrono::steady_clock::time_point()> runClock;
+
+signals:
+    // A run ended after RequestStop.
+    void StoppedRunEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -131,6 +144,7 @@ private:
     bool running_ = false;        // Button4Click is running
     bool closeAfterRun_ = false;  // a close came during the run
     bool closing_ = false;        // closeEvent is saving or asking
+    bool stopRequested_ = false;  // the run is to end at the next record boundary
 };
 
 }  // namespace vardin

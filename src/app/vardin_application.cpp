@@ -14,7 +14,6 @@
 #include <exception>
 
 #include "app/form1.h"
-#include "convert/log_format.h"
 
 namespace vardin {
 
@@ -101,10 +100,19 @@ void CloseOnSignals::Take() {
     unsigned char signal = 0;
     while (::read(pipeRead, &signal, 1) == 1) {
         if (closeQueued_ || window_.CloseUnderWay()) {
-            // The run in progress stops between two records: its .ZLOX count
-            // is made right before the program ends.
-            FixOpenExtendedLogCount();
-            terminate_(128 + signal);
+            // A run in progress ends at the next record boundary first, with
+            // its file whole; the program ends once no run is going.
+            const int code = 128 + signal;
+            if (window_.StopRequested()) {
+                continue;  // the end is on its way
+            }
+            if (window_.RequestStop()) {
+                connect(
+                    &window_, &TForm1::StoppedRunEnded, this, [this, code] { terminate_(code); },
+                    Qt::SingleShotConnection);
+            } else {
+                terminate_(code);
+            }
             continue;
         }
         // A dialog open now would hold the close until someone answers it.

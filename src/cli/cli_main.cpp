@@ -14,13 +14,6 @@
 namespace vardin::cli {
 namespace {
 
-// The first record number the run looks at, as it reads the range.
-std::int64_t FirstRecord(const ConversionSettings& settings) {
-    const std::int32_t start = std::max(ParseLeadingInt(settings.RecordStart), 1);
-    const std::int32_t end = std::max(ParseLeadingInt(settings.RecordEnd), 1);
-    return std::min(start, end);
-}
-
 class Reporter {
 public:
     Reporter(const Terminal& terminal, bool quiet) : terminal_(terminal), quiet_(quiet) {}
@@ -32,6 +25,10 @@ public:
         if (!quiet_) {
             std::fprintf(terminal_.out, "%s\n", text.c_str());
         }
+    }
+    // False when anything written to standard output was lost.
+    bool Flushed() const {
+        return std::fflush(terminal_.out) == 0 && std::ferror(terminal_.out) == 0;
     }
 
 private:
@@ -74,23 +71,29 @@ int AfterRun(const RunResult& result, const TerminalWindow& window, const Report
         report.Error(box.text);
     }
     switch (result.outcome) {
-        case RunOutcome::Refused:
-            // Before the save dialog, the power or transmitter number; after
-            // it, the output's name.
-            return !window.errorBoxes.empty() &&
-                           window.errorBoxes.front().phase == TerminalWindow::Phase::BeforeDialog
-                       ? kUsageError
-                       : kOutputError;
+        case RunOutcome::SettingsRefused:
+            return kUsageError;
         case RunOutcome::DatabaseNotOpened:
             return kDatabaseError;
+        case RunOutcome::NameRefused:
+        case RunOutcome::Cancelled:
+        case RunOutcome::CreateFailed:
+        case RunOutcome::OverwriteDeclined:
+        case RunOutcome::WriteFailed:
+        case RunOutcome::Stopped:
+            return kOutputError;
         case RunOutcome::Converted:
             break;
-        default:
-            return kOutputError;
     }
     report.Line(Summary(result, window.status, language));
     for (const Utf8String& note : result.notes) {
         report.Line(note);
+    }
+    // A summary that could not be written is no report of success.
+    if (!report.Flushed()) {
+        report.Error(Say(language, {"the summary could not be written to standard output",
+                                    "結果を標準出力に書き込めませんでした"}));
+        return kOutputError;
     }
     return kConverted;
 }
@@ -134,7 +137,7 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
 
     std::optional<ProgressLine> progress;
     if (terminal.errIsTerminal && !options.quiet) {
-        progress.emplace(terminal.err, language, FirstRecord(inputs->settings),
+        progress.emplace(terminal.err, language, RecordRange(inputs->settings).first,
                          ProgressLine::Clock::now());
     }
     const Utf8String output = SjisToUtf8Lossy(inputs->output);
@@ -143,13 +146,6 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
     RunResult result;
     try {
         result = RunConversion(window, library);
-    } catch (const RunStopped& stopped) {
-        report.Error(language == Language::Japanese
-                         ? "シグナル " + std::to_string(stopped.signal) + " により中止しました。" +
-                               output + " はそこまでの完全なレコードを持ちます"
-                         : "stopped by signal " + std::to_string(stopped.signal) + "; " + output +
-                               " holds the whole records converted before");
-        return 128 + stopped.signal;
     } catch (const ConversionError& error) {
         // The records before stay in the file, as the window leaves it.
         report.Error(window.status);
@@ -158,6 +154,15 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
     } catch (const std::exception& error) {
         report.Error(error.what());
         return kStoppedOnRecord;
+    }
+    if (result.outcome == RunOutcome::Stopped) {
+        const int signal = stopSignal.load();
+        report.Error(language == Language::Japanese
+                         ? "シグナル " + std::to_string(signal) + " により中止しました。" + output +
+                               " はそこまでの完全なレコードを持ちます"
+                         : "stopped by signal " + std::to_string(signal) + "; " + output +
+                               " holds the whole records converted before");
+        return 128 + signal;
     }
     const int code = AfterRun(result, window, report, language);
     if (const int signal = stopSignal.load(); signal != 0 && code == kConverted) {

@@ -215,17 +215,20 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
     Descriptor existing(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (existing.Valid()) {
         struct stat status {};
-        if (::fstat(existing.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (::fstat(existing.Get(), &status) != 0) {
+            throw SettingsWriteError(CannotWriteMessage(path_), errno);
+        }
+        if (!S_ISREG(status.st_mode)) {
             throw SettingsWriteError(CannotWriteMessage(path_));
         }
         mode = status.st_mode & 07777;
         auto read = ReadAll(existing.Get());
         if (!read) {
-            throw SettingsWriteError(CannotWriteMessage(path_));
+            throw SettingsWriteError(CannotWriteMessage(path_), errno);
         }
         contents = std::move(*read);
     } else if (errno != ENOENT) {
-        throw SettingsWriteError(CannotWriteMessage(path_));
+        throw SettingsWriteError(CannotWriteMessage(path_), errno);
     }
 
     ProfileText text(contents);
@@ -237,7 +240,7 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
                        (replaced == Replaced::FolderTakesNoFile && existing.Valid() &&
                         OverwriteFile(existing.Get(), text.Bytes(), contents) && existing.Close());
     if (!saved) {
-        throw SettingsWriteError(CannotWriteMessage(path_));
+        throw SettingsWriteError(CannotWriteMessage(path_), errno);
     }
 }
 

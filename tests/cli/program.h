@@ -24,9 +24,10 @@ struct Outcome {
 
 class ProgramRun {
 public:
-    // `errFd`, when given, becomes standard error instead of a file.
+    // `errFd`, when given, becomes standard error instead of a file;
+    // `outFile`, when given, standard output.
     ProgramRun(const std::vector<std::string>& arguments, const std::string& folder,
-               const std::string& language = "C", int errFd = -1) {
+               const std::string& language = "C", int errFd = -1, const std::string& outFile = "") {
         const std::string outPath = logs_ / "out";
         const std::string errPath = logs_ / "err";
         std::vector<std::string> argv = {VARDIN_CONVERT};
@@ -40,7 +41,8 @@ public:
         char* env[] = {lang.data(), nullptr};
         pid_ = ::fork();
         if (pid_ == 0) {
-            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int out = ::open((outFile.empty() ? outPath : outFile).c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err =
                 errFd >= 0 ? errFd : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (out < 0 || err < 0 || ::chdir(folder.c_str()) != 0) {
