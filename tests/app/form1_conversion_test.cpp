@@ -149,6 +149,29 @@ TEST_F(FormConversionTest, ChosenNameCodePage932CannotSpellExactlyIsRefused) {
     }
 }
 
+// The access library finds the database whatever the case of its name: a log
+// saved as HAMLOG.HDB beside Hamlog.hdb would later be opened in its place.
+TEST_F(FormConversionTest, DatabaseNameInAnyCaseIsRefused) {
+    WriteDatabase({MakeQso("JA1YAA", 0, "1001")});
+    const QByteArray database = ReadAll(Path("Hamlog.hdb"));
+    TForm1& f = CreateForm();
+    for (const QString& name : {QStringLiteral("HAMLOG.HDB"), QStringLiteral("hamlog.hdb")}) {
+        SCOPED_TRACE(name.toStdString());
+        errorBox.shown.clear();
+        dialogs.saveAnswer = Path(name);
+
+        f.Button4->click();
+
+        EXPECT_EQ(
+            errorBox.shown,
+            QStringList({Path(name) + QStringLiteral(" はHAMLOGのデータベースです。別の名前を指定"
+                                                     "して下さい.")}));
+        EXPECT_EQ(f.StaticText1->text(), kStartStatus);
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList({"Hamlog.hdb"}));
+        EXPECT_EQ(ReadAll(Path("Hamlog.hdb")), database);
+    }
+}
+
 TEST_F(FormConversionTest, ProgramFolderWithAWaveDashKeepsNoPaths) {
     // U+301C would come back from code page 932 as U+FF5E: another folder.
     const QString folderName = Path(QStringLiteral("ログ〜"));
