@@ -4,7 +4,10 @@
 // real run, access library and writer converting the whole table. Each size
 // runs in its own process so its peak memory is its own.
 //
-//   bench_conversion [--folder DIR] [--reps R] [N ...]   (default N: 100000 1000000)
+//   bench_conversion [--folder DIR] [--reps R] [--zlox] [N ...]   (default N: 100000 1000000)
+//
+// --zlox times runs that write .ZLOX (384-byte records and the header's count
+// brought up to date with each) against the same .ZLO floor.
 //
 // Besides the stub window's figure it times the same run with Qt's real event
 // processing (offscreen): once as the window paces it, once after every
@@ -47,6 +50,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// Whether the timed runs write .ZLOX instead of .ZLO.
+bool extended = false;
 using vardin::SjisString;
 
 // Confirms the dialog and the overwrite question; processes events only
@@ -160,8 +166,8 @@ Times TimeRun(const std::string& database, const std::string& output, std::uint3
     vardin::RunConversion(window, library);
     const Times times = watch.Elapsed();
     const std::string expected = std::to_string(records) + "件変換 ※zLogにて補完処理が必要です";
-    if (window.status != expected ||
-        fs::file_size(output) != (records + 1ull) * vardin::kZloRecordSize) {
+    const std::size_t recordSize = extended ? vardin::kZloxRecordSize : vardin::kZloRecordSize;
+    if (window.status != expected || fs::file_size(output) != (records + 1ull) * recordSize) {
         std::fprintf(stderr, "run ended with \"%s\"\n", window.status.c_str());
         std::exit(2);
     }
@@ -249,7 +255,7 @@ int MeasureOne(const fs::path& folder, std::uint32_t records, int reps) {
     QCoreApplication::processEvents();
 
     const long rssBefore = PeakRssKiB();
-    const std::string output = (folder / "bench.ZLO").string();
+    const std::string output = (folder / (extended ? "bench.ZLOX" : "bench.ZLO")).string();
     Times floor{1e300};
     Times run{1e300};
     Times qtEvery{1e300};
@@ -276,7 +282,7 @@ int MeasureOne(const fs::path& folder, std::uint32_t records, int reps) {
     // run's own cost.
     const auto cpu = [](const Times& t) { return t.user + t.system; };
     std::printf(
-        "%9u records\n"
+        "%9u records%s\n"
         "  floor %7.3f us/record wall, %7.3f CPU (user %.3f, kernel %.3f)\n"
         "  run   %7.3f us/record wall, %7.3f CPU (user %.3f, kernel %.3f)\n"
         "  ratio %.3f wall, %.3f CPU\n"
@@ -285,20 +291,21 @@ int MeasureOne(const fs::path& folder, std::uint32_t records, int reps) {
         "  of which read + convert %.3f us/record wall, with the paced yield %.3f\n"
         "  preview %.3f us/record wall, %.3f of the floor (at most 0.2), %.1f bytes a QSO\n"
         "  peak RSS %ld KiB (%ld KiB before the timed part)\n",
-        records, floor.wall * perRecord, cpu(floor) * perRecord, floor.user * perRecord,
-        floor.system * perRecord, run.wall * perRecord, cpu(run) * perRecord, run.user * perRecord,
-        run.system * perRecord, run.wall / floor.wall, cpu(run) / cpu(floor),
-        qtGated.wall * perRecord, qtGated.wall / floor.wall, cpu(qtGated) / cpu(floor),
-        qtEvery.wall * perRecord, qtEvery.wall / floor.wall, cpu(qtEvery) / cpu(floor),
-        convert.wall * perRecord, convertYield.wall * perRecord, preview.times.wall * perRecord,
-        preview.times.wall / floor.wall, preview.bytesPerQso, PeakRssKiB(), rssBefore);
+        records, extended ? " (.ZLOX runs)" : "", floor.wall * perRecord, cpu(floor) * perRecord,
+        floor.user * perRecord, floor.system * perRecord, run.wall * perRecord,
+        cpu(run) * perRecord, run.user * perRecord, run.system * perRecord, run.wall / floor.wall,
+        cpu(run) / cpu(floor), qtGated.wall * perRecord, qtGated.wall / floor.wall,
+        cpu(qtGated) / cpu(floor), qtEvery.wall * perRecord, qtEvery.wall / floor.wall,
+        cpu(qtEvery) / cpu(floor), convert.wall * perRecord, convertYield.wall * perRecord,
+        preview.times.wall * perRecord, preview.times.wall / floor.wall, preview.bytesPerQso,
+        PeakRssKiB(), rssBefore);
     std::fflush(stdout);
     return 0;
 }
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: bench_conversion [--folder DIR] [--reps R] [RECORDS ...]\n"
+                 "usage: bench_conversion [--folder DIR] [--reps R] [--zlox] [RECORDS ...]\n"
                  "  RECORDS: whole numbers from 1 to 100000000 (default 100000 1000000)\n");
     return 2;
 }
@@ -330,6 +337,8 @@ int main(int argc, char** argv) {
                 return Usage();
             }
             reps = static_cast<int>(*value);
+        } else if (arg == "--zlox") {
+            extended = true;
         } else if (const std::optional<long> value = WholeNumber(argv[i], 1, 100000000)) {
             sizes.push_back(static_cast<std::uint32_t>(*value));
         } else {

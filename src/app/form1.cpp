@@ -32,8 +32,10 @@
 #include "app/window_place.h"
 #include "convert/conversion_run.h"
 #include "settings/field_rules.h"
+#include "settings/settings_error.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
+#include "text/file_error.h"
 #include "text/paths.h"
 #include "text/version.h"
 
@@ -499,8 +501,10 @@ void TForm1::Button4Click() {
     FormRunWindow window(*this, dialogs_, errorBox_);
     const RunResult result = RunConversion(window, library_);
     // A user who is closing the window (or a signal that closes it) is not
-    // held up by a note about a file that is complete.
-    if (!result.notes.empty() && !closeAfterRun_ && !StopRequested()) {
+    // held up by a note about a file that is complete. After any other end
+    // the notes came with the error, if at all.
+    if (result.outcome == RunOutcome::Converted && !result.notes.empty() && !closeAfterRun_ &&
+        !StopRequested()) {
         dialogs_.ShowInformation(this, ToQt(JoinedNotes(result.notes)));
     }
 }
@@ -566,8 +570,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->accept();
     } catch (const std::exception& error) {
         // The user may keep the window to fix the cause, or leave without
-        // saving: a failed save never traps them in the window.
-        if (dialogs_.AskCloseWithoutSaving(this, ErrorBoxText(error.what()))) {
+        // saving: a failed save never traps them in the window. The question
+        // says why, so the user can tell whether fixing it is worth staying.
+        Utf8String text = error.what();
+        if (const auto* writeError = dynamic_cast<const SettingsWriteError*>(&error);
+            writeError != nullptr && writeError->cause() != 0) {
+            text += "（" + FileErrorReason(writeError->cause()) + "）";
+        }
+        if (dialogs_.AskCloseWithoutSaving(this, ErrorBoxText(text))) {
             event->accept();
         }
     }

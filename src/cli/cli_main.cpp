@@ -22,13 +22,6 @@
 namespace vardin::cli {
 namespace {
 
-// The first record number the run looks at, as it reads the range.
-std::int64_t FirstRecord(const ConversionSettings& settings) {
-    const std::int32_t start = std::max(ParseLeadingInt(settings.RecordStart), 1);
-    const std::int32_t end = std::max(ParseLeadingInt(settings.RecordEnd), 1);
-    return std::min(start, end);
-}
-
 // Every line the program says, each in the run's one language.
 class Reporter {
 public:
@@ -42,6 +35,10 @@ public:
         if (!quiet_) {
             std::fprintf(terminal_.out, "%s\n", InLanguage(language_, text).c_str());
         }
+    }
+    // False when anything written to standard output was lost.
+    bool Flushed() const {
+        return std::fflush(terminal_.out) == 0 && std::ferror(terminal_.out) == 0;
     }
 
 private:
@@ -82,7 +79,7 @@ Utf8String Summary(const RunResult& result, const Utf8String& status, Language l
 
 int AfterRun(const RunResult& result, const TerminalWindow& window, const Reporter& report,
              const Utf8String& output, bool outputExisted, Language language) {
-    const RunEnd end = EndOf(result, window);
+    const RunEnd end = EndOf(result);
     const bool failed = result.outcome != RunOutcome::Converted;
     // The status line says which write failed; the boxes say why.
     if (failed && !window.status.empty()) {
@@ -109,6 +106,12 @@ int AfterRun(const RunResult& result, const TerminalWindow& window, const Report
                 : Say(language, {"nothing converted: no file written (",
                                  "変換したQSOはありません。ファイルは作成していません ("}) +
                       output + ")");
+    }
+    // A summary that could not be written is no report of success.
+    if (!report.Flushed()) {
+        report.Error(Say(language, {"the summary could not be written to standard output",
+                                    "結果を標準出力に書き込めませんでした"}));
+        return ExitCodeOf(RunEnd::OutputFailed);
     }
     return ExitCodeOf(end);
 }
@@ -162,7 +165,7 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
 
     std::optional<ProgressLine> progress;
     if (terminal.errIsTerminal && !options.quiet) {
-        progress.emplace(terminal.err, language, FirstRecord(inputs->settings),
+        progress.emplace(terminal.err, language, RecordRange(inputs->settings).first,
                          terminal.runClock ? terminal.runClock() : ProgressLine::Clock::now());
     }
     if (options.list) {
@@ -178,13 +181,6 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
     RunResult result;
     try {
         result = RunConversion(window, library);
-    } catch (const RunStopped& stopped) {
-        report.Error(language == Language::Japanese
-                         ? "シグナル " + std::to_string(stopped.signal) + " により中止しました。" +
-                               output + " はそこまでの完全なレコードを持ちます"
-                         : "stopped by signal " + std::to_string(stopped.signal) + "; " + output +
-                               " holds the whole records converted before");
-        return 128 + stopped.signal;
     } catch (const ConversionError& error) {
         // The records before stay in the file, as the window leaves it.
         report.Error(window.status);
@@ -193,6 +189,15 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
     } catch (const std::exception& error) {
         report.Error(error.what());
         return ExitCodeOf(RunEnd::StoppedOnRecord);
+    }
+    if (result.outcome == RunOutcome::Stopped) {
+        const int signal = stopSignal.load();
+        report.Error(language == Language::Japanese
+                         ? "シグナル " + std::to_string(signal) + " により中止しました。" + output +
+                               " はそこまでの完全なレコードを持ちます"
+                         : "stopped by signal " + std::to_string(signal) + "; " + output +
+                               " holds the whole records converted before");
+        return ExitCodeOf(RunEnd::Stopped, signal);
     }
     const int code = AfterRun(result, window, report, output, outputExisted, language);
     if (const int signal = stopSignal.load(); signal != 0 && code == kConverted) {

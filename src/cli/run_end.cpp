@@ -20,22 +20,23 @@ constexpr EndCode kExitCodes[] = {
     {RunEnd::DatabaseNotOpened, kDatabaseError},
     {RunEnd::OutputFailed, kOutputError},
     {RunEnd::StoppedOnRecord, kStoppedOnRecord},
+    {RunEnd::Stopped, 128},  // plus the signal's number, as a shell reports it
 };
 
 }  // namespace
 
-RunEnd EndOf(const RunResult& result, const TerminalWindow& window) {
+RunEnd EndOf(const RunResult& result) {
     switch (result.outcome) {
         case RunOutcome::Converted:
             return result.converted > 0 ? RunEnd::Converted : RunEnd::NothingConverted;
-        case RunOutcome::Refused:
-            // Before the save dialog the settings were refused; after it, the name.
-            return !window.errorBoxes.empty() &&
-                           window.errorBoxes.front().phase == TerminalWindow::Phase::BeforeDialog
-                       ? RunEnd::SettingsRefused
-                       : RunEnd::NameRefused;
+        case RunOutcome::SettingsRefused:
+            return RunEnd::SettingsRefused;
+        case RunOutcome::NameRefused:
+            return RunEnd::NameRefused;
         case RunOutcome::DatabaseNotOpened:
             return RunEnd::DatabaseNotOpened;
+        case RunOutcome::Stopped:
+            return RunEnd::Stopped;
         case RunOutcome::Cancelled:
         case RunOutcome::CreateFailed:
         case RunOutcome::OverwriteDeclined:
@@ -45,10 +46,10 @@ RunEnd EndOf(const RunResult& result, const TerminalWindow& window) {
     return RunEnd::OutputFailed;
 }
 
-int ExitCodeOf(RunEnd end) {
+int ExitCodeOf(RunEnd end, int signal) {
     for (const EndCode& row : kExitCodes) {
         if (row.end == end) {
-            return row.code;
+            return row.code + (end == RunEnd::Stopped ? signal : 0);
         }
     }
     throw std::logic_error("a run's end without an exit code");

@@ -2,7 +2,6 @@
 // the exit code (the codes --help, README and the manual page list).
 #pragma once
 
-#include "cli/terminal_window.h"
 #include "convert/conversion_run.h"
 
 namespace vardin::cli {
@@ -15,11 +14,13 @@ enum class RunEnd {
     DatabaseNotOpened,
     OutputFailed,     // created, replaced or written: nothing of an old file lost
     StoppedOnRecord,  // a record's date or time
+    Stopped,          // a signal between two records: 128 + its number
 };
 
-// The end of a run that returned `result` through `window`.
-RunEnd EndOf(const RunResult& result, const TerminalWindow& window);
+// The end of a run that returned `result`.
+RunEnd EndOf(const RunResult& result);
 
-int ExitCodeOf(RunEnd end);
+// `signal`: the number of the signal that stopped the run, for Stopped.
+int ExitCodeOf(RunEnd end, int signal = 0);
 
 }  // namespace vardin::cli

@@ -43,6 +43,13 @@ constexpr RunText kRunTexts[] = {
     {"{} をバックアップファイル {} にできません（{}）。何も変更していません",
      "cannot make {} the backup file {} ({}); nothing was changed"},
     {"{} を作成できません（{}）", "cannot create {} ({})"},
+    {"{} に書き込めません（{}）", "cannot write {} ({})"},
+    {"実行中に別のファイルに置き換えられました", "replaced by another file during the run"},
+    {"実行中にファイルがなくなりました", "the file went missing during the run"},
+    {"ファイルが大きすぎます", "file too large"},
+    {"入出力エラーです", "input/output error"},
+    {"変換を中止しました（{}件変換済み）", "conversion stopped ({} QSOs converted)"},
+    {"書き込んだレコードについての注意:", "notes on the records written:"},
     {"変更が許可されていません", "not permitted"},
     {"読み取り専用の場所です", "read-only file system"},
     {"ディスクに空きがありません", "disk full"},
@@ -166,7 +173,15 @@ Utf8String InLanguage(Language language, const Utf8String& runText) {
     if (language == Language::Japanese) {
         return runText;
     }
-    return English(runText).value_or(runText);
+    // An error box may carry the notes of the records written, a line each.
+    Utf8String english;
+    std::string_view rest = runText;
+    for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+        const std::string_view line = rest.substr(0, end);
+        english += English(line).value_or(Utf8String(line)) + "\n";
+        rest.remove_prefix(end + 1);
+    }
+    return english + English(rest).value_or(Utf8String(rest));
 }
 
 }  // namespace vardin::cli

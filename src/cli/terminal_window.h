@@ -1,7 +1,7 @@
 // The conversion run's window, on a terminal: the save dialog is answered
 // with the output path, the overwrite question with --force, the status and
 // the boxes are kept for the end, and the progress goes to a ProgressLine.
-// Between two records it looks for a stop signal and leaves the run there.
+// Between two records it asks the run to stop once a stop signal has come.
 #pragma once
 
 #include <atomic>
@@ -14,11 +14,6 @@
 #include "convert/conversion_run.h"
 
 namespace vardin::cli {
-
-// Thrown out of the run at a record boundary once `signal` has come.
-struct RunStopped {
-    int signal;
-};
 
 class TerminalWindow final : public ConversionWindow {
 public:
@@ -40,11 +35,7 @@ public:
     void SetRunning(bool running) override;
     void SetStatusText(const Utf8String& utf8Text) override { status = utf8Text; }
     void ShowProgress(std::int64_t number, std::int64_t lastNumber) override;
-    void ProcessPendingEvents() override {
-        if (const int signal = stopSignal_.load(std::memory_order_relaxed)) {
-            throw RunStopped{signal};
-        }
-    }
+    void ProcessPendingEvents() override {}
     bool StopRequested() override { return stopSignal_.load(std::memory_order_relaxed) != 0; }
     std::chrono::system_clock::time_point Now() const override {
         return std::chrono::system_clock::now();

@@ -31,6 +31,9 @@ constexpr const char* kNothingFoundText = "0件変換 ※該当するデータ�
 constexpr std::string_view kPlaceholderCall = "MY CALL";
 constexpr const char* kPlaceholderCallNote =
     "自コールサインが初期値の「MY CALL」のままです。ヘッダーにはそのまま書き込みました";
+constexpr const char* kStoppedText = "変換を中止しました（";
+constexpr const char* kStoppedSuffix = "件変換済み）";
+constexpr const char* kNotesOfWrittenText = "書き込んだレコードについての注意:";
 
 int UtcYear(std::chrono::system_clock::time_point now) {
     const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(now)};
@@ -57,48 +60,34 @@ void NoteSkipped(std::int32_t& count, std::vector<std::int32_t>& first, std::int
     }
 }
 
-struct Range {
-    std::int32_t first;
-    std::int32_t last;
-};
-
-Range RecordRange(const ConversionSettings& settings) {
-    Range range{ParseLeadingInt(settings.RecordStart), ParseLeadingInt(settings.RecordEnd)};
-    if (range.first < 1) {
-        range.first = 1;
-    }
-    if (range.last < 1) {
-        range.last = 1;
-    }
-    if (range.first > range.last) {
-        std::swap(range.first, range.last);
-    }
-    return range;
-}
-
 // The loop over an open database: fills in `result`'s outcome and counts.
 // The status line already tells of a failure, and `failure` may hold what
 // the error box should add. `current` follows the record being looked at, for
-// the report of a record that cannot be converted.
+// the report of a record that cannot be converted. A stop request is taken
+// between two records, so the file holds whole ones.
 void ConvertRange(ConversionWindow& window, HamlogReader& reader,
                   const ConversionSettings& settings, const SjisString& outputPath, QsoIdStart ids,
                   std::int32_t& current, QsoTally& tally, Utf8String& failure, RunResult& result) {
-    const Range range = RecordRange(settings);
+    const RecordSpan range = RecordRange(settings);
     const std::int32_t total = reader.RecordCount();
     const SjisString upperWord = UpperCase(settings.SearchWord);
     const RecordRules rules(settings);
     const BandLookup band = [&reader](const SjisString& frequency) {
         return reader.Band(frequency);
     };
-    // The name the user confirmed chooses the format; it finishes the file on
-    // every way out of this loop, a thrown error included.
+    // The name the user confirmed chooses the format.
     const std::unique_ptr<LogFormat> format = LogFormatFor(outputPath, ids);
-    const LogFilePath logFile(outputPath);
+    LogFilePath logFile(outputPath);
     const std::int32_t length = format->RecordSize();
     std::int32_t& count = result.converted;
     RunPacer pacer(std::min<std::int64_t>(range.last, total), window.PaceTime());
     // 64 bits so that a range ending at the largest number still ends.
     for (std::int64_t number = range.first; number <= range.last && number <= total; ++number) {
+        if (window.StopRequested()) {
+            window.SetStatusText(kStoppedText + std::to_string(count) + kStoppedSuffix);
+            result.outcome = RunOutcome::Stopped;
+            return;
+        }
         current = static_cast<std::int32_t>(number);
         const RunPacer::Clock::time_point stepTime = window.PaceTime();
         pacer.Step(window, number, stepTime);
@@ -137,10 +126,10 @@ void ConvertRange(ConversionWindow& window, HamlogReader& reader,
                 result.outcome = RunOutcome::OverwriteDeclined;
                 return;
             }
-            format->Started(logFile);
         }
         const std::span<const std::uint8_t> record = format->Qso(*fields, rules, count + 1, band);
-        if (WriteLogRecord(logFile, window, record.data(), length, count + 1) == kWriteFailed) {
+        if (WriteLogRecord(logFile, window, record.data(), length, count + 1, &failure,
+                           format->CountAt()) == kWriteFailed) {
             window.SetStatusText(kWriteFailedText);
             result.outcome = RunOutcome::WriteFailed;
             return;
@@ -149,16 +138,22 @@ void ConvertRange(ConversionWindow& window, HamlogReader& reader,
         tally.Add(*fields, record, format->Kind(), current);
         window.ProcessPendingEvents();
         pacer.EventsProcessed(stepTime);
-        if (window.StopRequested()) {
-            result.outcome = RunOutcome::Stopped;
-            return;  // the format finishes the file on the way out
-        }
     }
     NoteRecordsPastCount(reader, total, range.first, range.last, result);
     result.outcome = RunOutcome::Converted;
 }
 
 }  // namespace
+
+RecordSpan RecordRange(const ConversionSettings& settings) {
+    RecordSpan range{ParseLeadingInt(settings.RecordStart), ParseLeadingInt(settings.RecordEnd)};
+    range.first = std::max(range.first, 1);
+    range.last = std::max(range.last, 1);
+    if (range.first > range.last) {
+        std::swap(range.first, range.last);
+    }
+    return range;
+}
 
 SjisString ProposedOutputName(const ConversionSettings& settings,
                               std::chrono::system_clock::time_point now) {
@@ -199,29 +194,41 @@ Utf8String CannotOpenDatabaseMessage(std::string_view sjisDatabasePath, std::int
 
 bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePath) {
     const std::optional<Utf8String> output = FileSystemPath(sjisOutput);
-    struct stat outputStatus {};
-    if (!output || ::stat(output->c_str(), &outputStatus) != 0) {
-        return false;  // what is not there yet cannot be the database
+    const std::optional<Utf8String> folder = FileSystemPath(FolderPart(sjisDatabasePath));
+    if (!output) {
+        return false;  // no file can be written under that name
     }
-    const auto isOutput = [&](const Utf8String& path) {
-        struct stat status {};
-        return ::stat(path.c_str(), &status) == 0 && status.st_dev == outputStatus.st_dev &&
-               status.st_ino == outputStatus.st_ino;
+    const auto sameFile = [](const Utf8String& a, const Utf8String& b) {
+        struct stat first {};
+        struct stat second {};
+        return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+               first.st_dev == second.st_dev && first.st_ino == second.st_ino;
     };
     if (const std::optional<Utf8String> database = FileSystemPath(sjisDatabasePath);
-        database && isOutput(*database)) {
+        database && sameFile(*output, *database)) {
         return true;
     }
-    // The library finds the file whatever the case of its name.
-    const std::optional<Utf8String> folder = FileSystemPath(FolderPart(sjisDatabasePath));
-    DIR* listing = folder ? ::opendir(folder->c_str()) : nullptr;
+    // The library finds the database whatever the case of its name: neither
+    // another name for a file it would find, nor a name it would find in
+    // place of the database later, may be written.
+    const std::size_t slash = output->rfind('/');
+    const Utf8String name = slash == Utf8String::npos ? *output : output->substr(slash + 1);
+    const Utf8String outputFolder = slash == Utf8String::npos ? Utf8String(".")
+                                    : slash == 0              ? Utf8String("/")
+                                                              : output->substr(0, slash);
+    const Utf8String databaseFolder = !folder || folder->empty() ? Utf8String("/") : *folder;
+    if (folder && EqualsIgnoringCase(name, "HAMLOG.HDB") &&
+        sameFile(outputFolder, databaseFolder)) {
+        return true;
+    }
+    DIR* listing = folder ? ::opendir(databaseFolder.c_str()) : nullptr;
     if (listing == nullptr) {
         return false;
     }
     bool found = false;
     while (const dirent* entry = ::readdir(listing)) {
         if (EqualsIgnoringCase(entry->d_name, "HAMLOG.HDB") &&
-            isOutput(*folder + "/" + entry->d_name)) {
+            sameFile(*output, databaseFolder + "/" + entry->d_name)) {
             found = true;
             break;
         }
@@ -246,6 +253,7 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     const ConversionSettings settings = window.ReadSettings();
     if (const std::optional<Utf8String> refusal = SettingsRefusal(settings)) {
         window.ShowErrorBox(*refusal);
+        result.outcome = RunOutcome::SettingsRefused;
         return result;
     }
     const std::optional<SjisString> confirmed =
@@ -255,6 +263,7 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
         return result;
     }
     // Both would lose a file the user keeps: refused before anything changes.
+    result.outcome = RunOutcome::NameRefused;
     if (IsBackupName(*confirmed)) {
         window.ShowErrorBox(BackupNameMessage(*confirmed));
         return result;
@@ -308,9 +317,6 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
                                  : Utf8String(kNothingFoundText));
     }
     window.SetRunning(false);
-    if (!failure.empty()) {
-        window.ShowErrorBox(failure);
-    }
     const std::string_view memo =
         CutAtCharBoundaryView(TrimRightView(settings.Memo), zlo::kMemoRoom);
     result.notes = AfterRunNotes(result, tally, memo,
@@ -320,12 +326,15 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     if (result.converted > 0 && TrimRightView(settings.MyCall) == kPlaceholderCall) {
         result.notes.push_back(kPlaceholderCallNote);
     }
+    if (!failure.empty()) {
+        // After a failed run the notes are no report of success: they follow
+        // the error, as the notes of the records that were written.
+        if (result.outcome != RunOutcome::Converted && !result.notes.empty()) {
+            failure += "\n\n" + Utf8String(kNotesOfWrittenText) + "\n" + JoinedNotes(result.notes);
+        }
+        window.ShowErrorBox(failure);
+    }
     return result;
-}
-
-RecordSpan SelectedRecords(const ConversionSettings& settings) {
-    const Range range = RecordRange(settings);
-    return {range.first, range.last};
 }
 
 bool KeptBySearch(const ConversionSettings& settings, const SjisString& upperWord,

@@ -48,24 +48,27 @@ public:
     }
     // The standard error box (UTF-8).
     virtual void ShowErrorBox(const Utf8String& utf8Message) = 0;
+    // True once the run should end at the next record boundary (a signal).
+    virtual bool StopRequested() { return false; }
 };
 
 // How a run ended.
 enum class RunOutcome {
-    Refused,            // the settings or the chosen name were refused (error box)
+    SettingsRefused,    // the power or transmitter number (error box, before the dialog)
+    NameRefused,        // the chosen output name (error box, nothing written)
     Cancelled,          // the save dialog was cancelled
     DatabaseNotOpened,  // (status line and error box)
     CreateFailed,       // the new file could not be made (status line)
     OverwriteDeclined,  // (status line)
-    WriteFailed,        // a record could not be appended (status line)
-    Stopped,            // a stop was asked for between two records
+    WriteFailed,        // a record could not be appended (status line and error box)
+    Stopped,            // a stop was requested; the file holds the records before
     Converted,          // every record of the range was looked at; maybe none written
 };
 
 // What one run did. A record that cannot be converted ends the run with a
 // ConversionError instead.
 struct RunResult {
-    RunOutcome outcome = RunOutcome::Refused;
+    RunOutcome outcome = RunOutcome::SettingsRefused;
     std::int32_t converted = 0;  // QSO records written
     // Records of the range that were not written, by why.
     std::int32_t skippedBySearch = 0;
@@ -81,10 +84,19 @@ struct RunResult {
     std::vector<std::int32_t> firstMissing;
     std::vector<std::int32_t> firstPastCount;
     // What the user should know about the file written, one line each
-    // (UTF-8, Japanese); empty when nothing applies. Shown after the run,
-    // together in one box.
+    // (UTF-8, Japanese); empty when nothing applies. Shown after a converted
+    // run, together in one box; after any other end they follow the error in
+    // its box, marked as the notes of the records written.
     std::vector<Utf8String> notes;
 };
+
+// The range of record numbers a run looks at, from RecordStart and RecordEnd:
+// each raised to 1 at least, and the two swapped when the start is greater.
+struct RecordSpan {
+    std::int32_t first;
+    std::int32_t last;
+};
+RecordSpan RecordRange(const ConversionSettings& settings);
 
 // The name the save dialog proposes.
 SjisString ProposedOutputName(const ConversionSettings& settings,
@@ -98,7 +110,9 @@ std::optional<Utf8String> SettingsRefusal(const ConversionSettings& settings);
 Utf8String CannotOpenDatabaseMessage(std::string_view sjisDatabasePath, std::int32_t result);
 
 // True when `sjisOutput` names the HAMLOG database of `sjisDatabasePath`
-// (the same file, also through another name or link).
+// (the same file, also through another name or link), or a file the access
+// library would take for it: a name in the database's folder that matches
+// "Hamlog.hdb" in any case, whether it exists yet or not.
 bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePath);
 
 // The notes joined for one box: one line each.
@@ -110,15 +124,8 @@ Utf8String JoinedNotes(const std::vector<Utf8String>& notes);
 RunResult RunConversion(ConversionWindow& window, HamlogAccess& library,
                         QsoIdStart ids = RandomQsoIdStart());
 
-// The run's own record selection, for what must select exactly as it does:
-// the range of record numbers it looks at (before the database's end cuts
-// it), and whether the search keeps a record (`upperWord`: the search word
-// upper-cased once).
-struct RecordSpan {
-    std::int32_t first;
-    std::int32_t last;
-};
-RecordSpan SelectedRecords(const ConversionSettings& settings);
+// Whether the run's search keeps a record (`upperWord`: the search word
+// upper-cased once), for what must select exactly as the run does.
 bool KeptBySearch(const ConversionSettings& settings, const SjisString& upperWord,
                   const HamlogRecordFields& fields);
 

@@ -1,14 +1,7 @@
 #include "convert/log_format.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <random>
 
@@ -60,47 +53,16 @@ public:
         PutInt32(record_, zlo::kQsoId, ids_.Next(rules.txNumber));
         return record_;
     }
-    void Started(const LogFilePath& /*path*/) override {}
-    void Finish() override {}
+    std::optional<std::size_t> CountAt() const override { return std::nullopt; }
 
 private:
     ZloRecord record_{};
     QsoIds ids_;
 };
 
-// The descriptor of the .ZLOX file a run is writing, for FixOpenExtendedLogCount.
-std::atomic<int> openExtendedLog{-1};
-static_assert(std::atomic<int>::is_always_lock_free);
-
-// Writes the number of whole records after the header into the header of the
-// open file `fd`, when it starts with "ZLOX". Only calls that are safe
-// anywhere, a signal handler included.
-bool PutCount(int fd) {
-    struct stat status {};
-    std::uint8_t magic[4] = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size < static_cast<off_t>(kZloxRecordSize) ||
-        ::pread(fd, magic, sizeof magic, zlox::kMagic) != sizeof magic || magic[0] != 'Z' ||
-        magic[1] != 'L' || magic[2] != 'O' || magic[3] != 'X') {
-        return false;
-    }
-    // A record cut short by a failed write is not counted: zLog reads whole ones.
-    const auto records = static_cast<std::uint64_t>(status.st_size) / kZloxRecordSize - 1;
-    const auto count = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(records, std::numeric_limits<std::int32_t>::max()));
-    std::uint8_t bytes[4] = {};
-    little_endian::Store32(bytes, count);
-    ssize_t written = -1;
-    do {
-        written = ::pwrite(fd, bytes, sizeof bytes, zlox::kCount);
-    } while (written < 0 && errno == EINTR);
-    return written == static_cast<ssize_t>(sizeof bytes);
-}
-
 class ZloxFormat final : public LogFormat {
 public:
     explicit ZloxFormat(QsoIdStart ids) : ids_(ids) {}
-    ~ZloxFormat() override { Finish(); }
 
     LogKind Kind() const override { return LogKind::Zlox; }
 
@@ -108,7 +70,7 @@ public:
         record_.fill(0);
         PutHeaderFields(record_, settings.MyCall, settings.ContestName);
         std::memcpy(record_.data() + zlox::kMagic, "ZLOX", 4);
-        // The count is written once the records are there.
+        // The writer brings the count up to date with every record.
         little_endian::Store32(record_.data() + zlox::kCount, 0);
         return record_;
     }
@@ -121,35 +83,11 @@ public:
         PutShortString(record_, zlox::kFreq, zlox::kFreqRoom, khz);
         return record_;
     }
-    // The file stays open for the run's length, so the count can be written
-    // however the run ends.
-    void Started(const LogFilePath& path) override {
-        if (fd_ >= 0 || !path.fileSystem) {
-            return;
-        }
-        do {
-            fd_ = ::open(path.fileSystem->c_str(), O_RDWR | O_CLOEXEC);
-        } while (fd_ < 0 && errno == EINTR);
-        if (fd_ >= 0) {
-            openExtendedLog.store(fd_);
-        }
-    }
-    void Finish() override {
-        if (fd_ < 0) {
-            return;
-        }
-        // No longer reachable from the exit path before it is closed.
-        int mine = fd_;
-        openExtendedLog.compare_exchange_strong(mine, -1);
-        PutCount(fd_);
-        ::close(fd_);
-        fd_ = -1;
-    }
+    std::optional<std::size_t> CountAt() const override { return zlox::kCount; }
 
 private:
     std::array<std::uint8_t, kZloxRecordSize> record_{};
     QsoIds ids_;
-    int fd_ = -1;
 };
 
 }  // namespace
@@ -183,13 +121,6 @@ bool IsBandless(std::int32_t band, std::string_view frequency) {
     }
     const std::optional<std::uint64_t> tenths = TenthsOfKhz(frequency);
     return !tenths || *tenths < kTopBandTenths;
-}
-
-void FixOpenExtendedLogCount() noexcept {
-    const int fd = openExtendedLog.load();
-    if (fd >= 0) {
-        PutCount(fd);
-    }
 }
 
 QsoIdStart RandomQsoIdStart() {

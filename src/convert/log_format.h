@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,8 +68,8 @@ private:
     std::int32_t random_;
 };
 
-// One run's writer of records: the header, then one record per QSO, then
-// Finish. The bytes it gives stay valid until its next call.
+// One run's maker of records: the header, then one record per QSO. The bytes
+// it gives stay valid until its next call.
 class LogFormat {
 public:
     virtual ~LogFormat() = default;
@@ -84,17 +85,11 @@ public:
     virtual std::span<const std::uint8_t> Qso(const HamlogRecordFields& fields,
                                               const RecordRules& rules, std::int32_t serial,
                                               const BandLookup& band) = 0;
-    // The header is in the file at `path`.
-    virtual void Started(const LogFilePath& path) = 0;
-    // The run has ended, however it did: the file gets what only the end can
-    // tell. Also done on destruction.
-    virtual void Finish() = 0;
+    // Where the file keeps the number of QSO records it holds, if it does:
+    // the writer puts it there with every record, so the count is right
+    // however the run or the program ends.
+    virtual std::optional<std::size_t> CountAt() const = 0;
 };
-
-// Writes the count into the header of the .ZLOX file a run has open, if any,
-// so that an immediate exit (a second signal) leaves it right too. Uses only
-// calls that are safe in a signal handler.
-void FixOpenExtendedLogCount() noexcept;
 
 // The format the output's name chooses, its QSO IDs starting at `ids`.
 std::unique_ptr<LogFormat> LogFormatFor(std::string_view sjisOutputPath,

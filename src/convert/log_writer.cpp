@@ -13,7 +13,9 @@
 #include <string>
 #include <utility>
 
+#include "hamlog50/little_endian.h"
 #include "text/codepage.h"
+#include "text/file_error.h"
 #include "text/paths.h"
 
 namespace vardin {
@@ -47,26 +49,7 @@ Utf8String Shown(std::string_view sjisPath) {
 }
 
 Utf8String Reason(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return "変更が許可されていません";
-        case EROFS:
-            return "読み取り専用の場所です";
-        case ENOSPC:
-        case EDQUOT:
-            return "ディスクに空きがありません";
-        case EISDIR:
-            return "同じ名前のフォルダーがあります";
-        case ENOENT:
-        case ENOTDIR:
-            return "フォルダーが見つかりません";
-        case EBUSY:
-        case ETXTBSY:
-            return "使用中です";
-        default:
-            return std::strerror(error);
-    }
+    return FileErrorReason(error);
 }
 
 bool RenameWithoutReplacing(const Utf8String& from, const Utf8String& to) {
@@ -163,11 +146,44 @@ private:
     bool moved_ = false;
 };
 
+// An error number of our own for a name that no longer stands for the file
+// the run created (a link, another file, something not a file).
+constexpr int kReplaced = -1;
+
+// Puts `count` at `countAt` through `fd`; false when it cannot.
+bool PutCount(int fd, std::size_t countAt, std::int32_t count) {
+    std::uint8_t bytes[4] = {};
+    little_endian::Store32(bytes, static_cast<std::uint32_t>(count));
+    ssize_t written = -1;
+    do {
+        written = ::pwrite(fd, bytes, sizeof bytes, static_cast<off_t>(countAt));
+    } while (written < 0 && errno == EINTR);
+    if (written < 0) {
+        return false;
+    }
+    if (written != static_cast<ssize_t>(sizeof bytes)) {
+        errno = ENOSPC;
+        return false;
+    }
+    return true;
+}
+
+// What one append needs beside the record.
+struct AppendTo {
+    const Utf8String& path;
+    // The file the run created; the name must still stand for it.
+    std::optional<FileIdentity> created;
+    // Where the file keeps its count of records, and that count with this one.
+    std::optional<std::size_t> countAt;
+    std::int32_t count = 0;
+};
+
 // Appends the record in whole writes. A write that stores only part of it is
 // continued; when it cannot be finished the file is cut back to where it was,
 // so it never holds a piece of a record.
-// `error` (when given) gets the cause of a failure.
-std::int32_t AppendRecord(const Utf8String& path, const std::uint8_t* record, std::int32_t length,
+// `error` (when given) gets the cause of a failure: an error number, or
+// kReplaced.
+std::int32_t AppendRecord(const AppendTo& to, const std::uint8_t* record, std::int32_t length,
                           int* error = nullptr) {
     IgnoreFileSizeSignal();
     int cause = 0;
@@ -177,9 +193,17 @@ std::int32_t AppendRecord(const Utf8String& path, const std::uint8_t* record, st
         }
         return kWriteFailed;
     };
-    const int fd = OpenFile(path, O_WRONLY);
+    // No link is followed and nothing but a regular file is written; a FIFO
+    // put in its place must not hold the run.
+    const int fd = OpenFile(to.path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        return failed(errno);
+        return failed(errno == ELOOP || errno == ENXIO ? kReplaced : errno);
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        (to.created && *to.created != FileIdentity{status.st_dev, status.st_ino})) {
+        ::close(fd);
+        return failed(kReplaced);
     }
     const off_t start = length >= 0 ? ::lseek(fd, 0, SEEK_END) : -1;
     if (start < 0) {
@@ -201,6 +225,11 @@ std::int32_t AppendRecord(const Utf8String& path, const std::uint8_t* record, st
         done += static_cast<std::size_t>(written);
     }
     bool whole = done == wanted;
+    // The count goes with the record: either both are in the file or neither.
+    if (whole && to.countAt && !PutCount(fd, *to.countAt, to.count)) {
+        cause = errno;
+        whole = false;
+    }
     if (!whole && done > 0) {
         while (::ftruncate(fd, start) != 0 && errno == EINTR) {
         }
@@ -211,6 +240,24 @@ std::int32_t AppendRecord(const Utf8String& path, const std::uint8_t* record, st
         whole = false;
     }
     return whole ? length : failed(cause);
+}
+
+// Why a later record could not be appended to `path`: a file gone from a
+// folder still there is told apart from a folder gone.
+Utf8String AppendReason(const Utf8String& path, int error) {
+    if (error == kReplaced) {
+        return kReplacedDuringRun;
+    }
+    if (error == ENOENT) {
+        const std::size_t slash = path.rfind('/');
+        const Utf8String folder = slash == 0 ? "/" : path.substr(0, slash);
+        struct stat status {};
+        if (slash != Utf8String::npos && ::stat(folder.c_str(), &status) == 0 &&
+            S_ISDIR(status.st_mode)) {
+            return "実行中にファイルがなくなりました";
+        }
+    }
+    return Reason(error);
 }
 
 // Why the new output `path` cannot be created, from the error of the attempt.
@@ -258,13 +305,23 @@ Utf8String BackupNameMessage(std::string_view outputPath) {
 LogFilePath::LogFilePath(SjisString sjisPath)
     : sjis(std::move(sjisPath)), fileSystem(FileSystemPath(sjis)) {}
 
-std::int32_t WriteLogRecord(const LogFilePath& outputPath, OverwriteQuestion& question,
+std::int32_t WriteLogRecord(LogFilePath& outputPath, OverwriteQuestion& question,
                             const std::uint8_t* record, std::int32_t length, std::int32_t count,
-                            Utf8String* failure) {
+                            Utf8String* failure, std::optional<std::size_t> countAt) {
     const SjisString& sjisOutput = outputPath.sjis;
     const std::optional<Utf8String>& path = outputPath.fileSystem;
     if (count != 0) {
-        return IsRegularFile(path) ? AppendRecord(*path, record, length) : kWriteFailed;
+        if (!path) {
+            return kWriteFailed;
+        }
+        int error = 0;
+        const std::int32_t result =
+            AppendRecord({*path, outputPath.created, countAt, count}, record, length, &error);
+        if (result == kWriteFailed && failure != nullptr) {
+            *failure =
+                Shown(sjisOutput) + " に書き込めません（" + AppendReason(*path, error) + "）";
+        }
+        return result;
     }
     if (!path || IsBackupName(sjisOutput)) {
         return kWriteFailed;
@@ -301,7 +358,9 @@ std::int32_t WriteLogRecord(const LogFilePath& outputPath, OverwriteQuestion& qu
     const auto cannotCreate = [&](int error) {
         if (failure != nullptr) {
             *failure =
-                Shown(sjisOutput) + " を作成できません（" + CreateReason(*path, error) + "）";
+                Shown(sjisOutput) + " を作成できません（" +
+                (error == kReplaced ? Utf8String(kReplacedDuringRun) : CreateReason(*path, error)) +
+                "）";
         }
         if (swap) {
             swap->Undo();
@@ -312,12 +371,25 @@ std::int32_t WriteLogRecord(const LogFilePath& outputPath, OverwriteQuestion& qu
     if (fd < 0) {
         return cannotCreate(errno);
     }
+    struct stat status {};
+    const bool known = ::fstat(fd, &status) == 0;
     ::close(fd);
-    int error = 0;
-    const std::int32_t result = AppendRecord(*path, record, length, &error);
-    if (result == kWriteFailed) {
-        // An empty new file would only hide the old one.
+    if (!known) {
+        const int error = errno;
         ::unlink(path->c_str());
+        return cannotCreate(error);
+    }
+    outputPath.created = FileIdentity{status.st_dev, status.st_ino};
+    int error = 0;
+    const std::int32_t result =
+        AppendRecord({*path, outputPath.created, std::nullopt, 0}, record, length, &error);
+    if (result == kWriteFailed) {
+        // An empty new file would only hide the old one; one that is no
+        // longer ours is not touched.
+        if (error != kReplaced) {
+            ::unlink(path->c_str());
+        }
+        outputPath.created.reset();
         return cannotCreate(error);
     }
     if (swap) {

@@ -3,6 +3,9 @@
 // beside it, and creates the new file.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -34,6 +37,13 @@ bool IsBackupName(std::string_view outputPath);
 // its ".BAK" extension (UTF-8).
 Utf8String BackupNameMessage(std::string_view outputPath);
 
+// Which file a name stood for when it was opened.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // The confirmed output path in both spellings: turned into the file system's
 // once for a run, not again for every record. Built implicitly from the code
 // page 932 path.
@@ -43,6 +53,9 @@ struct LogFilePath {
     SjisString sjis;
     // nullopt when code page 932 cannot spell the path exactly.
     std::optional<Utf8String> fileSystem;
+    // The file the count-0 call created: every later record goes into that
+    // file only, never into whatever else has taken its name since.
+    std::optional<FileIdentity> created;
 };
 
 // Appends `record` to the file at `outputPath`. -99 when the
@@ -54,9 +67,19 @@ struct LogFilePath {
 // set aside or the old file cannot take its place, nothing on disk has
 // changed, the result is -1 and `failure` (when given) says which file and
 // why, for the error box; so it does when the new file cannot be created or
-// take its first record.
-std::int32_t WriteLogRecord(const LogFilePath& outputPath, OverwriteQuestion& question,
+// take its first record, and when a later record cannot be appended.
+//
+// A later record is never written through a link, nor into another file than
+// the one the count-0 call created (`outputPath.created`). With `countAt`, a
+// later record also puts `count` into the file as a signed 32-bit number at
+// that offset, through the same descriptor: the file's own count is right
+// after every record, however the program ends.
+std::int32_t WriteLogRecord(LogFilePath& outputPath, OverwriteQuestion& question,
                             const std::uint8_t* record, std::int32_t length, std::int32_t count,
-                            Utf8String* failure = nullptr);
+                            Utf8String* failure = nullptr,
+                            std::optional<std::size_t> countAt = std::nullopt);
+
+// The cause given for a file that is no longer the one the run created.
+inline constexpr const char* kReplacedDuringRun = "実行中に別のファイルに置き換えられました";
 
 }  // namespace vardin

@@ -174,7 +174,7 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     preview.recordCount = total;
 
     RunResult& counts = preview.counts;
-    const RecordSpan range = SelectedRecords(settings);
+    const RecordSpan range = RecordRange(settings);
     const SjisString upperWord = UpperCase(settings.SearchWord);
     const RecordRules rules(settings);
     const BandLookup band = [&reader](const SjisString& frequency) {

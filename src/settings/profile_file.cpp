@@ -302,19 +302,21 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
         struct stat status {};
         // A file no settings file comes near in size is not taken in whole
         // to be edited: it may be anything but the settings.
-        if (::fstat(existing.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-            status.st_size > kMaxProfileFileBytes) {
+        if (::fstat(existing.Get(), &status) != 0) {
+            throw SettingsWriteError(CannotWriteMessage(path_), errno);
+        }
+        if (!S_ISREG(status.st_mode) || status.st_size > kMaxProfileFileBytes) {
             throw SettingsWriteError(CannotWriteMessage(path_));
         }
         mode = status.st_mode & 07777;
         auto read = ReadAll(existing.Get());
         if (!read) {
-            throw SettingsWriteError(CannotWriteMessage(path_));
+            throw SettingsWriteError(CannotWriteMessage(path_), errno);
         }
         oldBytes = std::move(*read);
         contents = ProfileBytesAsSjis(oldBytes);
     } else if (errno != ENOENT) {
-        throw SettingsWriteError(CannotWriteMessage(path_));
+        throw SettingsWriteError(CannotWriteMessage(path_), errno);
     }
 
     ProfileText text(contents);
@@ -326,7 +328,7 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
                        (replaced == Replaced::FolderTakesNoFile && existing.Valid() &&
                         OverwriteFile(existing.Get(), text.Bytes(), oldBytes) && existing.Close());
     if (!saved) {
-        throw SettingsWriteError(CannotWriteMessage(path_));
+        throw SettingsWriteError(CannotWriteMessage(path_), errno);
     }
 }
 

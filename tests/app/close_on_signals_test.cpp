@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -134,6 +135,10 @@ TEST_F(CloseOnSignalsTest, SecondSignalDuringTheWaitEndsAtARecordBoundary) {
         EXPECT_EQ(outputAtTermination % size, 0);
         EXPECT_GE(writtenAtTermination, 100);
         EXPECT_LE(writtenAtTermination, 103);
+        // The run stopped there, through its own end: nothing came after.
+        EXPECT_EQ(Written(), writtenAtTermination);
+        EXPECT_EQ(form->StaticText1->text(),
+                  QStringLiteral("変換を中止しました（%1件変換済み）").arg(writtenAtTermination));
         if (size == 384) {
             EXPECT_TRUE(zloxAtTermination.magic);
             EXPECT_EQ(zloxAtTermination.count, writtenAtTermination);

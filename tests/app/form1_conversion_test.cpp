@@ -134,6 +134,29 @@ TEST_F(FormConversionTest, ChosenNameCodePage932CannotSpellExactlyIsRefused) {
     }
 }
 
+// The access library finds the database whatever the case of its name: a log
+// saved as HAMLOG.HDB beside Hamlog.hdb would later be opened in its place.
+TEST_F(FormConversionTest, DatabaseNameInAnyCaseIsRefused) {
+    WriteDatabase({MakeQso("JA1YAA", 0, "1001")});
+    const QByteArray database = ReadAll(Path("Hamlog.hdb"));
+    TForm1& f = CreateForm();
+    for (const QString& name : {QStringLiteral("HAMLOG.HDB"), QStringLiteral("hamlog.hdb")}) {
+        SCOPED_TRACE(name.toStdString());
+        errorBox.shown.clear();
+        dialogs.saveAnswer = Path(name);
+
+        f.Button4->click();
+
+        EXPECT_EQ(
+            errorBox.shown,
+            QStringList({Path(name) + QStringLiteral(" はHAMLOGのデータベースです。別の名前を指定"
+                                                     "して下さい.")}));
+        EXPECT_EQ(f.StaticText1->text(), kStartStatus);
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList({"Hamlog.hdb"}));
+        EXPECT_EQ(ReadAll(Path("Hamlog.hdb")), database);
+    }
+}
+
 TEST_F(FormConversionTest, ProgramFolderWithAWaveDashKeepsNoPaths) {
     // U+301C would come back from code page 932 as U+FF5E: another folder.
     const QString folderName = Path(QStringLiteral("ログ〜"));
@@ -146,8 +169,9 @@ TEST_F(FormConversionTest, ProgramFolderWithAWaveDashKeepsNoPaths) {
     EXPECT_EQ(QDir(folderName).entryList(QDir::Files), QStringList());
 }
 
-// A disk that fills during the run: the status says so and the file keeps
-// whole records only.
+// A disk that fills during the run: the status says so, the error box names
+// the file and the cause, the file keeps whole records only, and the notes
+// (here: UTC and Japan times mixed) come only as those of the records written.
 TEST_F(FormConversionTest, FullDiskNeverShowsSuccess) {
     const std::filesystem::path small = folder.path() / "small";
     if (!folder.MountTmpfs(small, 64 * 1024)) {
@@ -157,6 +181,7 @@ TEST_F(FormConversionTest, FullDiskNeverShowsSuccess) {
     for (int i = 0; i < 400; ++i) {
         qsos.push_back(ContestQso("JA1YAA", i % 60, "1001"));
     }
+    qsos[0].utc = true;
     WriteDatabase(qsos);
     TForm1& f = CreateForm();
     PutText(f.Edit2, "400");
@@ -171,6 +196,13 @@ TEST_F(FormConversionTest, FullDiskNeverShowsSuccess) {
     EXPECT_LT(zlo.size(), 401 * 256);
     EXPECT_EQ(zlo.size() % 256, 0);
     EXPECT_TRUE(f.Button4->isEnabled());
+    ASSERT_EQ(errorBox.shown.size(), 1);
+    EXPECT_TRUE(errorBox.shown[0].startsWith(
+        target +
+        QStringLiteral(" に書き込めません（ディスクに空きがありません）\n\n"
+                       "書き込んだレコードについての注意:\n変換したQSOには UTC の時刻が 1 件")))
+        << errorBox.shown[0].toStdString();
+    EXPECT_EQ(dialogs.informations, QStringList());
 }
 
 // An output folder that takes no new file: the status says so as ever, and

@@ -148,7 +148,8 @@ TEST_F(FormSettingsTest, UnwritableSettingsAskWhetherToCloseWithoutSaving) {
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(f.close());
     EXPECT_EQ(dialogs.closeQuestions,
-              QStringList(2, SettingsPath() + QStringLiteral(" に書き込めません.")));
+              QStringList(2, SettingsPath() +
+                                 QStringLiteral(" に書き込めません（変更が許可されていません）.")));
     EXPECT_TRUE(errorBox.shown.isEmpty());  // one box, not two
     EXPECT_EQ(ReadAll(SettingsPath()), saved);
 

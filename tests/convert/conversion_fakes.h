@@ -72,6 +72,9 @@ public:
         journal_.push_back("error box");
         errorBoxes.push_back(text);
     }
+    // What StopRequested answers; a test sets it between two records.
+    bool stopRequested = false;
+    bool StopRequested() override { return stopRequested; }
 
 private:
     Journal& journal_;

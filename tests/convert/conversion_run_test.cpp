@@ -1,6 +1,7 @@
 #include "convert/conversion_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <set>
@@ -8,6 +9,7 @@
 #include "conversion_fakes.h"
 #include "convert/convert_record.h"
 #include "support/zlo_fields.h"
+#include "support/zlox_reader.h"
 #include "text/codepage.h"
 #include "zlo_files.h"
 
@@ -243,6 +245,10 @@ TEST_F(ConversionRunTest, OutputThatWouldLoseAKeptFileIsRefusedAfterTheDialog) {
         {database, " はHAMLOGのデータベースです"},
         {linked, " はHAMLOGのデータベースです"},
         {symbolic, " はHAMLOGのデータベースです"},
+        // Not there yet, but the library would open it in the database's place.
+        {folder / "HAMLOG.HDB", " はHAMLOGのデータベースです"},
+        {folder / "hamlog.hdb", " はHAMLOGのデータベースです"},
+        {folder.path().string() + "/./HaMlOg.hDb", " はHAMLOGのデータベースです"},
     };
     library.records = {Qso("JA1AAA")};
     for (const auto& [answer, refusal] : cases) {
@@ -251,6 +257,7 @@ TEST_F(ConversionRunTest, OutputThatWouldLoseAKeptFileIsRefusedAfterTheDialog) {
         window.errorBoxes.clear();
         window.dialogAnswer = answer;
         Run();
+        EXPECT_EQ(lastRun.outcome, RunOutcome::NameRefused);
         EXPECT_EQ(journal, (Journal{"dialog", "error box"}));
         ASSERT_EQ(window.errorBoxes.size(), 1u);
         EXPECT_EQ(window.errorBoxes[0].rfind(answer + refusal, 0), 0u) << window.errorBoxes[0];
@@ -577,14 +584,131 @@ TEST_F(ConversionRunTest, WriteFailureAtTheFifthRecordKeepsTheFourBefore) {
 
     Journal expected = {"events", "status ファイル書き込みエラー", "close"};
     expected.insert(expected.end(), kRestore.begin(), kRestore.end());
+    expected.push_back("error box");
     EXPECT_EQ(Journal(journal.end() - static_cast<std::ptrdiff_t>(expected.size()), journal.end()),
               expected);
+    // The box names the file and why.
+    EXPECT_EQ(
+        window.errorBoxes,
+        std::vector<Utf8String>{output + " に書き込めません（実行中にファイルがなくなりました）"});
     EXPECT_EQ(window.eventsProcessed, 4);
     EXPECT_EQ(library.reads, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(folder.Entries(), std::set<std::string>{"moved.ZLO"});
     const std::vector<std::string> records = ReadZloRecords(moved);
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(CallOf(records[4]), "JA1DDD");
+}
+
+// Another user puts something else under the output's name between two
+// records: nothing more is written under that name, and the records written
+// stay in the file the run created.
+TEST_F(ConversionRunTest, OutputReplacedDuringTheRunIsNeverWritten) {
+    enum class Put { LinkToAnotherFile, AnotherFile, Fifo };
+    const std::string kept = folder / "kept.ZLO";
+    const std::string victim = folder / "notes.txt";
+    for (const Put put : {Put::LinkToAnotherFile, Put::AnotherFile, Put::Fifo}) {
+        SCOPED_TRACE(static_cast<int>(put));
+        testing::fs::remove(output);
+        testing::fs::remove(kept);
+        WriteBytes(victim, "my notes");
+        library.records.assign(6, Qso("JA1AAA"));
+        window.errorBoxes.clear();
+        window.eventsProcessed = 0;
+        window.onEvents = [&](int before) {
+            if (before != 1) {
+                return;  // after the second record
+            }
+            testing::fs::rename(output, kept);
+            if (put == Put::LinkToAnotherFile) {
+                testing::fs::create_symlink(victim, output);
+            } else if (put == Put::AnotherFile) {
+                WriteBytes(output, "another file");
+            } else {
+                ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+            }
+        };
+        Run();
+
+        EXPECT_EQ(lastRun.outcome, RunOutcome::WriteFailed);
+        EXPECT_EQ(lastRun.converted, 2);
+        EXPECT_EQ(window.status, "ファイル書き込みエラー");
+        ASSERT_EQ(window.errorBoxes.size(), 1u);
+        EXPECT_EQ(window.errorBoxes[0],
+                  output + " に書き込めません（実行中に別のファイルに置き換えられました）");
+        EXPECT_EQ(ReadBytes(victim), "my notes");
+        if (put == Put::AnotherFile) {
+            EXPECT_EQ(ReadBytes(output), "another file");
+        }
+        EXPECT_EQ(ReadZloRecords(kept).size(), 3u);
+        EXPECT_FALSE(library.open);
+    }
+}
+
+// A stop asked for between two records ends the run there, through its usual
+// end: the database closed, the window restored, the file whole, and a
+// .ZLOX's count right after every record, not only at the end.
+TEST_F(ConversionRunTest, StopRequestEndsTheRunBetweenTwoRecords) {
+    for (const char* name : {"stop.ZLO", "stop.ZLOX"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder / name;
+        const bool extended = IsExtendedLogName(path);
+        window.dialogAnswer = path;
+        window.stopRequested = false;
+        window.eventsProcessed = 0;
+        library.records.assign(10, Qso("JA1AAA"));
+        library.reads.clear();
+        std::vector<std::int32_t> countsSeen;
+        window.onEvents = [&](int before) {
+            if (extended) {
+                countsSeen.push_back(testing::ReadZlox(path).count);
+            }
+            window.stopRequested = before == 2;
+        };
+        Run();
+
+        EXPECT_EQ(lastRun.outcome, RunOutcome::Stopped);
+        EXPECT_EQ(lastRun.converted, 3);
+        EXPECT_EQ(library.reads, (std::vector<std::int32_t>{1, 2, 3}));
+        EXPECT_EQ(window.status, "変換を中止しました（3件変換済み）");
+        EXPECT_EQ(journal.back(), "idle");
+        EXPECT_FALSE(library.open);
+        if (extended) {
+            EXPECT_EQ(countsSeen, (std::vector<std::int32_t>{1, 2, 3}));
+            const testing::ZloxFile zlox = testing::ReadZlox(path);
+            EXPECT_EQ(zlox.qsos.size(), 3u);
+            EXPECT_EQ(zlox.count, 3);
+        } else {
+            EXPECT_EQ(ReadZloRecords(path).size(), 4u);
+        }
+    }
+}
+
+// A disk that fills during the run: the box names the file and the cause, and
+// the notes of the records written follow it, marked as theirs.
+TEST_F(ConversionRunTest, FullDiskNamesTheFileAndTheCause) {
+    const testing::fs::path small = folder.path() / "small";
+    if (!folder.MountTmpfs(small, 64 * 1024)) {
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    }
+    const std::string target = (small / "TEST.ZLO").string();
+    window.dialogAnswer = target;
+    HamlogRecordFields bandless = Qso("JA1AAA");
+    bandless.Freq = "0.5";
+    library.records.assign(400, bandless);
+    window.settings.RecordEnd = "400";
+    Run();
+
+    EXPECT_EQ(lastRun.outcome, RunOutcome::WriteFailed);
+    EXPECT_EQ(window.status, "ファイル書き込みエラー");
+    ASSERT_EQ(window.errorBoxes.size(), 1u);
+    const Utf8String box = window.errorBoxes[0];
+    EXPECT_EQ(
+        box.rfind(target + " に書き込めません（ディスクに空きがありません）\n\n"
+                           "書き込んだレコードについての注意:\n周波数からバンドが決まらないQSOが ",
+                  0),
+        0u)
+        << box;
+    EXPECT_EQ(ReadZloRecords(target).size(), static_cast<std::size_t>(lastRun.converted) + 1);
 }
 
 TEST_F(ConversionRunTest, HeaderComesJustBeforeTheFirstKeptRecordAndNumbersHaveNoGaps) {

@@ -45,8 +45,9 @@ std::string RecordOf(char fill) {
 
 std::int32_t Write(FakeWriter& writer, const std::string& record, std::int32_t count) {
     Utf8String failure;
+    LogFilePath path(writer.output);
     const std::int32_t result =
-        WriteLogRecord(writer.output, writer, reinterpret_cast<const std::uint8_t*>(record.data()),
+        WriteLogRecord(path, writer, reinterpret_cast<const std::uint8_t*>(record.data()),
                        static_cast<std::int32_t>(record.size()), count, &failure);
     if (!failure.empty()) {
         writer.errorBoxes.push_back(failure);
