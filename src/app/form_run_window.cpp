@@ -111,10 +111,6 @@ std::chrono::steady_clock::time_point FormRunWindow::PaceTime() const {
     return form_.runClock ? form_.runClock() : std::chrono::steady_clock::now();
 }
 
-bool FormRunWindow::StopRequested() {
-    return form_.StopRequested();
-}
-
 QRect FormRunWindow::Screen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->availableGeometry() : QRect();

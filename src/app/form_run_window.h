@@ -38,7 +38,6 @@ public:
     std::chrono::system_clock::time_point Now() const override;
     // The window's run clock when a test has set one.
     std::chrono::steady_clock::time_point PaceTime() const override;
-    bool StopRequested() override;
 
 private:
     static QRect Screen();

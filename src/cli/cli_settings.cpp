@@ -246,7 +246,7 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     // A list writes nothing: without -o the settings' output name only
     // chooses the format.
     if (options.list && (!options.output || options.output->empty())) {
-        return RunInputs{in, in.OutputFilename};
+        return RunInputs{in, in.OutputFilename, settingsNote};
     }
     const Utf8String output = Absolute(*options.output, workingFolder, language);
     RunInputs inputs{in, PathInSjis(output, kOutputError, language), settingsNote};

@@ -28,9 +28,6 @@ constexpr const char* kWriteFailedText = "ファイル書き込みエラー";
 constexpr const char* kCannotOpenText = "HAMLOGデータベースを開けません";
 constexpr const char* kConvertedSuffix = "件変換 ※zLogにて補完処理が必要です";
 constexpr const char* kNothingFoundText = "0件変換 ※該当するデータがありません";
-constexpr std::string_view kPlaceholderCall = "MY CALL";
-constexpr const char* kPlaceholderCallNote =
-    "自コールサインが初期値の「MY CALL」のままです。ヘッダーにはそのまま書き込みました";
 constexpr const char* kStoppedText = "変換を中止しました（";
 constexpr const char* kStoppedSuffix = "件変換済み）";
 constexpr const char* kNotesOfWrittenText = "書き込んだレコードについての注意:";
@@ -321,10 +318,8 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
         CutAtCharBoundaryView(TrimRightView(settings.Memo), zlo::kMemoRoom);
     result.notes = AfterRunNotes(result, tally, memo,
                                  IsExtendedLogName(*confirmed) ? LogKind::Zlox : LogKind::Zlo);
-    // The first start's call sign is a placeholder the user may not have
-    // noticed; the header carries it as it is.
-    if (result.converted > 0 && TrimRightView(settings.MyCall) == kPlaceholderCall) {
-        result.notes.push_back(kPlaceholderCallNote);
+    if (auto note = PlaceholderCallNote(result.converted, settings.MyCall)) {
+        result.notes.push_back(std::move(*note));
     }
     if (!failure.empty()) {
         // After a failed run the notes are no report of success: they follow

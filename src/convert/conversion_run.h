@@ -48,8 +48,6 @@ public:
     }
     // The standard error box (UTF-8).
     virtual void ShowErrorBox(const Utf8String& utf8Message) = 0;
-    // True once the run should end at the next record boundary (a signal).
-    virtual bool StopRequested() { return false; }
 };
 
 // How a run ended.

@@ -240,6 +240,9 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     }
     counts.outcome = RunOutcome::Converted;
     counts.notes = AfterRunNotes(counts, tally, preview.memo, preview.kind);
+    if (auto note = PlaceholderCallNote(counts.converted, settings.MyCall)) {
+        counts.notes.push_back(std::move(*note));
+    }
 
     // Where the database's QSOs begin and end, by record order.
     for (std::int32_t n = 1; n <= total && !preview.firstQso; ++n) {

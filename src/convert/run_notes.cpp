@@ -124,6 +124,13 @@ std::optional<Utf8String> MixedTimeZonesMessage(const QsoTally& tally) {
            "。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます";
 }
 
+std::optional<Utf8String> PlaceholderCallNote(std::int32_t converted, std::string_view sjisMyCall) {
+    if (converted == 0 || TrimRightView(sjisMyCall) != "MY CALL") {
+        return std::nullopt;
+    }
+    return "自コールサインが初期値の「MY CALL」のままです。ヘッダーにはそのまま書き込みました";
+}
+
 std::vector<Utf8String> AfterRunNotes(const RunResult& run, const QsoTally& tally,
                                       std::string_view sjisMemo, LogKind kind) {
     std::vector<Utf8String> notes;

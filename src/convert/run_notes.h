@@ -57,6 +57,11 @@ std::optional<Utf8String> MixedTimeZonesMessage(const QsoTally& tally);
 // The lines for a run whose counts `run` holds, with `sjisMemo` (as written)
 // in each QSO. Every line about particular records names how many and the
 // first of their HAMLOG record numbers.
+// The line for a run that wrote `converted` QSOs under the first start's own
+// call sign "MY CALL", a placeholder the user may not have noticed: the header
+// carries it as it is. nullopt when it does not apply.
+std::optional<Utf8String> PlaceholderCallNote(std::int32_t converted, std::string_view sjisMyCall);
+
 std::vector<Utf8String> AfterRunNotes(const RunResult& run, const QsoTally& tally,
                                       std::string_view sjisMemo, LogKind kind);
 

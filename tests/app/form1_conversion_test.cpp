@@ -137,7 +137,7 @@ TEST_F(FormConversionTest, ChosenNameCodePage932CannotSpellExactlyIsRefused) {
 // The access library finds the database whatever the case of its name: a log
 // saved as HAMLOG.HDB beside Hamlog.hdb would later be opened in its place.
 TEST_F(FormConversionTest, DatabaseNameInAnyCaseIsRefused) {
-    WriteDatabase({MakeQso("JA1YAA", 0, "1001")});
+    WriteDatabase({ContestQso("JA1YAA", 0, "1001")});
     const QByteArray database = ReadAll(Path("Hamlog.hdb"));
     TForm1& f = CreateForm();
     for (const QString& name : {QStringLiteral("HAMLOG.HDB"), QStringLiteral("hamlog.hdb")}) {
@@ -366,8 +366,8 @@ TEST_F(FormConversionTest, NotesAfterTheRunShareOneBox) {
 // Shift-JIS.
 TEST_F(FormConversionTest, Utf8SettingsFileConvertsAsItsShiftJisTwin) {
     const std::string contest = Sjis(QStringLiteral("1001 ｺﾝﾃｽﾄ"));
-    WriteDatabase({MakeQso("JA1YAA", 0, contest.c_str()), MakeQso("JH1ABC", 2, "rag chew"),
-                   MakeQso("JA1ABC/1", 5, contest.c_str())});
+    WriteDatabase({ContestQso("JA1YAA", 0, contest.c_str()), ContestQso("JH1ABC", 2, "rag chew"),
+                   ContestQso("JA1ABC/1", 5, contest.c_str())});
     const QByteArray utf8 = QStringLiteral(
                                 "[Hamlog]\nSearchSel=0\nSearchWord=ｺﾝﾃｽﾄ\nSendFix=１０Ｈ\n"
                                 "[zLog]\nContestName=ＡＬＬ ＪＡ\nMyCall=JA1ZZZ\nPower=1\n")

@@ -61,8 +61,10 @@ TEST(HamlogFiles, TableHamlogStillHasOpenConvertsWithTypedFrequenciesAndNamedRec
     // The received number: the first three bytes of remarks 1.
     WriteBytes(root / "s.ini", "[Hamlog]\r\nRecvStrSel=0\r\nRecvTop=1\r\nRecvCols=3\r\n");
 
-    const Outcome outcome = RunProgram(
-        {"--hamlog", hamlog, "--settings", root / "s.ini", "-o", root / "out.ZLOX"}, root.path());
+    // The notes in the words the window shows them.
+    const Outcome outcome =
+        RunProgram({"--hamlog", hamlog, "--settings", root / "s.ini", "-o", root / "out.ZLOX"},
+                   root.path(), "ja_JP.UTF-8");
     ASSERT_EQ(outcome.code, 0) << outcome.err;
 
     const ZloxFile file = ReadZlox(root / "out.ZLOX");

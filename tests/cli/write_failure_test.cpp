@@ -61,7 +61,7 @@ TEST_F(WriteFailure, OutputReplacedByALinkLeavesTheLinksTargetAlone) {
 
     EXPECT_EQ(outcome.code, 4);
     EXPECT_NE(
-        outcome.err.find(output + " に書き込めません（実行中に別のファイルに置き換えられました）"),
+        outcome.err.find("cannot write " + output + " (replaced by another file during the run)"),
         std::string::npos)
         << outcome.err;
     EXPECT_EQ(ReadBytes(victim), "my notes");
@@ -79,8 +79,7 @@ TEST_F(WriteFailure, FullDiskNamesTheFileAndTheCause) {
     const Outcome outcome = RunProgram({"-o", output, "--to", "1000"}, folder.path());
 
     EXPECT_EQ(outcome.code, 4);
-    EXPECT_NE(outcome.err.find(output + " に書き込めません（ディスクに空きがありません）"),
-              std::string::npos)
+    EXPECT_NE(outcome.err.find("cannot write " + output + " (disk full)"), std::string::npos)
         << outcome.err;
     EXPECT_EQ(outcome.out, "");  // no summary as after success
     EXPECT_EQ(ReadBytes(output).size() % 256, 0u);
