@@ -26,7 +26,7 @@ namespace vardin {
 // What the program and the user know a log format by.
 struct LogFormatFacts {
     LogKind kind;
-    std::string_view name;    // as the save dialog lists it
+    std::string_view name;    // as the texts shown to the user call it
     std::string_view suffix;  // the file name's extension, without its "."
     std::string_view filter;  // the save dialog's entry
     std::size_t recordSize;
@@ -36,9 +36,8 @@ struct LogFormatFacts {
 // another format's suffix gets, the save dialog opens on and a proposed
 // name ends with.
 inline constexpr std::array<LogFormatFacts, 2> kLogFormats{{
-    {LogKind::Zlo, "zLOG Log files", "ZLO", "zLOG Log files (*.zlo)", kZloRecordSize},
-    {LogKind::Zlox, "zLOG Extended Log files", "ZLOX", "zLOG Extended Log files (*.zlox)",
-     kZloxRecordSize},
+    {LogKind::Zlo, ".ZLO", "ZLO", "zLOG Log files (*.zlo)", kZloRecordSize},
+    {LogKind::Zlox, ".ZLOX", "ZLOX", "zLOG Extended Log files (*.zlox)", kZloxRecordSize},
 }};
 inline constexpr const LogFormatFacts& kDefaultLogFormat = kLogFormats[0];
 
