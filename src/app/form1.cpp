@@ -31,6 +31,7 @@
 #include "app/typing_limit.h"
 #include "app/window_place.h"
 #include "convert/conversion_run.h"
+#include "convert/log_format.h"
 #include "settings/field_rules.h"
 #include "settings/settings_error.h"
 #include "text/bytes.h"
@@ -313,16 +314,26 @@ void TForm1::BuildControls() {
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
     SaveDialog1->setWindowTitle(
         QStringLiteral("VARDIN            zLOG形式のログファイルを作成します"));
-    // The dialog matches patterns without regard to case, so "*.zlo" shows
-    // .ZLO and .zlo files alike.
-    SaveDialog1->setNameFilters({kZloFilter, kZloxFilter, QStringLiteral("All files (*.*)")});
-    SaveDialog1->selectNameFilter(kZloFilter);
-    SaveDialog1->setDefaultSuffix(QStringLiteral("ZLO"));
+    // One entry per log format. The dialog matches patterns without regard
+    // to case, so "*.zlo" shows .ZLO and .zlo files alike.
+    QStringList filters;
+    for (const LogFormatFacts& format : kLogFormats) {
+        filters.append(ToQt(format.filter));
+    }
+    filters.append(QStringLiteral("All files (*.*)"));
+    SaveDialog1->setNameFilters(filters);
+    SaveDialog1->selectNameFilter(ToQt(kDefaultLogFormat.filter));
+    SaveDialog1->setDefaultSuffix(ToQt(kDefaultLogFormat.suffix));
     // Qt's default suffix is one for all filters: a name typed without an
-    // extension takes the extended one only while that filter is chosen.
+    // extension takes another format's suffix only while its filter is chosen.
     connect(SaveDialog1, &QFileDialog::filterSelected, SaveDialog1, [this](const QString& filter) {
-        SaveDialog1->setDefaultSuffix(filter == kZloxFilter ? QStringLiteral("ZLOX")
-                                                            : QStringLiteral("ZLO"));
+        QString suffix = ToQt(kDefaultLogFormat.suffix);
+        for (const LogFormatFacts& format : kLogFormats) {
+            if (filter == ToQt(format.filter)) {
+                suffix = ToQt(format.suffix);
+            }
+        }
+        SaveDialog1->setDefaultSuffix(suffix);
     });
 
     Button4->setToolTip(QStringLiteral(

@@ -14,6 +14,7 @@
 #include "app/form1.h"
 #include "app/question_position.h"
 #include "app/typing_limit.h"
+#include "convert/log_format.h"
 #include "text/codepage.h"
 
 namespace vardin {
@@ -49,9 +50,9 @@ ConversionSettings FormRunWindow::ReadSettings() const {
 }
 
 std::optional<SjisString> FormRunWindow::ShowSaveDialog(const SjisString& proposedName) {
-    // Every run opens on the .ZLO entry, whatever the last one chose.
-    form_.SaveDialog1->selectNameFilter(kZloFilter);
-    form_.SaveDialog1->setDefaultSuffix(QStringLiteral("ZLO"));
+    // Every run opens on the default format's entry, whatever the last one chose.
+    form_.SaveDialog1->selectNameFilter(ToQt(kDefaultLogFormat.filter));
+    form_.SaveDialog1->setDefaultSuffix(ToQt(kDefaultLogFormat.suffix));
     const std::optional<QString> chosen =
         dialogs_.AskSaveFile(*form_.SaveDialog1, Shown(proposedName));
     if (!chosen) {

@@ -1,7 +1,6 @@
 // The main window as a conversion run and the log file writer see it.
 #pragma once
 
-#include <QLatin1String>
 #include <QRect>
 
 #include "convert/conversion_run.h"
@@ -12,10 +11,6 @@ namespace vardin {
 class ErrorBox;
 class FormDialogs;
 class TForm1;
-
-// The save dialog's entries for the two log formats.
-inline constexpr QLatin1String kZloFilter("zLOG Log files (*.zlo)");
-inline constexpr QLatin1String kZloxFilter("zLOG Extended Log files (*.zlox)");
 
 class FormRunWindow final : public ConversionWindow {
 public:

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "cli/cli_options.h"
-#include "convert/conversion_settings.h"
+#include "formats/conversion_settings.h"
 #include "text/bytes.h"
 
 namespace vardin::cli {

@@ -63,8 +63,9 @@ void NoteSkipped(std::int32_t& count, std::vector<std::int32_t>& first, std::int
 // the report of a record that cannot be converted. A stop request is taken
 // between two records, so the file holds whole ones.
 void ConvertRange(ConversionWindow& window, HamlogReader& reader,
-                  const ConversionSettings& settings, const SjisString& outputPath, QsoIdStart ids,
-                  std::int32_t& current, QsoTally& tally, Utf8String& failure, RunResult& result) {
+                  const ConversionSettings& settings, const SjisString& outputPath,
+                  LogFormat& format, std::int32_t& current, QsoTally& tally, Utf8String& failure,
+                  RunResult& result) {
     const RecordSpan range = RecordRange(settings);
     const std::int32_t total = reader.RecordCount();
     const SjisString upperWord = UpperCase(settings.SearchWord);
@@ -72,10 +73,8 @@ void ConvertRange(ConversionWindow& window, HamlogReader& reader,
     const BandLookup band = [&reader](const SjisString& frequency) {
         return reader.Band(frequency);
     };
-    // The name the user confirmed chooses the format.
-    const std::unique_ptr<LogFormat> format = LogFormatFor(outputPath, ids);
     LogFilePath logFile(outputPath);
-    const std::int32_t length = format->RecordSize();
+    const std::int32_t length = format.RecordSize();
     std::int32_t& count = result.converted;
     RunPacer pacer(std::min<std::int64_t>(range.last, total), window.PaceTime());
     // 64 bits so that a range ending at the largest number still ends.
@@ -110,7 +109,7 @@ void ConvertRange(ConversionWindow& window, HamlogReader& reader,
             continue;
         }
         if (count == 0) {
-            const std::span<const std::uint8_t> header = format->Header(settings);
+            const std::span<const std::uint8_t> header = format.Header(settings);
             const std::int32_t written =
                 WriteLogRecord(logFile, window, header.data(), length, 0, &failure);
             if (written == kWriteFailed) {
@@ -124,15 +123,15 @@ void ConvertRange(ConversionWindow& window, HamlogReader& reader,
                 return;
             }
         }
-        const std::span<const std::uint8_t> record = format->Qso(*fields, rules, count + 1, band);
+        const std::span<const std::uint8_t> record = format.Qso(*fields, rules, count + 1, band);
         if (WriteLogRecord(logFile, window, record.data(), length, count + 1, &failure,
-                           format->CountAt()) == kWriteFailed) {
+                           format.CountAt()) == kWriteFailed) {
             window.SetStatusText(kWriteFailedText);
             result.outcome = RunOutcome::WriteFailed;
             return;
         }
         ++count;
-        tally.Add(*fields, record, format->Kind(), current);
+        tally.Add(*fields, record, format.Kind(), current);
         window.ProcessPendingEvents();
         pacer.EventsProcessed(stepTime);
     }
@@ -160,7 +159,8 @@ SjisString ProposedOutputName(const ConversionSettings& settings,
     const PathParts parts = SplitPath(settings.OutputFilename);
     char year[16];
     std::snprintf(year, sizeof year, "%4d_", UtcYear(now));
-    return parts.drive + parts.directory + year + settings.ContestName + ".ZLO";
+    return parts.drive + parts.directory + year + settings.ContestName + "." +
+           SjisString(kDefaultLogFormat.suffix);
 }
 
 std::optional<Utf8String> SettingsRefusal(const ConversionSettings& settings) {
@@ -289,11 +289,14 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
         return result;
     }
 
+    // The name the user confirmed chooses the format, once for the run.
+    const std::unique_ptr<LogFormat> format = LogFormatFor(LogFormatNamed(*confirmed), ids);
     std::int32_t current = 0;
     QsoTally tally;
     Utf8String failure;
     try {
-        ConvertRange(window, *reader, settings, *confirmed, ids, current, tally, failure, result);
+        ConvertRange(window, *reader, settings, *confirmed, *format, current, tally, failure,
+                     result);
     } catch (const ConversionError&) {
         // The records before stay in the file; the status line names the
         // record to mend, the error box the rethrow leads to says why.
@@ -316,8 +319,7 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     window.SetRunning(false);
     const std::string_view memo =
         CutAtCharBoundaryView(TrimRightView(settings.Memo), zlo::kMemoRoom);
-    result.notes = AfterRunNotes(result, tally, memo,
-                                 IsExtendedLogName(*confirmed) ? LogKind::Zlox : LogKind::Zlo);
+    result.notes = AfterRunNotes(result, tally, memo, format->Kind());
     if (auto note = PlaceholderCallNote(result.converted, settings.MyCall)) {
         result.notes.push_back(std::move(*note));
     }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/conversion_settings.h"
 #include "convert/log_format.h"
 #include "convert/log_writer.h"
+#include "formats/conversion_settings.h"
 #include "formats/hamlog_access.h"
 #include "text/bytes.h"
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "convert/conversion_settings.h"
+#include "formats/conversion_settings.h"
 #include "formats/hamlog_context.h"
 #include "formats/zlo_record.h"
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "formats/zlo_record.h"
+#include "formats/zlox_record.h"
 #include "hamlog50/frequency.h"
 #include "hamlog50/little_endian.h"
 #include "text/bytes.h"
@@ -38,9 +39,7 @@ constexpr std::uint64_t kTopBandTenths = 100'000'000;  // 10 GHz
 
 class ZloFormat final : public LogFormat {
 public:
-    explicit ZloFormat(QsoIdStart ids) : ids_(ids) {}
-
-    LogKind Kind() const override { return LogKind::Zlo; }
+    explicit ZloFormat(QsoIdStart ids) : LogFormat(LogFormatOf(LogKind::Zlo)), ids_(ids) {}
 
     std::span<const std::uint8_t> Header(const ConversionSettings& settings) override {
         record_ = BuildHeaderRecord(settings.MyCall, settings.ContestName);
@@ -62,9 +61,7 @@ private:
 
 class ZloxFormat final : public LogFormat {
 public:
-    explicit ZloxFormat(QsoIdStart ids) : ids_(ids) {}
-
-    LogKind Kind() const override { return LogKind::Zlox; }
+    explicit ZloxFormat(QsoIdStart ids) : LogFormat(LogFormatOf(LogKind::Zlox)), ids_(ids) {}
 
     std::span<const std::uint8_t> Header(const ConversionSettings& settings) override {
         record_.fill(0);
@@ -92,10 +89,24 @@ private:
 
 }  // namespace
 
-bool IsExtendedLogName(std::string_view sjisPath) {
-    constexpr std::string_view kExtension = ".ZLOX";
-    return sjisPath.size() >= kExtension.size() &&
-           UpperCase(sjisPath.substr(sjisPath.size() - kExtension.size())) == kExtension;
+const LogFormatFacts& LogFormatOf(LogKind kind) {
+    for (const LogFormatFacts& format : kLogFormats) {
+        if (format.kind == kind) {
+            return format;
+        }
+    }
+    return kDefaultLogFormat;
+}
+
+const LogFormatFacts& LogFormatNamed(std::string_view sjisPath) {
+    for (const LogFormatFacts& format : kLogFormats) {
+        const std::string extension = "." + std::string(format.suffix);
+        if (sjisPath.size() >= extension.size() &&
+            UpperCase(sjisPath.substr(sjisPath.size() - extension.size())) == extension) {
+            return format;
+        }
+    }
+    return kDefaultLogFormat;
 }
 
 std::string FrequencyKhzText(std::string_view text, std::size_t maxBytes) {
@@ -139,11 +150,15 @@ std::int32_t QsoIds::Next(std::int32_t txNumber) {
     return id;
 }
 
-std::unique_ptr<LogFormat> LogFormatFor(std::string_view sjisOutputPath, QsoIdStart ids) {
-    if (IsExtendedLogName(sjisOutputPath)) {
+std::unique_ptr<LogFormat> LogFormatFor(const LogFormatFacts& format, QsoIdStart ids) {
+    if (format.kind == LogKind::Zlox) {
         return std::make_unique<ZloxFormat>(ids);
     }
     return std::make_unique<ZloFormat>(ids);
+}
+
+std::unique_ptr<LogFormat> LogFormatFor(std::string_view sjisOutputPath, QsoIdStart ids) {
+    return LogFormatFor(LogFormatNamed(sjisOutputPath), ids);
 }
 
 }  // namespace vardin

@@ -1,7 +1,8 @@
 // The log file a run writes, in the format its name chooses: zLog's .ZLO
-// (256-byte records) or its extended .ZLOX (384-byte records). Everything the
-// extended format adds lives here: its name, its header with the count of QSO
-// records, its frequency text, and the count kept right however a run ends.
+// (256-byte records) or its extended .ZLOX (384-byte records). Each format's
+// facts (name, suffix, save-dialog filter) are here, once, with the records
+// it makes: the .ZLOX header with the count of QSO records, its frequency
+// text, and the count kept right however a run ends.
 #pragma once
 
 #include <array>
@@ -13,25 +14,39 @@
 #include <string>
 #include <string_view>
 
-#include "convert/conversion_settings.h"
 #include "convert/convert_record.h"
 #include "convert/log_writer.h"
+#include "formats/conversion_settings.h"
 #include "formats/hamlog_context.h"
+#include "formats/zlo_record.h"
+#include "formats/zlox_record.h"
 
 namespace vardin {
 
-inline constexpr std::size_t kZloxRecordSize = 384;
+// What the program and the user know a log format by.
+struct LogFormatFacts {
+    LogKind kind;
+    std::string_view name;    // as the texts shown to the user call it
+    std::string_view suffix;  // the file name's extension, without its "."
+    std::string_view filter;  // the save dialog's entry
+    std::size_t recordSize;
+};
 
-namespace zlox {
-inline constexpr std::size_t kMagic = 0;   // header: "ZLOX"
-inline constexpr std::size_t kCount = 4;   // header: QSO records, signed 32-bit
-inline constexpr std::size_t kFreq = 256;  // length byte, then the kHz text
-inline constexpr std::size_t kFreqRoom = 10;
-}  // namespace zlox
+// Every format, the .ZLO one first: the default, which a name without
+// another format's suffix gets, the save dialog opens on and a proposed
+// name ends with.
+inline constexpr std::array<LogFormatFacts, 2> kLogFormats{{
+    {LogKind::Zlo, ".ZLO", "ZLO", "zLOG Log files (*.zlo)", kZloRecordSize},
+    {LogKind::Zlox, ".ZLOX", "ZLOX", "zLOG Extended Log files (*.zlox)", kZloxRecordSize},
+}};
+inline constexpr const LogFormatFacts& kDefaultLogFormat = kLogFormats[0];
 
-// Whether the output path names an extended log: its extension is ".ZLOX" in
-// any case. No Shift-JIS trail byte is a ".", so the bytes can be compared.
-bool IsExtendedLogName(std::string_view sjisPath);
+const LogFormatFacts& LogFormatOf(LogKind kind);
+
+// The format the output path names: the one whose suffix ends it after a
+// ".", in any case; else the default. No Shift-JIS trail byte is a ".", so
+// the bytes can be compared.
+const LogFormatFacts& LogFormatNamed(std::string_view sjisPath);
 
 // The .ZLOX frequency text from HAMLOG's frequency text, read by the same
 // parser as the band check (hamlog50/frequency.h), as zLog writes its own: kHz
@@ -72,13 +87,12 @@ private:
 // it gives stay valid until its next call.
 class LogFormat {
 public:
+    explicit LogFormat(const LogFormatFacts& facts) : facts_(facts) {}
     virtual ~LogFormat() = default;
 
-    virtual LogKind Kind() const = 0;
-    std::int32_t RecordSize() const {
-        return static_cast<std::int32_t>(Kind() == LogKind::Zlox ? kZloxRecordSize
-                                                                 : kZloRecordSize);
-    }
+    const LogFormatFacts& Facts() const { return facts_; }
+    LogKind Kind() const { return facts_.kind; }
+    std::int32_t RecordSize() const { return static_cast<std::int32_t>(facts_.recordSize); }
 
     virtual std::span<const std::uint8_t> Header(const ConversionSettings& settings) = 0;
     // Throws DateError or TimeError as ConvertRecord does.
@@ -89,9 +103,15 @@ public:
     // the writer puts it there with every record, so the count is right
     // however the run or the program ends.
     virtual std::optional<std::size_t> CountAt() const = 0;
+
+private:
+    const LogFormatFacts& facts_;
 };
 
-// The format the output's name chooses, its QSO IDs starting at `ids`.
+// A maker of records of `format`, its QSO IDs starting at `ids`.
+std::unique_ptr<LogFormat> LogFormatFor(const LogFormatFacts& format,
+                                        QsoIdStart ids = QsoIdStart{});
+// The same for the format the output's name chooses.
 std::unique_ptr<LogFormat> LogFormatFor(std::string_view sjisOutputPath,
                                         QsoIdStart ids = QsoIdStart{});
 

@@ -168,7 +168,7 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     }
     Preview preview;
     PreviewBuilder builder(preview);
-    preview.kind = IsExtendedLogName(settings.OutputFilename) ? LogKind::Zlox : LogKind::Zlo;
+    preview.kind = LogFormatNamed(settings.OutputFilename).kind;
     preview.memo = SjisString(CutAtCharBoundaryView(TrimRightView(settings.Memo), zlo::kMemoRoom));
     const std::int32_t total = reader->RecordCount();
     preview.recordCount = total;

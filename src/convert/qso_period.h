@@ -8,28 +8,17 @@
 #include <optional>
 #include <string_view>
 
+#include "formats/conversion_settings.h"  // QsoPeriod
 #include "text/bytes.h"
 
-// The record's fields (formats/hamlog_context.h), named here only, so the
-// settings can hold a period without the access library's headers.
+// The record's fields (formats/hamlog_context.h), named here only, so this
+// header needs none of the access library's.
 namespace vardin {
 namespace hamlog50 {
 struct RecordFields;
 }
 
 inline constexpr std::int64_t kJapanOffsetMinutes = 9 * 60;
-
-// Both ends inclusive; an end not given leaves that side open.
-struct QsoPeriod {
-    std::optional<std::int64_t> since;
-    std::optional<std::int64_t> until;
-
-    bool Limits() const { return since.has_value() || until.has_value(); }
-    bool Contains(std::int64_t utcMinute) const {
-        return (!since || utcMinute >= *since) && (!until || utcMinute <= *until);
-    }
-    bool operator==(const QsoPeriod&) const = default;
-};
 
 // A QSO's time as its record stores it.
 struct QsoTime {

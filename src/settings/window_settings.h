@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "convert/conversion_settings.h"
+#include "formats/conversion_settings.h"
 #include "settings/profile_file.h"    // ProfileRead
 #include "settings/settings_error.h"  // SettingsWriteError
 #include "text/bytes.h"

@@ -651,7 +651,7 @@ TEST_F(ConversionRunTest, StopRequestEndsTheRunBetweenTwoRecords) {
     for (const char* name : {"stop.ZLO", "stop.ZLOX"}) {
         SCOPED_TRACE(name);
         const std::string path = folder / name;
-        const bool extended = IsExtendedLogName(path);
+        const bool extended = std::string_view(name).ends_with("X");
         window.dialogAnswer = path;
         window.stopRequested = false;
         window.eventsProcessed = 0;

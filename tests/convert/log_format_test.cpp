@@ -164,15 +164,23 @@ TEST(IsBandless, OnlyTheTopCodeBelowTenGigahertz) {
     }
 }
 
-TEST(IsExtendedLogName, ByTheExtensionInAnyCase) {
-    EXPECT_TRUE(IsExtendedLogName("TEST.ZLOX"));
-    EXPECT_TRUE(IsExtendedLogName("/home/u/log/2024_ALL JA.zlox"));
-    EXPECT_TRUE(IsExtendedLogName("D:\\LOG\\a.b.ZlOx"));
-    EXPECT_FALSE(IsExtendedLogName("TEST.ZLO"));
-    EXPECT_FALSE(IsExtendedLogName("TEST.ZLOX.ZLO"));
-    EXPECT_FALSE(IsExtendedLogName("TEST_ZLOX"));
-    EXPECT_FALSE(IsExtendedLogName("ZLOX"));
-    EXPECT_FALSE(IsExtendedLogName(""));
+TEST(LogFormatNamed, ExtendedByTheExtensionInAnyCase) {
+    const struct {
+        const char* path;
+        bool extended;
+    } cases[] = {
+        {"TEST.ZLOX", true},
+        {"/home/u/log/2024_ALL JA.zlox", true},
+        {"D:\\LOG\\a.b.ZlOx", true},
+        {"TEST.ZLO", false},
+        {"TEST.ZLOX.ZLO", false},
+        {"TEST_ZLOX", false},
+        {"ZLOX", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LogFormatNamed(c.path).kind == LogKind::Zlox, c.extended) << c.path;
+    }
 }
 
 }  // namespace

@@ -1,14 +1,29 @@
 // The values one conversion run takes from the window, named after the keys
 // that store them. Texts are kept as the controls hold them (Shift-JIS, not
-// trimmed); numbers are read from them with ParseLeadingInt when used.
+// trimmed); numbers are read from them with ParseLeadingInt when used. Below
+// the conversion, so the settings file can hold them without it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
-#include "convert/qso_period.h"
 #include "text/bytes.h"
 
 namespace vardin {
+
+// A contest period in UTC minutes from zLog's day zero (convert/qso_period.h
+// reads QSO times against it). Both ends inclusive; an end not given leaves
+// that side open.
+struct QsoPeriod {
+    std::optional<std::int64_t> since;
+    std::optional<std::int64_t> until;
+
+    bool Limits() const { return since.has_value() || until.has_value(); }
+    bool Contains(std::int64_t utcMinute) const {
+        return (!since || utcMinute >= *since) && (!until || utcMinute <= *until);
+    }
+    bool operator==(const QsoPeriod&) const = default;
+};
 
 struct ConversionSettings {
     SjisString RecordStart;
