@@ -90,7 +90,12 @@ Utf8String SjisToUtf8Lossy(std::string_view sjis) {
     Utf8String result;
     converter.Run(sjis, result, [](std::string_view rest, std::string& out) {
         out.push_back('?');
-        return SjisCharLength(rest, 0);
+        // As Windows (and so zLog) reads code page 932: a lead byte whose next
+        // byte cannot end a character stands alone, and that byte is read on
+        // its own ("\x9E" "1" shows "?1").
+        return SjisCharLength(rest, 0) == 2 && IsSjisTrailByte(static_cast<unsigned char>(rest[1]))
+                   ? 2
+                   : 1;
     });
     return result;
 }
