@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,25 @@ int HamlogWrite(std::vector<std::string> arguments) {
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The lines of a tab-separated text, each split at its tabs.
+std::vector<std::vector<std::string>> TsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string>& cells = rows.emplace_back();
+        std::istringstream cellStream(line);
+        std::string cell;
+        while (std::getline(cellStream, cell, '\t')) {
+            cells.push_back(cell);
+        }
+        if (!line.empty() && line.back() == '\t') {
+            cells.emplace_back();
+        }
+    }
+    return rows;
 }
 
 TEST(HamlogFiles, TableHamlogStillHasOpenConvertsWithTypedFrequenciesAndNamedRecords) {
@@ -104,6 +124,64 @@ TEST(HamlogFiles, TableHamlogStillHasOpenConvertsWithTypedFrequenciesAndNamedRec
         outcome.out.find("\nコールサインが 12 バイトを超えるQSOが 1 件あります（レコード番号 6）"),
         std::string::npos)
         << outcome.out;
+}
+
+// Frequencies as typed, banded as zLog bands them, and a received number
+// whose first column falls on a second byte: through --list and the file.
+TEST(HamlogFiles, TypedFrequenciesAndCutNumbersAgreeInListAndFile) {
+    TempFolder root;
+    const struct {
+        const char* freq;
+        int band;
+        const char* bandName;
+        const char* khz;
+    } rows[] = {
+        {"7.35", 2, "7M", "7350.0"},       {"10GH", 15, "10G+", "10000000.0"},
+        {"7012kc", 2, "7M", "7012.0"},     {"１０Ｇ", 15, "10G+", "10000000.0"},
+        {"148.5", 10, "144M", "148500.0"}, {"430 GW", 11, "430M", "430000.0"},
+        {"7，012", 2, "7M", "7012.0"},     {"2300", 15, "10G+", "2300000.0"},
+    };
+    std::string qsos;
+    for (const auto& row : rows) {
+        qsos += std::string("JA1AAA\t2024/06/15\t12:00J\t1001\t599\t599\t") + row.freq +
+                "\tCW\t\t\t東京1001\n";
+    }
+    WriteBytes(root / "qsos.txt", qsos);
+    const std::string hamlog = root / "HAMLOG";
+    fs::create_directories(hamlog);
+    ASSERT_EQ(HamlogWrite({root / "qsos.txt", hamlog + "/Hamlog.hdb"}), 0);
+    const std::vector<std::string> settings = {
+        "--hamlog", hamlog,       "--no-search", "--from",         "1", "--to",
+        "99",       "--received", "rmks1",       "--received-top", "2", "--received-cols",
+        "7"};
+
+    std::vector<std::string> list = settings;
+    list.push_back("--list");
+    const Outcome listed = RunProgram(list, root.path());
+    ASSERT_EQ(listed.code, 0) << listed.err;
+    const std::vector<std::vector<std::string>> lines = TsvRows(listed.out);
+    ASSERT_EQ(lines.size(), std::size(rows) + 1) << listed.out;
+
+    std::vector<std::string> convert = settings;
+    convert.insert(convert.end(), {"-o", root / "out.ZLOX"});
+    const Outcome converted = RunProgram(convert, root.path());
+    ASSERT_EQ(converted.code, 0) << converted.err;
+    const ZloxFile file = ReadZlox(root / "out.ZLOX");
+    ASSERT_EQ(file.qsos.size(), std::size(rows));
+
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].freq);
+        const std::vector<std::string>& cells = lines[i + 1];
+        ASSERT_EQ(cells.size(), 10u);
+        EXPECT_EQ(cells[4], rows[i].bandName);
+        EXPECT_EQ(cells[6], rows[i].khz);
+        EXPECT_EQ(cells[8], "京1001");
+        EXPECT_EQ(ZloByte(file.qsos[i].first256, 93), rows[i].band);
+        EXPECT_EQ(file.qsos[i].freq, rows[i].khz);
+        EXPECT_EQ(ZloText(file.qsos[i].first256, 52),
+                  "\x8B\x9E"
+                  "1001");
+    }
 }
 
 // A FIFO by the database's name is refused at once with its cause; nothing is
