@@ -116,6 +116,9 @@ constexpr RunText kRunTexts[] = {
      "12 バイトまでのため、切り詰めて書き込みました",
      "{} QSOs have a call sign longer than 12 bytes (record numbers {}); zLog keeps 12 bytes of a "
      "call sign, so they were written cut"},
+    {"④ 送信ナンバーの固定「{}」は、先頭と桁数により「{}」として書き込みました",
+     "the fixed sent number \"{}\" was written as \"{}\", cut by its first column and number "
+     "of columns"},
     {"通常のファイルではありません: not a regular file", "not a regular file"},
     // Parts of the texts above.
     {"UTC の", "UTC "},

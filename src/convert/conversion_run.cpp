@@ -323,6 +323,9 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     if (auto note = PlaceholderCallNote(result.converted, settings.MyCall)) {
         result.notes.push_back(std::move(*note));
     }
+    if (auto note = CutFixedSentNote(result.converted, settings)) {
+        result.notes.push_back(std::move(*note));
+    }
     if (!failure.empty()) {
         // After a failed run the notes are no report of success: they follow
         // the error, as the notes of the records that were written.

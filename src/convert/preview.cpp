@@ -243,6 +243,9 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     if (auto note = PlaceholderCallNote(counts.converted, settings.MyCall)) {
         counts.notes.push_back(std::move(*note));
     }
+    if (auto note = CutFixedSentNote(counts.converted, settings)) {
+        counts.notes.push_back(std::move(*note));
+    }
 
     // Where the database's QSOs begin and end, by record order.
     for (std::int32_t n = 1; n <= total && !preview.firstQso; ++n) {

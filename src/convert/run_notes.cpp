@@ -131,6 +131,21 @@ std::optional<Utf8String> PlaceholderCallNote(std::int32_t converted, std::strin
     return "自コールサインが初期値の「MY CALL」のままです。ヘッダーにはそのまま書き込みました";
 }
 
+std::optional<Utf8String> CutFixedSentNote(std::int32_t converted,
+                                           const ConversionSettings& settings) {
+    if (converted == 0 || settings.SendStrSel == 0 || settings.SendStrSel == 1) {
+        return std::nullopt;
+    }
+    const std::string_view fixed = TrimRightView(settings.SendFix);
+    const SjisString cut = ApplyNumberRule({fixed, settings.SendTop, settings.SendCols, false});
+    const std::string_view written = CutAtCharBoundaryView(cut, zlo::kNumberRoom);
+    if (written == fixed) {
+        return std::nullopt;
+    }
+    return "④ 送信ナンバーの固定「" + SjisToUtf8Lossy(fixed) + "」は、先頭と桁数により「" +
+           SjisToUtf8Lossy(written) + "」として書き込みました";
+}
+
 std::vector<Utf8String> AfterRunNotes(const RunResult& run, const QsoTally& tally,
                                       std::string_view sjisMemo, LogKind kind) {
     std::vector<Utf8String> notes;

@@ -62,6 +62,12 @@ std::optional<Utf8String> MixedTimeZonesMessage(const QsoTally& tally);
 // carries it as it is. nullopt when it does not apply.
 std::optional<Utf8String> PlaceholderCallNote(std::int32_t converted, std::string_view sjisMyCall);
 
+// The line for a run that wrote `converted` QSOs with a fixed sent number
+// that its first column and number of columns cut: the text typed and the
+// part every QSO got. nullopt when it does not apply.
+std::optional<Utf8String> CutFixedSentNote(std::int32_t converted,
+                                           const ConversionSettings& settings);
+
 std::vector<Utf8String> AfterRunNotes(const RunResult& run, const QsoTally& tally,
                                       std::string_view sjisMemo, LogKind kind);
 

@@ -126,8 +126,9 @@ TEST(HamlogFiles, TableHamlogStillHasOpenConvertsWithTypedFrequenciesAndNamedRec
         << outcome.out;
 }
 
-// Frequencies as typed, banded as zLog bands them, and a received number
-// whose first column falls on a second byte: through --list and the file.
+// Frequencies as typed, banded as zLog bands them, a received number whose
+// first column falls on a second byte and a fixed sent number cut by its
+// columns (told once): through --list and the file.
 TEST(HamlogFiles, TypedFrequenciesAndCutNumbersAgreeInListAndFile) {
     TempFolder root;
     const struct {
@@ -150,17 +151,23 @@ TEST(HamlogFiles, TypedFrequenciesAndCutNumbersAgreeInListAndFile) {
     const std::string hamlog = root / "HAMLOG";
     fs::create_directories(hamlog);
     ASSERT_EQ(HamlogWrite({root / "qsos.txt", hamlog + "/Hamlog.hdb"}), 0);
+    // clang-format off
     const std::vector<std::string> settings = {
-        "--hamlog", hamlog,       "--no-search", "--from",         "1", "--to",
-        "99",       "--received", "rmks1",       "--received-top", "2", "--received-cols",
-        "7"};
+        "--hamlog", hamlog, "--no-search", "--from", "1", "--to", "99",
+        "--received", "rmks1", "--received-top", "2", "--received-cols", "7",
+        "--sent", "fixed", "--sent-fixed", "1001H", "--sent-cols", "3"};
+    // clang-format on
 
     std::vector<std::string> list = settings;
     list.push_back("--list");
-    const Outcome listed = RunProgram(list, root.path());
+    const Outcome listed = RunProgram(list, root.path(), "ja_JP.UTF-8");
     ASSERT_EQ(listed.code, 0) << listed.err;
     const std::vector<std::vector<std::string>> lines = TsvRows(listed.out);
     ASSERT_EQ(lines.size(), std::size(rows) + 1) << listed.out;
+    const std::string cutNoteJa =
+        "\n④ 送信ナンバーの固定「1001H」は、先頭と桁数により「100」として書き込みました\n";
+    EXPECT_NE(listed.err.find(cutNoteJa), std::string::npos) << listed.err;
+    EXPECT_EQ(listed.err.find(cutNoteJa), listed.err.rfind(cutNoteJa)) << listed.err;
 
     std::vector<std::string> convert = settings;
     convert.insert(convert.end(), {"-o", root / "out.ZLOX"});
@@ -168,6 +175,11 @@ TEST(HamlogFiles, TypedFrequenciesAndCutNumbersAgreeInListAndFile) {
     ASSERT_EQ(converted.code, 0) << converted.err;
     const ZloxFile file = ReadZlox(root / "out.ZLOX");
     ASSERT_EQ(file.qsos.size(), std::size(rows));
+    const std::string cutNote =
+        "\nthe fixed sent number \"1001H\" was written as \"100\", cut by its first column and "
+        "number of columns\n";
+    EXPECT_NE(converted.out.find(cutNote), std::string::npos) << converted.out;
+    EXPECT_EQ(converted.out.find(cutNote), converted.out.rfind(cutNote)) << converted.out;
 
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].freq);
@@ -175,9 +187,11 @@ TEST(HamlogFiles, TypedFrequenciesAndCutNumbersAgreeInListAndFile) {
         ASSERT_EQ(cells.size(), 10u);
         EXPECT_EQ(cells[4], rows[i].bandName);
         EXPECT_EQ(cells[6], rows[i].khz);
+        EXPECT_EQ(cells[7], "100");
         EXPECT_EQ(cells[8], "京1001");
         EXPECT_EQ(ZloByte(file.qsos[i].first256, 93), rows[i].band);
         EXPECT_EQ(file.qsos[i].freq, rows[i].khz);
+        EXPECT_EQ(ZloText(file.qsos[i].first256, 21), "100");
         EXPECT_EQ(ZloText(file.qsos[i].first256, 52),
                   "\x8B\x9E"
                   "1001");

@@ -172,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, PreviewAgainstRun, ::testing::Values(
     Case{"SearchCodeDigits", 0, 2, "2", "6", true, 0, "1", "4", "T.ZLO"},
     Case{"CutInsideDoubleByte", 0, 0, "6", "3", false, 1, "2", "3", "T.ZLOX"},
     Case{"Rmks2Received", 2, 1, "1", "4", true, 2, "1", "2", "T.ZLOX"},
-    Case{"TopsOnTrailBytes", 2, 1, "2", "7", false, 1, "2", "3", "T.ZLO"}),
+    Case{"TopsOnTrailBytes", 2, 1, "2", "7", false, 1, "2", "3", "T.ZLO"},
+    Case{"FixedSentCut", 2, 0, "1", "4", false, 2, "2", "2", "T.ZLOX"}),
     [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 // clang-format on
 
