@@ -76,6 +76,8 @@ struct RunResult {
     // Whole, live records of the range after the count the header declares
     // (HAMLOG still has the table open): told, not converted.
     std::int32_t pastCount = 0;
+    // Damaged records among them, passed over to count the whole ones after.
+    std::int32_t damagedPastCount = 0;
     std::int32_t outsidePeriod = 0;  // left out by the settings' period
     // The first few record numbers of the unreadable, missing and past-count ones.
     std::vector<std::int32_t> firstUnreadable;
