@@ -43,8 +43,8 @@ struct ProfileRead {
 
 // What a line holding a byte its encoding cannot read becomes: left out, so
 // that no value is read half (a section line stays, so that its keys never
-// count as the section's before), or kept with "?" for what cannot be read,
-// for a save that keeps every line.
+// count as the section's before), or kept for a save that keeps every line
+// (in a UTF-8 file with "?" for what cannot be read; in Shift-JIS as it is).
 enum class BadLines { Dropped, KeptLossily };
 
 // The text a profile file holds, in code page 932 (see ProfileRead).
@@ -73,7 +73,7 @@ public:
 
     // Reads the file (a UTF-8 one turned into code page 932 as Read does, so
     // the whole file is saved in code page 932; a line that does not read
-    // whole kept with "?"), lets `edit` change its text,
+    // whole kept as BadLines::KeptLossily says), lets `edit` change its text,
     // and saves the result in one
     // step: a temporary file in the same folder renamed over it, so a failed
     // save leaves the old file whole (or no file). Where the folder takes no
