@@ -47,6 +47,12 @@ const char* const kFolderNotOpened =
 
 const char* const kSettingsReadAsUtf8 = "VARDIN.ini をUTF-8として読みました（保存はShift-JIS）";
 
+// A settings file that does not read whole: "{line}" stands for its first bad
+// line. Short enough for the status line with a line number of six digits.
+const char* const kSettingsNotUtf8 = "VARDIN.ini {line}行目にUTF-8でない文字（保存は変更後）";
+const char* const kSettingsNeitherEncoding =
+    "VARDIN.ini {line}行目が読めません（保存は設定の変更後）";
+
 const char* const kWindowTitle = " VARDIN " VARDIN_TITLE_VERSION
                                  "                                                            "
                                  "( Use Hamlog50.dll )";
@@ -484,7 +490,13 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     values.PosX = kNotStored;
     values.PosY = kNotStored;
     const ProfileRead read = LoadSettings(SettingsFilePath(AppFolder), values);
-    if (read.utf8) {
+    if (read.status == ProfileRead::Status::BadText) {
+        // The values it could read are used, but the file is the user's to
+        // mend: it is saved over only once the user has changed a setting.
+        StaticText1->setText(
+            QString::fromUtf8(read.marked ? kSettingsNotUtf8 : kSettingsNeitherEncoding)
+                .replace(QStringLiteral("{line}"), QString::number(read.badLine)));
+    } else if (read.utf8) {
         // Said once: the window saves the file back in Shift-JIS.
         StaticText1->setText(QString::fromUtf8(kSettingsReadAsUtf8));
     }
@@ -499,11 +511,17 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
         move(*place);
     }
     ShowValues(values.inputs);
+    if (read.status == ProfileRead::Status::BadText) {
+        unchangedSince_ = CurrentValues().inputs;
+    }
 }
 
 void TForm1::FormClose() {
     if (AppFolder.empty()) {
         return;  // FormCreate found no folder to keep the settings in
+    }
+    if (unchangedSince_ && CurrentValues().inputs == *unchangedSince_) {
+        return;  // the settings file did not read whole and nothing was changed
     }
     SaveSettings(SettingsFilePath(AppFolder), CurrentValues());
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "settings/window_settings.h"
@@ -145,6 +146,9 @@ private:
     bool closing_ = false;              // closeEvent is saving or asking
     std::function<void()> afterStop_;   // set by RequestStop
     PreviewDialog* preview_ = nullptr;  // made on first use
+    // The inputs as read from a settings file that did not read whole: while
+    // they stay so, the close saves nothing over the file.
+    std::optional<ConversionSettings> unchangedSince_;
 };
 
 }  // namespace vardin

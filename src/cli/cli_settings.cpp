@@ -165,6 +165,16 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
                         std::to_string(kMaxProfileFileBytes) +
                         Say(language, {" bytes", " バイトです"});
                 break;
+            case ProfileRead::Status::BadText:
+                // Nothing of it is used: a run must not go on half-read settings.
+                cause = language == Language::Japanese
+                            ? std::to_string(read.badLine) +
+                                  (read.marked ? " 行目にUTF-8でないバイトがあります"
+                                               : " 行目がUTF-8でもShift-JISでもありません")
+                            : "line " + std::to_string(read.badLine) +
+                                  (read.marked ? " holds a byte that is not UTF-8"
+                                               : " is neither UTF-8 nor Shift-JIS");
+                break;
             default:
                 cause = std::strerror(read.error != 0 ? read.error : ENOENT);
                 break;

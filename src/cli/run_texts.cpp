@@ -104,6 +104,12 @@ constexpr RunText kRunTexts[] = {
      "{} HAMLOG records lie past the count the database's header declares, so they were not "
      "converted (record numbers {}); HAMLOG may still have the database open: close HAMLOG, then "
      "convert again"},
+    {"HAMLOGのレコードのうち {} 件はデータベースのヘッダーにある件数より後にあるため、変換して"
+     "いません（レコード番号 {}）。件数より後にある壊れたレコード {} 件は飛ばしました。HAMLOGが"
+     "データベースを開いたままの可能性があります。HAMLOGを終了してから、もう一度変換して下さい",
+     "{} HAMLOG records lie past the count the database's header declares, so they were not "
+     "converted (record numbers {}); {} damaged records past the count were passed over; HAMLOG "
+     "may still have the database open: close HAMLOG, then convert again"},
     {"変換したQSOには UTC の時刻が {} 件、日本時間の時刻が {} 件あります（{}レコード番号 {}）。"
      "zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます",
      "the QSOs converted hold {} times in UTC and {} in Japan time ({}record numbers {}); zLog "

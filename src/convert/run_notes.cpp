@@ -84,6 +84,9 @@ void NoteRecordsPastCount(HamlogReader& reader, std::int32_t declared, std::int3
         const std::int32_t why = reader.ReadResult();
         if (why == HAMLOG50_RECORD_PAST_COUNT) {
             NoteRecord(run.pastCount, run.firstPastCount, current);
+        } else if (why == HAMLOG50_RECORD_UNREADABLE) {
+            // One record HAMLOG was writing must not hide the newer ones.
+            ++run.damagedPastCount;
         } else if (why != HAMLOG50_RECORD_DELETED) {
             break;
         }
@@ -163,6 +166,10 @@ std::vector<Utf8String> AfterRunNotes(const RunResult& run, const QsoTally& tall
         notes.push_back("HAMLOGのレコードのうち " + Count(run.pastCount) +
                         "はデータベースのヘッダーにある件数より後にあるため、変換していません" +
                         RecordNumbers(run.pastCount, run.firstPastCount) +
+                        (run.damagedPastCount > 0
+                             ? "。件数より後にある壊れたレコード " + Count(run.damagedPastCount) +
+                                   "は飛ばしました"
+                             : std::string()) +
                         "。HAMLOGがデータベースを開いたままの可能性があります。"
                         "HAMLOGを終了してから、もう一度変換して下さい");
     }

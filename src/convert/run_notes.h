@@ -21,7 +21,8 @@ namespace vardin {
 // count (dbf_rcount), which the library answers apart while the file holds
 // them whole: HAMLOG writes the count when it closes the table, so these are
 // its newest QSOs. Counts them into `run` (pastCount, firstPastCount);
-// deleted ones among them are passed over, anything else ends the file.
+// deleted ones among them are passed over, damaged ones passed over and
+// counted (damagedPastCount), the file's end ends the scan.
 void NoteRecordsPastCount(HamlogReader& reader, std::int32_t declared, std::int32_t first,
                           std::int32_t last, RunResult& run);
 

@@ -158,6 +158,31 @@ TEST_F(FormConversionTest, DatabaseNameInAnyCaseIsRefused) {
     }
 }
 
+// Beside the program the database may be a link: the folder the file really
+// lies in counts as well, since a run there would find the log in its place.
+TEST_F(FormConversionTest, DatabaseNameWhereItsLinkLeadsIsRefused) {
+    ASSERT_TRUE(QDir(Folder()).mkdir("real"));
+    const std::string table = hamlog_writer::BuildHdb({ContestQso("JA1YAA", 0, "1001")});
+    WriteAll(Path("real/Hamlog.hdb"),
+             QByteArray(table.data(), static_cast<qsizetype>(table.size())));
+    ASSERT_TRUE(QFile::link(Path("real/Hamlog.hdb"), Path("Hamlog.hdb")));
+    TForm1& f = CreateForm();
+    for (const QString& name :
+         {QStringLiteral("real/HAMLOG.HDB"), QStringLiteral("real/hamlog.hdb")}) {
+        SCOPED_TRACE(name.toStdString());
+        errorBox.shown.clear();
+        dialogs.saveAnswer = Path(name);
+
+        f.Button4->click();
+
+        EXPECT_EQ(
+            errorBox.shown,
+            QStringList({Path(name) + QStringLiteral(" はHAMLOGのデータベースです。別の名前を指定"
+                                                     "して下さい.")}));
+        EXPECT_EQ(QDir(Path("real")).entryList(QDir::Files), QStringList({"Hamlog.hdb"}));
+    }
+}
+
 TEST_F(FormConversionTest, ProgramFolderWithAWaveDashKeepsNoPaths) {
     // U+301C would come back from code page 932 as U+FF5E: another folder.
     const QString folderName = Path(QStringLiteral("ログ〜"));

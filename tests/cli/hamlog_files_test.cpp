@@ -1,6 +1,7 @@
 // HAMLOG tables as people keep them, written by the built hamlog-write and
 // converted by the built vardin-convert: the 0x1A first byte, QSOs after the
-// header's count while HAMLOG has the table open, frequencies as typed, a
+// header's count while HAMLOG has the table open (a damaged one among them),
+// frequencies as typed, a
 // call longer than zLog keeps and a number cut at a double-byte character.
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -196,6 +197,32 @@ TEST(HamlogFiles, TypedFrequenciesAndCutNumbersAgreeInListAndFile) {
                   "\x8B\x9E"
                   "1001");
     }
+}
+
+// One damaged record right after the declared count (HAMLOG was writing it)
+// does not hide the newer QSOs behind it: the note counts the whole ones and
+// says how many damaged ones it passed.
+TEST(HamlogFiles, DamagedRecordAfterTheCountHidesNoNewerQso) {
+    TempFolder root;
+    ASSERT_EQ(HamlogWrite({"--declare", "10", "--generate", "1011", root / "Hamlog.hdb"}), 0);
+    std::string table = ReadBytes(root / "Hamlog.hdb");
+    const std::size_t eleventh =
+        static_cast<std::size_t>(ZloUint16(table, 8) + 10 * ZloUint16(table, 10));
+    ASSERT_LT(eleventh, table.size());
+    ASSERT_EQ(table[eleventh], ' ');
+    table[eleventh] = '#';  // neither live nor deleted
+    WriteBytes(root / "Hamlog.hdb", table);
+
+    const Outcome outcome =
+        RunProgram({"--hamlog", root.path(), "--no-search", "-o", "out.ZLO"}, root.path());
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("\n1000 HAMLOG records lie past the count the database's header "
+                               "declares, so they were not converted (record numbers 12, 13, 14, "
+                               "15, 16 and more); 1 damaged records past the count were passed "
+                               "over; HAMLOG may still have the database open: close HAMLOG, then "
+                               "convert again\n"),
+              std::string::npos)
+        << outcome.out;
 }
 
 // A FIFO by the database's name is refused at once with its cause; nothing is

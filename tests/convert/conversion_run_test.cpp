@@ -452,7 +452,8 @@ TEST_F(ConversionRunTest, MissingAndUnreadableRecordsAreToldWithTheOtherNotes) {
 }
 
 // HAMLOG still has the table open: whole records after the declared count
-// are told with their numbers, within the range only, and not converted.
+// are told with their numbers, within the range only, and not converted; a
+// damaged one among them is passed over and told, the file's end ends them.
 TEST_F(ConversionRunTest, RecordsPastTheDeclaredCountAreToldNotConverted) {
     library.records = {Qso("JA1AAA"), Qso("JA1BBB"), std::nullopt, Qso("JA1DDD")};
     library.declaredTotal = 1;
@@ -468,9 +469,13 @@ TEST_F(ConversionRunTest, RecordsPastTheDeclaredCountAreToldNotConverted) {
         Utf8String told;
     } cases[] = {
         {"100",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         "8 件はデータベースのヘッダーにある件数より後にあるため、変換していません"
+         "（レコード番号 2, 4, 5, 6, 7 ほか）。件数より後にある壊れたレコード 1 件は飛ばしました"},
+        {"10",
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
          "7 件はデータベースのヘッダーにある件数より後にあるため、変換していません"
-         "（レコード番号 2, 4, 5, 6, 7 ほか）"},
+         "（レコード番号 2, 4, 5, 6, 7 ほか）。件数より後にある壊れたレコード 1 件は飛ばしました"},
         {"2",
          {1, 2},
          "1 件はデータベースのヘッダーにある件数より後にあるため、変換していません"
