@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -119,6 +120,33 @@ bool QtFormDialogs::AskCloseWithoutSaving(QWidget* parent, const QString& errorT
         QMessageBox::Yes | QMessageBox::No, parent);
     // Named here, so the answers read the same with or without Qt's own
     // Japanese texts.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> QtFormDialogs::AskSetName(QWidget* parent, const QStringList& names,
+                                                 const QString& proposed) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("VARDIN"));
+    dialog.setLabelText(QStringLiteral("設定セットの名前 (例: ALL JA、6m and down、Field Day):"));
+    dialog.setComboBoxItems(names);
+    dialog.setComboBoxEditable(true);
+    dialog.setTextValue(proposed);
+    dialog.setOkButtonText(QStringLiteral("保存"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    FitOnScreen(dialog);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.textValue();
+}
+
+bool QtFormDialogs::AskYesNo(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("VARDIN"), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
     box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
     box.setDefaultButton(QMessageBox::No);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -33,6 +34,13 @@ public:
     // (see ErrorBoxText) followed by the question whether to close without
     // saving; true for "はい". "いいえ" is the default and the escape answer.
     virtual bool AskCloseWithoutSaving(QWidget* parent, const QString& errorText) = 0;
+    // The name to save the inputs under, typed or chosen from `names`,
+    // `proposed` filled in; nullopt when the user cancels.
+    virtual std::optional<QString> AskSetName(QWidget* parent, const QStringList& names,
+                                              const QString& proposed) = 0;
+    // A yes/no question: caption "VARDIN", question icon; true for "はい".
+    // "いいえ" is the default and the escape answer.
+    virtual bool AskYesNo(QWidget* parent, const QString& question) = 0;
 };
 
 // The standard error box: caption "VARDIN", error icon, one OK button.
@@ -64,6 +72,9 @@ public:
     void OpenFolder(const QString& folder, std::function<void()> failed) override;
     void ShowInformation(QWidget* parent, const QString& text) override;
     bool AskCloseWithoutSaving(QWidget* parent, const QString& errorText) override;
+    std::optional<QString> AskSetName(QWidget* parent, const QStringList& names,
+                                      const QString& proposed) override;
+    bool AskYesNo(QWidget* parent, const QString& question) override;
 };
 
 // The question that follows the error text in AskCloseWithoutSaving's box.

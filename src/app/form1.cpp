@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
@@ -34,6 +35,7 @@
 #include "convert/log_format.h"
 #include "settings/field_rules.h"
 #include "settings/settings_error.h"
+#include "settings/settings_sets.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
 #include "text/file_error.h"
@@ -69,6 +71,11 @@ QString Shown(const SjisString& sjis) {
 }
 SjisString Taken(const QString& text) {
     return Utf8ToSjisLossy(text.toStdString());
+}
+
+// The last part of a path, as the user reads it.
+QString FileNameOf(const SjisString& path) {
+    return Shown(path.substr(path.rfind('/') + 1));
 }
 
 // The call sign box's capitals: a-z only, as the program folds everywhere.
@@ -299,6 +306,8 @@ void TForm1::BuildControls() {
     PreviewButton->setToolTip(
         QStringLiteral("ファイルを書かずに、変換されるQSOと件数・注意を一覧します"));
 
+    BuildSetControls();
+
     Button4 = Place<QPushButton>(this, 416, 319, 111, 34);
     Button4->setText(QStringLiteral("⑧ 変換実行"));
     // Enter does not press it.
@@ -400,6 +409,41 @@ void TForm1::BuildControls() {
             [this] { ReportErrors(errorBox_, [this] { PreviewClick(); }); });
 }
 
+void TForm1::BuildSetControls() {
+    // Below the inputs they hold, left of the convert button, as wide as the
+    // status line under them.
+    SetsPanel = Place<QWidget>(this, 18, 305, 382, 17);
+    SetsLabel = MakeLabel(SetsPanel, QStringLiteral("設定セット"), 0, 2, 66, 13);
+    SetsBox = Place<QComboBox>(SetsPanel, 70, 0, 144, 17);
+    SetsBox->setObjectName(QStringLiteral("SetsBox"));
+    SetsBox->setEditable(false);
+    SetsBox->setPlaceholderText(QStringLiteral("（未選択）"));
+    SetsBox->setToolTip(
+        QStringLiteral("コンテストごとに保存した設定です。選ぶとその値が①～⑦に入ります"));
+    SetSaveButton = Place<QPushButton>(SetsPanel, 218, 0, 80, 17);
+    SetSaveButton->setObjectName(QStringLiteral("SetSaveButton"));
+    SetSaveButton->setText(QStringLiteral("保存"));
+    SetSaveButton->setToolTip(QStringLiteral("今の入力を、名前を付けた設定セットとして保存します"));
+    SetDeleteButton = Place<QPushButton>(SetsPanel, 302, 0, 80, 17);
+    SetDeleteButton->setObjectName(QStringLiteral("SetDeleteButton"));
+    SetDeleteButton->setText(QStringLiteral("削除"));
+    SetDeleteButton->setToolTip(QStringLiteral("選んでいる設定セットを削除します"));
+    SetDeleteButton->setEnabled(false);
+    for (QPushButton* button : {SetSaveButton, SetDeleteButton}) {
+        button->setAutoDefault(false);
+    }
+    // Chosen by the user only (the mouse, or the arrow keys on the closed
+    // list): filling the list loads nothing.
+    connect(SetsBox, &QComboBox::activated, this,
+            [this](int index) { ReportErrors(errorBox_, [this, index] { SetChosen(index); }); });
+    connect(SetsBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { SetDeleteButton->setEnabled(index >= 0); });
+    connect(SetSaveButton, &QPushButton::clicked, this,
+            [this] { ReportErrors(errorBox_, [this] { SetSaveClick(); }); });
+    connect(SetDeleteButton, &QPushButton::clicked, this,
+            [this] { ReportErrors(errorBox_, [this] { SetDeleteClick(); }); });
+}
+
 void TForm1::SetTabOrder() {
     const QWidget* order[] = {Edit1,  Edit2,        RadioButton7, RadioButton8, RadioButton9,
                               Edit9,  RadioButton1, RadioButton2, RadioButton3, CheckBox1,
@@ -412,6 +456,11 @@ void TForm1::SetTabOrder() {
     }
     // The preview comes before the conversion it shows.
     setTabOrder(Button1, PreviewButton);
+    // The sets come last, right after the convert button (and just before
+    // the first input, going back).
+    setTabOrder(Button4, SetsBox);
+    setTabOrder(SetsBox, SetSaveButton);
+    setTabOrder(SetSaveButton, SetDeleteButton);
 }
 
 WindowSettings TForm1::CurrentValues() const {
@@ -514,6 +563,7 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     if (read.status == ProfileRead::Status::BadText) {
         unchangedSince_ = CurrentValues().inputs;
     }
+    ShowSets();
 }
 
 void TForm1::FormClose() {
@@ -575,6 +625,122 @@ void TForm1::PreviewClick() {
     preview_->raise();
     preview_->activateWindow();
     preview_->Refresh();
+}
+
+SjisString TForm1::SetFolder() const {
+    return SetFolderOf(SettingsFilePath(AppFolder));
+}
+
+void TForm1::ShowSets(const SjisString& selected) {
+    SetsBox->clear();
+    int index = -1;
+    if (!AppFolder.empty()) {
+        for (const SjisString& name : ListSets(SetFolder())) {
+            if (name == selected) {
+                index = SetsBox->count();
+            }
+            SetsBox->addItem(Shown(name));
+        }
+    }
+    SetsBox->setCurrentIndex(index);
+    SetDeleteButton->setEnabled(index >= 0);
+    SetSaveButton->setEnabled(!AppFolder.empty());
+}
+
+void TForm1::SetChosen(int index) {
+    if (index < 0 || AppFolder.empty()) {
+        return;
+    }
+    const QString shownName = SetsBox->itemText(index);
+    const SjisString name = Taken(shownName);
+    ConversionSettings inputs = CurrentValues().inputs;
+    const ProfileRead read = LoadSet(SetFilePath(SetFolder(), name), inputs);
+    if (read.status != ProfileRead::Status::Read) {
+        // Gone or changed since the list was made: the list is made afresh.
+        ShowSets();
+        Utf8String cause;
+        switch (read.status) {
+            case ProfileRead::Status::Missing:
+                cause = "見つかりません";
+                break;
+            case ProfileRead::Status::NotRegular:
+                cause = "通常のファイルではありません";
+                break;
+            case ProfileRead::Status::TooLarge:
+                cause = "ファイルが大きすぎます";
+                break;
+            default:
+                cause = FileErrorReason(read.error);
+                break;
+        }
+        throw std::runtime_error("設定セット「" + shownName.toStdString() + "」を読めません（" +
+                                 cause + "）");
+    }
+    // As if the user had typed them: the preview follows, and VARDIN.ini
+    // takes them at close.
+    ShowValues(inputs);
+    if (read.utf8) {
+        StaticText1->setText(
+            QStringLiteral("設定セット「%1」をUTF-8として読みました").arg(shownName));
+    }
+}
+
+void TForm1::SetSaveClick() {
+    if (AppFolder.empty()) {
+        return;  // FormCreate found no folder to keep anything in
+    }
+    QStringList names;
+    for (int i = 0; i < SetsBox->count(); ++i) {
+        names << SetsBox->itemText(i);
+    }
+    const std::optional<QString> typed = dialogs_.AskSetName(this, names, SetsBox->currentText());
+    if (!typed) {
+        return;
+    }
+    const SetName name = CheckSetName(typed->toStdString());
+    if (name.problem) {
+        throw std::runtime_error(SetNameMessage(*name.problem));
+    }
+    const SjisString path = SetFilePath(SetFolder(), name.sjis);
+    const std::optional<Utf8String> utf8 = FileSystemPath(path);
+    if (utf8 && QFileInfo::exists(ToQt(*utf8)) &&
+        !dialogs_.AskYesNo(this, QStringLiteral("設定セット「%1」はすでにあります。今の入力で"
+                                                "置き換えますか？\n\n元の設定は %2 として残ります")
+                                     .arg(*typed, FileNameOf(SetBackupPath(path))))) {
+        return;
+    }
+    try {
+        SaveSet(path, CurrentValues().inputs);
+    } catch (const SettingsWriteError& error) {
+        ShowSets();
+        Utf8String text = error.what();
+        if (error.cause() != 0) {
+            text += "（" + FileErrorReason(error.cause()) + "）";
+        }
+        throw std::runtime_error(text);
+    }
+    ShowSets(name.sjis);
+}
+
+void TForm1::SetDeleteClick() {
+    const int index = SetsBox->currentIndex();
+    if (index < 0 || AppFolder.empty()) {
+        return;
+    }
+    const QString shownName = SetsBox->itemText(index);
+    const SjisString path = SetFilePath(SetFolder(), Taken(shownName));
+    const QString backup = FileNameOf(SetBackupPath(path));
+    if (!dialogs_.AskYesNo(this, QStringLiteral("設定セット「%1」を削除しますか？\n\n"
+                                                "ファイルは %2 として残ります")
+                                     .arg(shownName, backup))) {
+        return;
+    }
+    const int error = DeleteSet(path);
+    ShowSets();
+    if (error != 0) {
+        throw std::runtime_error("設定セット「" + shownName.toStdString() + "」を削除できません（" +
+                                 FileErrorReason(error) + "）");
+    }
 }
 
 void TForm1::Edit3KeyPress(QString& key) {

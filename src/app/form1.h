@@ -97,6 +97,13 @@ public:
     QFileDialog* SaveDialog1;
     // Opens the preview of what the settings would convert (right of TX#).
     QPushButton* PreviewButton;
+    // The settings sets, in the strip between the second group box and the
+    // status line: the list (choosing one loads it), save and delete.
+    QWidget* SetsPanel;
+    QLabel* SetsLabel;
+    QComboBox* SetsBox;
+    QPushButton* SetSaveButton;
+    QPushButton* SetDeleteButton;
 
     // The executable's folder followed by "/"; empty until FormCreate.
     SjisString AppFolder;
@@ -109,6 +116,13 @@ public:
     void Button1Click();
     void Edit3KeyPress(QString& key);
     void PreviewClick();
+    // Loads the set at `index` of SetsBox into the controls.
+    void SetChosen(int index);
+    void SetSaveClick();
+    void SetDeleteClick();
+    // Lists the sets of the settings' folder, `selected` (code page 932)
+    // chosen when it is among them.
+    void ShowSets(const SjisString& selected = SjisString());
 
     // Every input and the window's position, as the controls hold them now.
     WindowSettings CurrentValues() const;
@@ -136,6 +150,9 @@ protected:
 
 private:
     void BuildControls();
+    void BuildSetControls();
+    // The folder the sets live in: VARDIN.ini's.
+    SjisString SetFolder() const;
     void SetTabOrder();
 
     FormDialogs& dialogs_;

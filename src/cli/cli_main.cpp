@@ -148,6 +148,24 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
         return kConverted;
     }
     const Reporter report(terminal, language, options.quiet);
+    if (options.profiles) {
+        try {
+            // The names only, one a line, whatever --quiet says: they are
+            // what was asked for.
+            for (const Utf8String& name : SetsBesideDatabase(options, workingFolder, language)) {
+                std::fprintf(terminal.out, "%s\n", name.c_str());
+            }
+        } catch (const CliError& error) {
+            report.Error(error.what());
+            return error.code();
+        }
+        if (std::fflush(terminal.out) != 0 || std::ferror(terminal.out) != 0) {
+            report.Error(Say(language, {"the list could not be written to standard output",
+                                        "一覧を標準出力に書き込めませんでした"}));
+            return kOutputError;
+        }
+        return kConverted;
+    }
 
     std::optional<RunInputs> inputs;
     try {

@@ -122,6 +122,10 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             options.hamlog = value();
         } else if (name == "--settings") {
             options.settings = value();
+        } else if (name == "--profile") {
+            options.profile = value();
+        } else if (name == "--profiles") {
+            flag(options.profiles);
         } else if (name == "-o" || name == "--output") {
             options.output = value();
         } else if (name == "--from") {
@@ -202,6 +206,15 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
                     {"--no-search cannot be given with --search or --in",
                      "--no-search は --search や --in と同時に指定できません"},
                     "");
+    }
+    if (options.profile && options.settings) {
+        throw Usage(language,
+                    {"--profile and --settings cannot be given together",
+                     "--profile と --settings は同時に指定できません"},
+                    "");
+    }
+    if (options.profiles) {
+        return options;
     }
     if (!options.list && (!options.output || options.output->empty())) {
         throw Usage(language,

@@ -41,6 +41,10 @@ struct CliOptions {
     bool noSearch = false;
     std::optional<Utf8String> hamlog;
     std::optional<Utf8String> settings;
+    // --profile: the settings set of that name beside the database instead
+    // of VARDIN.ini; --profiles: list the sets there, nothing else.
+    std::optional<Utf8String> profile;
+    bool profiles = false;
     std::optional<Utf8String> output;
     std::optional<std::int32_t> from;
     std::optional<std::int32_t> to;
@@ -72,7 +76,8 @@ struct CliOptions {
 // options (what follows is an argument even when it starts with "-"). Throws CliError
 // (usage error) for an unknown option or argument, a missing or bad value
 // (numbers by the rule of the window's box they stand for), a missing output
-// or "-o -" (unless --help, --version or --list) and options that contradict.
+// or "-o -" (unless --help, --version, --list or --profiles) and options that
+// contradict.
 CliOptions ParseOptions(const std::vector<std::string>& arguments, Language language);
 
 }  // namespace vardin::cli

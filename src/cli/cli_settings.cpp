@@ -13,6 +13,7 @@
 #include "hamlog50/hamlog50.h"
 #include "settings/field_rules.h"
 #include "settings/profile_file.h"
+#include "settings/settings_sets.h"
 #include "settings/window_settings.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
@@ -129,7 +130,60 @@ Database FindDatabase(const Utf8String& given, Language language) {
             PathInSjis(file, kDatabaseError, language)};
 }
 
+std::vector<Utf8String> SetNames(const SjisString& folder) {
+    std::vector<Utf8String> names;
+    for (const SjisString& name : ListSets(folder)) {
+        names.push_back(SjisToUtf8Lossy(name));
+    }
+    return names;
+}
+
+// A folder as the user would write it: "/a/./" is "/a/".
+Utf8String ShownFolder(Utf8String folder) {
+    if (folder.size() > 3 && folder.ends_with("/./")) {
+        folder.resize(folder.size() - 2);
+    }
+    return folder;
+}
+
+// The set --profile names, or a usage error: a name no set can have, or no
+// set of that name (the sets there are named).
+SjisString SetPath(const Utf8String& name, const SjisString& folder, Language language) {
+    const SetName checked = CheckSetName(name);
+    if (checked.problem) {
+        throw CliError(kUsageError, SetNameMessage(*checked.problem));
+    }
+    const SjisString path = SetFilePath(folder, checked.sjis);
+    struct stat status {};
+    const std::optional<Utf8String> utf8 = FileSystemPath(path);
+    if (utf8 && ::stat(utf8->c_str(), &status) == 0) {
+        return path;  // read, or refused for what it is, as a --settings file
+    }
+    const auto quoted = [language](const Utf8String& text) {
+        return Say(language, {"\"", "「"}) + text + Say(language, {"\"", "」"});
+    };
+    Utf8String listed;
+    for (const Utf8String& other : SetNames(folder)) {
+        listed += (listed.empty() ? Utf8String() : Say(language, {", ", "、"})) + quoted(other);
+    }
+    throw CliError(
+        kUsageError,
+        Say(language, {"no settings set ", "設定セット"}) + quoted(name) +
+            Say(language, {" in ", "は "}) + ShownFolder(SjisToUtf8Lossy(folder)) +
+            Say(language, {" (", " にありません（"}) +
+            (listed.empty() ? Say(language, {"there is none there", "セットはありません"})
+                            : Say(language, {"the sets there: ", "あるセット: "}) + listed) +
+            Say(language, {")", "）"}));
+}
+
 }  // namespace
+
+std::vector<Utf8String> SetsBesideDatabase(const CliOptions& options,
+                                           const Utf8String& workingFolder, Language language) {
+    return SetNames(
+        FindDatabase(Absolute(options.hamlog.value_or("."), workingFolder, language), language)
+            .folder);
+}
 
 SjisString AsWindowTakesIt(const SjisString& sjis) {
     return Utf8ToSjisLossy(SjisToUtf8Lossy(sjis));
@@ -145,14 +199,18 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     if (options.settings) {
         settingsShown = Absolute(*options.settings, workingFolder, language);
         settingsPath = PathInSjis(settingsShown, kUsageError, language);
+    } else if (options.profile) {
+        settingsPath = SetPath(*options.profile, SetFolderOf(settingsPath), language);
+        settingsShown = SjisToUtf8Lossy(settingsPath);
     }
 
     // The window's first start, then the settings file, then the boxes.
     WindowSettings values = DesignValues(database.folder);
     const ProfileRead read = LoadSettings(settingsPath, values);
-    // Without --settings a missing file means the first-start values.
+    // Without --settings or --profile a missing file means the first-start
+    // values.
     if (read.status != ProfileRead::Status::Read &&
-        (options.settings || read.status != ProfileRead::Status::Missing)) {
+        (options.settings || options.profile || read.status != ProfileRead::Status::Missing)) {
         Utf8String cause;
         switch (read.status) {
             case ProfileRead::Status::NotRegular:

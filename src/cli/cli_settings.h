@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "cli/cli_options.h"
 #include "formats/conversion_settings.h"
@@ -29,6 +30,12 @@ struct RunInputs {
 // error).
 RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFolder,
                          Language language);
+
+// The names of the settings sets beside the database (UTF-8, in the order
+// the window lists them). Throws CliError as BuildRunInputs does for the
+// database.
+std::vector<Utf8String> SetsBesideDatabase(const CliOptions& options,
+                                           const Utf8String& workingFolder, Language language);
 
 // A text as an edit box hands it back after the program put it there: shown
 // in Unicode, taken again in code page 932, a character it cannot hold

@@ -126,6 +126,20 @@ constexpr RunText kRunTexts[] = {
      "the fixed sent number \"{}\" was written as \"{}\", cut by its first column and number "
      "of columns"},
     {"通常のファイルではありません: not a regular file", "not a regular file"},
+    // A settings set's name that is refused.
+    {"設定セットの名前がありません", "the settings set has no name"},
+    {"設定セットの名前に制御文字（NUL、改行、タブなど）は使えません",
+     "a settings set's name cannot hold control characters (NUL, line breaks, tabs...)"},
+    {"設定セットの名前に「{}」は使えません（ファイル名に使えない文字 / \\ < > : \" | ? *）",
+     "a settings set's name cannot hold \"{}\" (file names cannot hold / \\ < > : \" | ? *)"},
+    {"設定セットの名前をShift-JISで表せません",
+     "a settings set's name must have an exact Shift-JIS form"},
+    {"設定セットの名前の「{}」はShift-JISで表せません",
+     "\"{}\" of the settings set's name has no Shift-JIS form"},
+    {"設定セットの名前の末尾に「.」や空白は使えません",
+     "a settings set's name cannot end in \".\" or a blank"},
+    {"設定セットの名前が長すぎます（Shift-JISとUTF-8でそれぞれ {} バイトまで）",
+     "the settings set's name is too long (at most {} bytes in Shift-JIS and in UTF-8 alike)"},
     // Parts of the texts above.
     {"UTC の", "UTC "},
     {"日本時間の", "Japan time "},

@@ -64,6 +64,19 @@ public:
         closeQuestions << errorText;
         return closeWithoutSavingAnswer;
     }
+    // The name the set is saved under; nullopt cancels.
+    std::optional<QString> setNameAnswer;
+    QStringList setNameOffers;  // the names offered each time it was asked
+    std::optional<QString> AskSetName(QWidget*, const QStringList& names, const QString&) override {
+        setNameOffers << names.join(QLatin1Char('|'));
+        return setNameAnswer;
+    }
+    bool yesNoAnswer = true;
+    QStringList yesNoQuestions;
+    bool AskYesNo(QWidget*, const QString& question) override {
+        yesNoQuestions << question;
+        return yesNoAnswer;
+    }
 };
 
 class FakeErrorBox final : public ErrorBox {
