@@ -192,10 +192,22 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     }
     const int column = index.column();
     if (const PreviewSkip* skip = SkipAt(row)) {
-        if (column == kNumber) {
-            return skip->number;
+        // What the record holds of its own, so the user knows which QSO it was.
+        const PreviewTexts t = preview_->Texts(*skip);
+        switch (column) {
+            case kNumber:
+                return skip->number;
+            case kDate:
+                return FromSjis(t.date);
+            case kTime:
+                return FromSjis(t.time);
+            case kCall:
+                return FromSjis(t.call);
+            case kProblem:
+                return ProblemText(row);
+            default:
+                return {};
         }
-        return column == kProblem ? QVariant(ProblemText(row)) : QVariant();
     }
     const PreviewQso& qso = *QsoAt(row);
     const PreviewTexts t = preview_->Texts(qso);
@@ -249,7 +261,8 @@ void PreviewModel::sort(int column, Qt::SortOrder order) {
     };
     const auto text = [&](std::int32_t ref) -> std::string_view {
         if (ref < 0) {
-            return {};
+            return column == kCall ? p.Texts(p.skipped[static_cast<std::size_t>(~ref)]).call
+                                   : std::string_view();
         }
         const PreviewQso& q = p.qsos[static_cast<std::size_t>(ref)];
         const PreviewTexts t = p.Texts(q);

@@ -76,6 +76,11 @@ TEST_F(PreviewDialogTest, ButtonOpensTheSamplesQsosAsTheConversionWritesThem) {
     ASSERT_EQ(d.model->rowCount(), 50);
     EXPECT_EQ(d.model->ProblemText(48), QStringLiteral("検索ワードなし"));
     EXPECT_EQ(d.model->ProblemText(49), QStringLiteral("検索ワードなし"));
+    // A record left out still shows which QSO it is.
+    EXPECT_EQ(Cell(d, 48, PreviewModel::kDate), QStringLiteral("24/06/16"));
+    EXPECT_EQ(Cell(d, 48, PreviewModel::kTime), QStringLiteral("00:15U"));
+    EXPECT_EQ(Cell(d, 48, PreviewModel::kCall), QStringLiteral("KH6/W1AW"));
+    EXPECT_EQ(Cell(d, 48, PreviewModel::kBand), QString());
     EXPECT_EQ(d.model->data(d.model->index(49, PreviewModel::kCall), Qt::BackgroundRole).isValid(),
               true);
 
