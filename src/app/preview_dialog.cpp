@@ -367,6 +367,7 @@ QString PreviewModel::Tsv(const QModelIndexList& indexes) const {
 // What one piece of background work shares with the dialog.
 struct PreviewDialog::Job {
     std::atomic<bool> cancel{false};
+    std::atomic<bool> dropped{false};  // its result will not be shown
     std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
@@ -391,6 +392,9 @@ public:
         return job_->clock ? job_->clock() : std::chrono::steady_clock::now();
     }
     bool Cancelled() override { return job_->cancel.load(std::memory_order_relaxed); }
+    // False once nothing will show the result: work still to do on it is
+    // left out, so the window waiting for the end waits no longer.
+    bool ResultWanted() const { return !job_->dropped.load(); }
 
 private:
     PreviewDialog& dialog_;
@@ -557,13 +561,13 @@ void PreviewDialog::Refresh() {
     }
     const ConversionSettings settings = settings_();
     HamlogAccess& library = library_;
-    StartWork([this, settings, &library](PreviewProgress& progress) -> Finish {
+    StartWork([this, settings, &library](WorkerProgress& progress) -> Finish {
         // Only the preview's own reader is used here: the window's run opens
         // its own, and the library keeps its state in the reader's block.
         std::int32_t opened = 0;
         std::optional<Preview> preview = BuildPreview(settings, library, progress, &opened);
         std::shared_ptr<MarkedPreview> marked;
-        if (preview) {
+        if (preview && progress.ResultWanted()) {
             marked = std::make_shared<MarkedPreview>(MarkDupes(std::move(*preview)));
         }
         return [this, settings, opened, marked] { ShowResult(settings, opened, marked); };
@@ -614,6 +618,7 @@ bool PreviewDialog::StopWork() {
     if (watcher_ == nullptr) {
         return false;
     }
+    job_->dropped = true;
     job_->cancel = true;
     watcher_->waitForFinished();
     // Deleted now, its end is never reported.
@@ -750,7 +755,7 @@ void PreviewDialog::PeriodToRange() {
     model->SetPeriod(period);
     const SjisString databasePath = settings_().DatabasePath;
     HamlogAccess& library = library_;
-    StartWork([this, period, databasePath, &library](PreviewProgress& progress) -> Finish {
+    StartWork([this, period, databasePath, &library](WorkerProgress& progress) -> Finish {
         const std::optional<RecordNumbers> found =
             RecordsInPeriod(databasePath, library, period, progress);
         if (progress.Cancelled()) {

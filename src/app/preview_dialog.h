@@ -148,7 +148,7 @@ private:
     class WorkerProgress;
     // What the dialog does with the work's result, on its own thread.
     using Finish = std::function<void()>;
-    using Work = std::function<Finish(PreviewProgress&)>;
+    using Work = std::function<Finish(WorkerProgress&)>;
     // Runs `work` on a worker thread; its Finish runs here when it ends.
     void StartWork(Work work);
     void WorkEnded();
