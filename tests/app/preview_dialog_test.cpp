@@ -310,7 +310,7 @@ TEST_F(PreviewDialogTest, OpensBesideTheWindowWithColumnsAsWideAsTheirContent) {
         EXPECT_GE(d.table->columnWidth(column), header->sectionSizeHint(column));
         before += d.table->columnWidth(column);
     }
-    // Sized to content, the date column is narrower than the call column.
+    // Sized to content, the time column is narrower than the call column.
     EXPECT_LT(d.table->columnWidth(PreviewModel::kTime), d.table->columnWidth(PreviewModel::kCall));
     const int viewport = d.table->viewport()->width();
     EXPECT_LT(before, viewport);
