@@ -389,9 +389,15 @@ void TForm1::BuildControls() {
         QStringLiteral("YYYY_コンテスト名称.ZLO のファイル名で変換結果を保存します"));
 
     connect(Button4, &QPushButton::clicked, this, [this] {
+        // A preview being made stops first, so the run never runs inside
+        // other work; it is made again once the run has ended.
+        const bool previewStopped = preview_ != nullptr && preview_->StopWork();
         {
             const QScopedValueRollback<bool> running(running_, true);
             ReportErrors(errorBox_, [this] { Button4Click(); });
+        }
+        if (previewStopped && !afterStop_ && !closeAfterRun_) {
+            preview_->Refresh();
         }
         if (afterStop_) {
             std::exchange(afterStop_, nullptr)();
@@ -621,6 +627,11 @@ void TForm1::PreviewClick() {
         preview_->WatchInputs(this);
         preview_->mayRefresh = [this] { return !running_; };
     }
+    if (!preview_->isVisible()) {
+        // Beside the window, leaving the record range and ⑧ in sight.
+        const QRect range = Label5->geometry().united(Edit2->geometry());
+        preview_->PlaceBeside(*this, {range.translated(GroupBox2->pos()), Button4->geometry()});
+    }
     preview_->show();
     preview_->raise();
     preview_->activateWindow();
@@ -775,6 +786,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
         if (dialogs_.AskCloseWithoutSaving(this, ErrorBoxText(text))) {
             event->accept();
         }
+    }
+    // No preview work outlives the window.
+    if (event->isAccepted() && preview_ != nullptr) {
+        preview_->StopWork();
     }
 }
 

@@ -200,6 +200,14 @@ TEST(Preview, BadDateStopsWhereTheRunStops) {
     EXPECT_EQ(preview->stopMessage, "日付に変換できない値が渡されました");
     ASSERT_FALSE(preview->skipped.empty());
     EXPECT_EQ(preview->skipped.back().reason, SkipReason::BadDate);
+    // The record stopped on shows what it holds; the deleted one before it
+    // has nothing to show.
+    const PreviewTexts stopped = preview->Texts(preview->skipped.back());
+    EXPECT_EQ(stopped.date, "24/02/30");
+    EXPECT_EQ(stopped.time, "21:14J");
+    EXPECT_EQ(stopped.call, "JE1XYZ");
+    EXPECT_EQ(preview->skipped.front().reason, SkipReason::Deleted);
+    EXPECT_TRUE(preview->Texts(preview->skipped.front()).call.empty());
     EXPECT_EQ(window.status, "レコード番号 4 で変換を中止しました");
 }
 
