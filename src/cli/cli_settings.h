@@ -8,6 +8,7 @@
 
 #include "cli/cli_options.h"
 #include "formats/conversion_settings.h"
+#include "places/hamlog_search.h"
 #include "text/bytes.h"
 
 namespace vardin::cli {
@@ -17,18 +18,22 @@ struct RunInputs {
     SjisString output;  // the full path, code page 932
     // Said once before the run: the settings file was read as UTF-8.
     std::optional<Utf8String> settingsNote;
+    // Said once before the run, on standard error: the HAMLOG folder taken
+    // when neither --hamlog nor the current folder named it.
+    std::optional<Utf8String> folderNote;
 };
 
 // `workingFolder`: the process's current folder (UTF-8), which relative paths
-// start from. Reads the settings file (never writes it). Throws CliError: a
-// text or path that code page 932 cannot spell exactly, a text the window's
-// box would not take (its field rule) or a settings file that cannot be read
-// or is not a regular file of at most 1 MiB (usage error), a
-// database path that cannot name a HAMLOG database (database error), an
-// output that cannot be spelled or, without `force`, already exists (output
+// start from. Without --hamlog the database is the one in the current folder,
+// else in the folder used last, else in the only HAMLOG folder of `places`'
+// Wine prefixes; several found is a usage error that lists them. Reads the settings file (never
+// writes it). Throws CliError: a text or path that code page 932 cannot spell exactly, a text the
+// window's box would not take (its field rule) or a settings file that cannot be read or is not a
+// regular file of at most 1 MiB (usage error), a database path that cannot name a HAMLOG database
+// (database error), an output that cannot be spelled or, without `force`, already exists (output
 // error).
 RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFolder,
-                         Language language);
+                         Language language, const UserPlaces& places);
 
 // A text as an edit box hands it back after the program put it there: shown
 // in Unicode, taken again in code page 932, a character it cannot hold

@@ -25,9 +25,10 @@ struct Outcome {
 class ProgramRun {
 public:
     // `errFd` and `outFd`, when given, become standard error and output
-    // instead of a file.
+    // instead of a file; `environment` ("NAME=value") is added to LANG.
     ProgramRun(const std::vector<std::string>& arguments, const std::string& folder,
-               const std::string& language = "C", int errFd = -1, int outFd = -1) {
+               const std::string& language = "C", int errFd = -1, int outFd = -1,
+               std::vector<std::string> environment = {}) {
         const std::string outPath = logs_ / "out";
         const std::string errPath = logs_ / "err";
         std::vector<std::string> argv = {VARDIN_CONVERT};
@@ -37,8 +38,12 @@ public:
             args.push_back(a.data());
         }
         args.push_back(nullptr);
-        std::string lang = "LANG=" + language;
-        char* env[] = {lang.data(), nullptr};
+        environment.push_back("LANG=" + language);
+        std::vector<char*> env;
+        for (std::string& variable : environment) {
+            env.push_back(variable.data());
+        }
+        env.push_back(nullptr);
         pid_ = ::fork();
         if (pid_ == 0) {
             const int out =
@@ -50,7 +55,7 @@ public:
             }
             ::dup2(out, STDOUT_FILENO);
             ::dup2(err, STDERR_FILENO);
-            ::execve(args[0], args.data(), env);
+            ::execve(args[0], args.data(), env.data());
             ::_exit(127);
         }
     }
