@@ -61,7 +61,7 @@ namespace {
 const char* const kFolderStatus = "HAMLOGフォルダー: ";
 const char* const kNoFolderStatus = "HAMLOGのフォルダーを右上の欄で選んで下さい";
 const char* const kOtherFolderItem = "別のフォルダーを選ぶ…";
-const char* const kNoFolderChosen = "（HAMLOGフォルダー未選択）";
+const char* const kNoFolderChosen = "（未選択）";
 
 QString ToQt(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -559,6 +559,8 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     ProfileRead read;
     if (!HamlogFolder.empty()) {
         read = LoadSettings(SettingsFilePath(HamlogFolder), values);
+    } else {
+        values.inputs.Power = design.Power;  // what a load selects when none is stored
     }
     ShowHamlogFolder();
     if (read.utf8) {

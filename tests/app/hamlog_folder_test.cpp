@@ -128,6 +128,7 @@ TEST(HamlogFolder, OrderOwnFolderArgumentLastUsedOneFoundSeveralNone) {
             EXPECT_EQ(f.Edit4->text(), "");
             EXPECT_EQ(f.StaticText1->text(), "HAMLOGのフォルダーを右上の欄で選んで下さい");
             EXPECT_EQ(f.HamlogFolderBox->currentIndex(), -1);
+            EXPECT_EQ(f.ComboBox1->currentText(), "M");  // the first start's inputs
         }
         // The settings go back where they came from; with no folder, nowhere.
         PutText(f.Edit17, "saved");
