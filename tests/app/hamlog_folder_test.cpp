@@ -193,6 +193,21 @@ TEST_F(HamlogFolderTest, TheFolderBoxOffersRecentAndFoundFoldersAndAnother) {
     emit box.activated(box.count() - 1);
     EXPECT_EQ(InUse(), copy + "/");
     EXPECT_EQ(f.Edit17->text(), "copy memo");
+
+    // Settings the folder left cannot keep: the window stays there, the
+    // typed values kept, and says why.
+    if (!home.MakeUnwritable(copy.toStdString() + "/VARDIN.ini")) {
+        SkipRow("unwritable settings", "this file system cannot make a file unwritable");
+        return;
+    }
+    PutText(f.Edit17, "typed");
+    emit box.activated(2);
+    EXPECT_EQ(InUse(), copy + "/");
+    EXPECT_EQ(f.Edit17->text(), "typed");
+    ASSERT_EQ(errorBox.shown.size(), 1);
+    EXPECT_TRUE(errorBox.shown.front().contains("VARDIN.ini"))
+        << errorBox.shown.front().toStdString();
+    home.MakeWritable(copy.toStdString() + "/VARDIN.ini");
 }
 
 }  // namespace
