@@ -24,14 +24,16 @@ struct RunInputs {
 };
 
 // `workingFolder`: the process's current folder (UTF-8), which relative paths
-// start from. Without --hamlog the database is the one in the current folder,
-// else in the folder used last, else in the only HAMLOG folder of `places`'
-// Wine prefixes; several found is a usage error that lists them. Reads the settings file (never
-// writes it). Throws CliError: a text or path that code page 932 cannot spell exactly, a text the
-// window's box would not take (its field rule) or a settings file that cannot be read or is not a
-// regular file of at most 1 MiB (usage error), a database path that cannot name a HAMLOG database
-// (database error), an output that cannot be spelled or, without `force`, already exists (output
+// start from. Reads the settings file (never writes it). Throws CliError: a
+// text or path that code page 932 cannot spell exactly, a text the window's
+// box would not take (its field rule) or a settings file that cannot be read
+// or is not a regular file of at most 1 MiB (usage error), a
+// database path that cannot name a HAMLOG database (database error), an
+// output that cannot be spelled or, without `force`, already exists (output
 // error).
+// Without --hamlog the database is the one in the current folder, else in
+// the folder used last, else in the only HAMLOG folder of `places`' Wine
+// prefixes; several found is a usage error that lists them.
 RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFolder,
                          Language language, const UserPlaces& places);
 
