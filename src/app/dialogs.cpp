@@ -1,15 +1,19 @@
 #include "app/dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTranslator>
+#include <QUrl>
 
 #include "text/bytes.h"
 #include "text/codepage.h"
@@ -62,6 +66,35 @@ void FitOnScreen(QWidget& dialog) {
 std::optional<QString> QtFormDialogs::AskSaveFile(QFileDialog& dialog,
                                                   const QString& proposedName) {
     dialog.selectFile(proposedName);
+    FitOnScreen(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtFormDialogs::AskHamlogFolder(QWidget* parent, const QString& explanation,
+                                                      const QStringList& found) {
+    QFileDialog dialog(parent,
+                       QStringLiteral("VARDIN            HAMLOGのフォルダーを選んで下さい"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    // The folders found stand in the side list, the first one open.
+    QList<QUrl> side;
+    for (const QString& folder : found) {
+        side.append(QUrl::fromLocalFile(folder));
+    }
+    side.append(QUrl::fromLocalFile(QDir::homePath()));
+    dialog.setSidebarUrls(side);
+    dialog.setDirectory(found.isEmpty() ? QDir::homePath() : found.constFirst());
+    // Qt's own dialog lays itself out in a grid; the explanation goes under it.
+    auto* label = new QLabel(explanation, &dialog);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
+    }
     FitOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;

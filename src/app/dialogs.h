@@ -41,6 +41,11 @@ public:
     // A yes/no question: caption "VARDIN", question icon; true for "はい".
     // "いいえ" is the default and the escape answer.
     virtual bool AskYesNo(QWidget* parent, const QString& question) = 0;
+    // A folder dialog for HAMLOG's folder, `explanation` shown in it (which
+    // places were searched), `found` offered beside the folders; the chosen
+    // folder, or nullopt when the user cancels.
+    virtual std::optional<QString> AskHamlogFolder(QWidget* parent, const QString& explanation,
+                                                   const QStringList& found) = 0;
 };
 
 // The standard error box: caption "VARDIN", error icon, one OK button.
@@ -75,6 +80,8 @@ public:
     std::optional<QString> AskSetName(QWidget* parent, const QStringList& names,
                                       const QString& proposed) override;
     bool AskYesNo(QWidget* parent, const QString& question) override;
+    std::optional<QString> AskHamlogFolder(QWidget* parent, const QString& explanation,
+                                           const QStringList& found) override;
 };
 
 // The question that follows the error text in AskCloseWithoutSaving's box.

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QVariant>
 #include <algorithm>
@@ -33,6 +35,8 @@
 #include "app/window_place.h"
 #include "convert/conversion_run.h"
 #include "convert/log_format.h"
+#include "places/hamlog_folder.h"
+#include "places/recent_folders.h"
 #include "settings/field_rules.h"
 #include "settings/settings_error.h"
 #include "settings/settings_sets.h"
@@ -60,6 +64,12 @@ const char* const kWindowTitle = " VARDIN " VARDIN_TITLE_VERSION
                                  "( Use Hamlog50.dll )";
 
 namespace {
+
+// The window's own texts about the HAMLOG folder.
+const char* const kFolderStatus = "HAMLOGフォルダー: ";
+const char* const kNoFolderStatus = "HAMLOGのフォルダーを右上の欄で選んで下さい";
+const char* const kOtherFolderItem = "別のフォルダーを選ぶ…";
+const char* const kNoFolderChosen = "（未選択）";
 
 QString ToQt(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -307,6 +317,18 @@ void TForm1::BuildControls() {
         QStringLiteral("ファイルを書かずに、変換されるQSOと件数・注意を一覧します"));
 
     BuildSetControls();
+    // In row ①'s free space, over the hidden paths (which take no room).
+    HamlogFolderLabel = MakeLabel(GroupBox2, QStringLiteral("HAMLOG"), 305, 28, 44, 13);
+    HamlogFolderBox = Place<QComboBox>(GroupBox2, 352, 24, 190, 21);
+    HamlogFolderBox->setObjectName(QStringLiteral("HamlogFolderBox"));
+    HamlogFolderBox->setEditable(false);
+    HamlogFolderBox->setPlaceholderText(QString::fromUtf8(kNoFolderChosen));
+    HamlogFolderBox->setToolTip(QStringLiteral(
+        "使うHAMLOGのフォルダーです（VARDIN.iniもここに保存）。別のフォルダーや最近の"
+        "フォルダーを選べます"));
+    HamlogFolderLabel->setBuddy(HamlogFolderBox);
+    connect(HamlogFolderBox, &QComboBox::activated, this,
+            [this](int index) { ReportErrors(errorBox_, [&] { HamlogFolderChosen(index); }); });
 
     Button4 = Place<QPushButton>(this, 416, 319, 111, 34);
     Button4->setText(QStringLiteral("⑧ 変換実行"));
@@ -462,6 +484,8 @@ void TForm1::SetTabOrder() {
     }
     // The preview comes before the conversion it shows.
     setTabOrder(Button1, PreviewButton);
+    // The folder ends row ①.
+    setTabOrder(Edit2, HamlogFolderBox);
     // The sets come last, right after the convert button (and just before
     // the first input, going back).
     setTabOrder(Button4, SetsBox);
@@ -532,7 +556,55 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
             executablePath);
     }
     AppFolder = AppFolderOf(*sjisExecutable);
-    const ConversionSettings design = DesignValues(AppFolder).inputs;
+    HamlogFolder = AppFolder;
+    if (places_) {
+        const Utf8String ownFolder = executablePath.substr(0, executablePath.rfind('/') + 1);
+        const FolderChoice choice = ChooseHamlogFolder(ownFolder, folderArgument_, *places_);
+        found_ = choice.found;
+        if (choice.source == FolderSource::Given || choice.source == FolderSource::LastUsed) {
+            found_ = FindHamlogFolders(*places_);  // offered in the folder box
+        }
+        if (choice.givenRefused) {
+            errorBox_.Show(ErrorBoxText("指定されたフォルダーに Hamlog.hdb がありません: " +
+                                        *folderArgument_));
+        }
+        std::optional<Utf8String> chosen;
+        switch (choice.source) {
+            case FolderSource::StartFolder:
+                break;
+            case FolderSource::Given:
+            case FolderSource::LastUsed:
+            case FolderSource::OnlyFound:
+                chosen = choice.folder;
+                break;
+            case FolderSource::SeveralFound:
+            case FolderSource::NoneFound:
+                // Asked once, at the first start; later the folder box is there.
+                if (choice.recent.empty()) {
+                    chosen = AskForHamlogFolder(choice.found);
+                }
+                break;
+        }
+        if (choice.source != FolderSource::StartFolder) {
+            ownFolder_ = false;
+            const std::optional<SjisString> sjis =
+                chosen ? Utf8ToSjis(*chosen + "/") : std::nullopt;
+            HamlogFolder = sjis.value_or(SjisString());
+            if (chosen && !sjis) {
+                errorBox_.Show(ErrorBoxText(
+                    "HAMLOGのフォルダー名をShift-JISで表せないため使えません: " + *chosen));
+            } else if (chosen) {
+                RememberFolder(*places_, *chosen);
+            }
+        }
+    }
+    // Without a HAMLOG folder the program's own folder gives the paths, and
+    // no settings file is read or saved.
+    const SjisString& folder = HamlogFolder.empty() ? AppFolder : HamlogFolder;
+    ConversionSettings design = DesignValues(folder).inputs;
+    if (HamlogFolder.empty()) {
+        design.DatabasePath.clear();
+    }
     PutText(Edit4, Shown(design.DatabasePath));
 
     WindowSettings values = CurrentValues();
@@ -544,7 +616,13 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     constexpr std::int32_t kNotStored = std::numeric_limits<std::int32_t>::min();
     values.PosX = kNotStored;
     values.PosY = kNotStored;
-    const ProfileRead read = LoadSettings(SettingsFilePath(AppFolder), values);
+    ProfileRead read;
+    if (!HamlogFolder.empty()) {
+        read = LoadSettings(SettingsFilePath(HamlogFolder), values);
+    } else {
+        values.inputs.Power = design.Power;  // what a load selects when none is stored
+    }
+    ShowHamlogFolder();
     if (read.status == ProfileRead::Status::BadText) {
         // The values it could read are used, but the file is the user's to
         // mend: it is saved over only once the user has changed a setting.
@@ -573,13 +651,153 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
 }
 
 void TForm1::FormClose() {
-    if (AppFolder.empty()) {
-        return;  // FormCreate found no folder to keep the settings in
+    if (HamlogFolder.empty()) {
+        return;  // no folder to keep the settings in
     }
     if (unchangedSince_ && CurrentValues().inputs == *unchangedSince_) {
         return;  // the settings file did not read whole and nothing was changed
     }
-    SaveSettings(SettingsFilePath(AppFolder), CurrentValues());
+    SaveSettings(SettingsFilePath(HamlogFolder), CurrentValues());
+}
+
+void TForm1::UsePlaces(const UserPlaces& places, std::optional<Utf8String> folderArgument) {
+    places_ = places;
+    folderArgument_ = std::move(folderArgument);
+}
+
+void TForm1::OpenHamlogFolder(const Utf8String& folder) {
+    const std::optional<Utf8String> hamlog = HamlogFolderOf(folder);
+    if (!hamlog) {
+        throw std::runtime_error("選んだフォルダーに Hamlog.hdb がありません: " + folder);
+    }
+    const std::optional<SjisString> sjis = Utf8ToSjis(*hamlog == "/" ? *hamlog : *hamlog + "/");
+    if (!sjis) {
+        throw std::runtime_error("HAMLOGのフォルダー名をShift-JISで表せないため使えません: " +
+                                 *hamlog);
+    }
+    // The folder left keeps its settings; if they cannot be saved the user
+    // stays there, nothing lost.
+    FormClose();
+    HamlogFolder = *sjis;
+    ownFolder_ = false;
+    WindowSettings values = DesignValues(HamlogFolder);
+    values.PosX = pos().x();
+    values.PosY = pos().y();
+    const ProfileRead read = LoadSettings(SettingsFilePath(HamlogFolder), values);
+    ShowValues(values.inputs);
+    unchangedSince_.reset();
+    if (places_) {
+        RememberFolder(*places_, *hamlog);
+    }
+    ShowHamlogFolder();
+    if (read.status == ProfileRead::Status::BadText) {
+        StaticText1->setText(
+            QString::fromUtf8(read.marked ? kSettingsNotUtf8 : kSettingsNeitherEncoding)
+                .replace(QStringLiteral("{line}"), QString::number(read.badLine)));
+        unchangedSince_ = CurrentValues().inputs;
+    } else if (read.utf8) {
+        StaticText1->setText(QString::fromUtf8(kSettingsReadAsUtf8));
+    }
+    ShowSets();
+}
+
+void TForm1::HamlogFolderChosen(int index) {
+    const QVariant folder = HamlogFolderBox->itemData(index);
+    std::optional<Utf8String> chosen;
+    if (folder.isValid()) {
+        chosen = folder.toString().toStdString();
+    } else {
+        if (places_) {
+            found_ = FindHamlogFolders(*places_);
+        }
+        chosen = AskForHamlogFolder(found_);
+    }
+    // The box shows the folder in use again whatever happens.
+    const QPointer<TForm1> self(this);
+    const auto reset = qScopeGuard([self] {
+        if (self) {
+            self->ShowHamlogFolder();
+        }
+    });
+    if (chosen && Utf8ToSjis(*chosen + "/") != HamlogFolder) {
+        OpenHamlogFolder(*chosen);
+    }
+}
+
+std::optional<Utf8String> TForm1::AskForHamlogFolder(const std::vector<Utf8String>& found) {
+    QString searched;
+    for (const Utf8String& place : places_ ? SearchedPlaces(*places_) : std::vector<Utf8String>()) {
+        searched += (searched.isEmpty() ? "" : ", ") + ToQt(place);
+    }
+    QString explanation = QStringLiteral(
+                              "Hamlog.hdb のあるHAMLOGのフォルダーを選んで下さい。VARDIN.ini も"
+                              "そのフォルダーに保存します。\n探したWineプレフィックス: ") +
+                          (searched.isEmpty() ? QStringLiteral("なし") : searched) +
+                          QStringLiteral("\n");
+    QStringList offered;
+    for (const Utf8String& folder : found) {
+        offered << ToQt(folder);
+    }
+    explanation +=
+        offered.isEmpty()
+            ? QStringLiteral("HAMLOGのフォルダーは見つかりませんでした。")
+            : QStringLiteral("見つかったHAMLOGのフォルダー（左の一覧にもあります）:\n  ") +
+                  offered.join(QStringLiteral("\n  "));
+    for (;;) {
+        const std::optional<QString> answer = dialogs_.AskHamlogFolder(this, explanation, offered);
+        if (!answer) {
+            return std::nullopt;
+        }
+        if (std::optional<Utf8String> folder = HamlogFolderOf(answer->toStdString())) {
+            return folder;
+        }
+        dialogs_.ShowInformation(
+            this, QStringLiteral("選んだフォルダーに Hamlog.hdb がありません。\n\n") + *answer);
+    }
+}
+
+void TForm1::ShowHamlogFolder() {
+    Utf8String inUse = SjisToUtf8Lossy(HamlogFolder);
+    if (inUse.size() > 1 && inUse.back() == '/') {
+        inUse.pop_back();
+    }
+    const QFontMetrics metrics(HamlogFolderBox->font());
+    const int room = HamlogFolderBox->width() - 28;
+    QStringList listed;
+    HamlogFolderBox->clear();
+    const auto add = [&](const Utf8String& folder) {
+        const QString path = ToQt(folder);
+        if (folder.empty() || listed.contains(path)) {
+            return;
+        }
+        listed << path;
+        HamlogFolderBox->addItem(metrics.elidedText(path, Qt::ElideMiddle, room), path);
+        HamlogFolderBox->setItemData(HamlogFolderBox->count() - 1, path, Qt::ToolTipRole);
+    };
+    add(inUse);
+    if (places_) {
+        for (const Utf8String& folder : ReadRecentFolders(*places_)) {
+            if (HoldsHamlogDatabase(folder)) {
+                add(folder);
+            }
+        }
+    }
+    for (const Utf8String& folder : found_) {
+        add(folder);
+    }
+    HamlogFolderBox->addItem(QString::fromUtf8(kOtherFolderItem));
+    HamlogFolderBox->setCurrentIndex(inUse.empty() ? -1 : 0);
+    if (ownFolder_) {
+        return;  // the window as it always was in HAMLOG's own folder
+    }
+    const QFontMetrics statusMetrics(StaticText1->font());
+    StaticText1->setText(
+        inUse.empty() ? QString::fromUtf8(kNoFolderStatus)
+                      : statusMetrics.elidedText(QString::fromUtf8(kFolderStatus) + ToQt(inUse),
+                                                 Qt::ElideMiddle, StaticText1->width() - 8));
+    setWindowTitle(inUse.empty() ? QString::fromUtf8(kWindowTitle)
+                                 : QStringLiteral(" VARDIN " VARDIN_TITLE_VERSION "   ") +
+                                       ToQt(inUse) + QStringLiteral("      ( Use Hamlog50.dll )"));
 }
 
 void TForm1::Button4Click() {
@@ -639,13 +857,13 @@ void TForm1::PreviewClick() {
 }
 
 SjisString TForm1::SetFolder() const {
-    return SetFolderOf(SettingsFilePath(AppFolder));
+    return SetFolderOf(SettingsFilePath(HamlogFolder));
 }
 
 void TForm1::ShowSets(const SjisString& selected) {
     SetsBox->clear();
     int index = -1;
-    if (!AppFolder.empty()) {
+    if (!HamlogFolder.empty()) {
         for (const SjisString& name : ListSets(SetFolder())) {
             if (name == selected) {
                 index = SetsBox->count();
@@ -655,11 +873,11 @@ void TForm1::ShowSets(const SjisString& selected) {
     }
     SetsBox->setCurrentIndex(index);
     SetDeleteButton->setEnabled(index >= 0);
-    SetSaveButton->setEnabled(!AppFolder.empty());
+    SetSaveButton->setEnabled(!HamlogFolder.empty());
 }
 
 void TForm1::SetChosen(int index) {
-    if (index < 0 || AppFolder.empty()) {
+    if (index < 0 || HamlogFolder.empty()) {
         return;
     }
     const QString shownName = SetsBox->itemText(index);
@@ -697,7 +915,7 @@ void TForm1::SetChosen(int index) {
 }
 
 void TForm1::SetSaveClick() {
-    if (AppFolder.empty()) {
+    if (HamlogFolder.empty()) {
         return;  // FormCreate found no folder to keep anything in
     }
     QStringList names;
@@ -735,7 +953,7 @@ void TForm1::SetSaveClick() {
 
 void TForm1::SetDeleteClick() {
     const int index = SetsBox->currentIndex();
-    if (index < 0 || AppFolder.empty()) {
+    if (index < 0 || HamlogFolder.empty()) {
         return;
     }
     const QString shownName = SetsBox->itemText(index);

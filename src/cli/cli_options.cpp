@@ -118,6 +118,8 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             flag(options.force);
         } else if (name == "--no-search") {
             flag(options.noSearch);
+        } else if (name == "--find") {
+            flag(options.find);
         } else if (name == "--hamlog") {
             options.hamlog = value();
         } else if (name == "--settings") {
@@ -198,7 +200,7 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             throw Usage(language, {"unexpected argument: ", "余分な引数です: "}, arguments[i]);
         }
     }
-    if (options.help || options.version) {
+    if (options.help || options.version || options.find) {
         return options;
     }
     if (options.noSearch && (options.search || options.searchIn)) {

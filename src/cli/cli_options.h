@@ -39,6 +39,7 @@ struct CliOptions {
     bool quiet = false;
     bool force = false;
     bool noSearch = false;
+    bool find = false;  // --find: list the HAMLOG folders in the Wine prefixes
     std::optional<Utf8String> hamlog;
     std::optional<Utf8String> settings;
     // --profile: the settings set of that name beside the database instead
@@ -76,8 +77,8 @@ struct CliOptions {
 // options (what follows is an argument even when it starts with "-"). Throws CliError
 // (usage error) for an unknown option or argument, a missing or bad value
 // (numbers by the rule of the window's box they stand for), a missing output
-// or "-o -" (unless --help, --version, --list or --profiles) and options that
-// contradict.
+// or "-o -" (unless --help, --version, --find, --list or --profiles) and
+// options that contradict.
 CliOptions ParseOptions(const std::vector<std::string>& arguments, Language language);
 
 }  // namespace vardin::cli

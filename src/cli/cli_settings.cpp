@@ -7,10 +7,13 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "convert/conversion_run.h"
 #include "convert/log_writer.h"
 #include "hamlog50/hamlog50.h"
+#include "places/hamlog_folder.h"
 #include "settings/field_rules.h"
 #include "settings/profile_file.h"
 #include "settings/settings_sets.h"
@@ -176,13 +179,54 @@ SjisString SetPath(const Utf8String& name, const SjisString& folder, Language la
             Say(language, {")", "）"}));
 }
 
+// The HAMLOG folder to read when --hamlog is not given, and what to say
+// about it: the current folder as before, else the window's order.
+std::pair<Utf8String, std::optional<Utf8String>> DefaultHamlog(const Utf8String& workingFolder,
+                                                               Language language,
+                                                               const UserPlaces& places) {
+    if (workingFolder.empty() || workingFolder[0] != '/') {
+        return {".", std::nullopt};
+    }
+    const FolderChoice choice = ChooseHamlogFolder(workingFolder, std::nullopt, places);
+    switch (choice.source) {
+        case FolderSource::StartFolder:
+        case FolderSource::Given:
+            break;
+        case FolderSource::LastUsed:
+            return {choice.folder, Say(language, {"HAMLOG folder (the one used last): ",
+                                                  "HAMLOGフォルダー (前回使用): "}) +
+                                       choice.folder};
+        case FolderSource::OnlyFound:
+            return {choice.folder,
+                    Say(language, {"HAMLOG folder (found in a Wine prefix): ",
+                                   "HAMLOGフォルダー (Wineプレフィックスで発見): "}) +
+                        choice.folder};
+        case FolderSource::SeveralFound: {
+            Utf8String list;
+            for (const Utf8String& folder : choice.found) {
+                list += "\n  " + folder;
+            }
+            throw CliError(kUsageError,
+                           Say(language, {"several HAMLOG folders found; choose one with "
+                                          "--hamlog:",
+                                          "HAMLOGフォルダーが複数見つかりました。--hamlog で"
+                                          "どれかを指定して下さい:"}) +
+                               list);
+        }
+        case FolderSource::NoneFound:
+            break;  // the current folder's missing database is the error
+    }
+    return {".", std::nullopt};
+}
+
 }  // namespace
 
 std::vector<Utf8String> SetsBesideDatabase(const CliOptions& options,
-                                           const Utf8String& workingFolder, Language language) {
-    return SetNames(
-        FindDatabase(Absolute(options.hamlog.value_or("."), workingFolder, language), language)
-            .folder);
+                                           const Utf8String& workingFolder, Language language,
+                                           const UserPlaces& places) {
+    const Utf8String hamlog =
+        options.hamlog ? *options.hamlog : DefaultHamlog(workingFolder, language, places).first;
+    return SetNames(FindDatabase(Absolute(hamlog, workingFolder, language), language).folder);
 }
 
 SjisString AsWindowTakesIt(const SjisString& sjis) {
@@ -190,9 +234,15 @@ SjisString AsWindowTakesIt(const SjisString& sjis) {
 }
 
 RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFolder,
-                         Language language) {
-    const Database database =
-        FindDatabase(Absolute(options.hamlog.value_or("."), workingFolder, language), language);
+                         Language language, const UserPlaces& places) {
+    std::optional<Utf8String> folderNote;
+    Utf8String hamlog;
+    if (options.hamlog) {
+        hamlog = *options.hamlog;
+    } else {
+        std::tie(hamlog, folderNote) = DefaultHamlog(workingFolder, language, places);
+    }
+    const Database database = FindDatabase(Absolute(hamlog, workingFolder, language), language);
 
     SjisString settingsPath = SettingsFilePath(database.folder);
     Utf8String settingsShown = SjisToUtf8Lossy(settingsPath);
@@ -314,10 +364,10 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     // A list writes nothing: without -o the settings' output name only
     // chooses the format.
     if (options.list && (!options.output || options.output->empty())) {
-        return RunInputs{in, in.OutputFilename, settingsNote};
+        return RunInputs{in, in.OutputFilename, settingsNote, folderNote};
     }
     const Utf8String output = Absolute(*options.output, workingFolder, language);
-    RunInputs inputs{in, PathInSjis(output, kOutputError, language), settingsNote};
+    RunInputs inputs{in, PathInSjis(output, kOutputError, language), settingsNote, folderNote};
     inputs.settings.OutputFilename = inputs.output;
     // The window would ask; without --force the answer is known before the run.
     struct stat status {};

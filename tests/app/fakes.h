@@ -77,6 +77,17 @@ public:
         yesNoQuestions << question;
         return yesNoAnswer;
     }
+    // The HAMLOG folder dialog's answers in turn; when none is left it is
+    // cancelled.
+    QList<std::optional<QString>> folderAnswers;
+    QStringList folderExplanations;  // the explanation of each time it was asked
+    QStringList folderOffers;        // the folders found it offered the last time
+    std::optional<QString> AskHamlogFolder(QWidget*, const QString& explanation,
+                                           const QStringList& found) override {
+        folderExplanations << explanation;
+        folderOffers = found;
+        return folderAnswers.isEmpty() ? std::nullopt : folderAnswers.takeFirst();
+    }
 };
 
 class FakeErrorBox final : public ErrorBox {

@@ -63,6 +63,8 @@ std::vector<ControlRow> ControlTable(TForm1& f) {
         {f.Edit2, "Edit2", "QLineEdit", f.GroupBox2, {226, 24, 70, 21}, "99999999", 8, range},
         {f.Edit5, "Edit5", "QLineEdit", f.GroupBox2, {360, 24, 38, 21}, "", 0, ""},
         {f.Edit4, "Edit4", "QLineEdit", f.GroupBox2, {410, 24, 40, 21}, "", 0, ""},
+        {f.HamlogFolderLabel, "HamlogFolderLabel", "QLabel", f.GroupBox2, {305, 28, 44, 13}, "HAMLOG", 0, ""},
+        {f.HamlogFolderBox, "HamlogFolderBox", "QComboBox", f.GroupBox2, {352, 24, 190, 21}, "", 0, "使うHAMLOGのフォルダーです（VARDIN.iniもここに保存）。別のフォルダーや最近のフォルダーを選べます"},
         {f.Panel4, "Panel4", "QFrame", f.GroupBox2, {13, 51, 528, 24}, "", 0, ""},
         {f.Label4, "Label4", "QLabel", f.Panel4, {6, 6, 75, 13}, "② 検索ワード", 0, ""},
         {f.RadioButton7, "RadioButton7", "QRadioButton", f.Panel4, {115, 4, 57, 17}, "Rmks1", 0, searchField},
@@ -244,10 +246,11 @@ TEST_F(FormLayoutTest, TabVisitsTheInputsInStepOrderAndOnlyCheckedRadios) {
     EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
 
     const std::vector<QWidget*> expected = {
-        f.Edit2,         f.RadioButton9, f.Edit9,     f.RadioButton1,  f.CheckBox1, f.Edit7,
-        f.Edit8,         f.RadioButton6, f.Edit12,    f.Edit10,        f.Edit11,    f.Edit3,
-        f.CheckBox2,     f.Edit6,        f.ComboBox1, f.Edit16,        f.Edit17,    f.Button1,
-        f.PreviewButton, f.Button4,      f.SetsBox,   f.SetSaveButton, f.Edit1};
+        f.Edit2,         f.HamlogFolderBox, f.RadioButton9, f.Edit9,     f.RadioButton1,
+        f.CheckBox1,     f.Edit7,           f.Edit8,        f.RadioButton6, f.Edit12,
+        f.Edit10,        f.Edit11,          f.Edit3,        f.CheckBox2, f.Edit6,
+        f.ComboBox1,     f.Edit16,          f.Edit17,       f.Button1,   f.PreviewButton,
+        f.Button4,       f.SetsBox,         f.SetSaveButton, f.Edit1};
     for (QWidget* next : expected) {
         EXPECT_EQ(FocusAfterTab(f), next) << next->metaObject()->className();
     }
@@ -256,7 +259,7 @@ TEST_F(FormLayoutTest, TabVisitsTheInputsInStepOrderAndOnlyCheckedRadios) {
     // Another checked button becomes the group's one tab stop.
     f.RadioButton8->setChecked(true);
     f.RadioButton5->setChecked(true);
-    f.Edit2->setFocus();
+    f.HamlogFolderBox->setFocus();
     EXPECT_EQ(FocusAfterTab(f), f.RadioButton8);
     EXPECT_EQ(FocusAfterTab(f), f.Edit9);
     f.Edit8->setFocus();

@@ -290,6 +290,8 @@ protected:
         program = folder.path() + "/vardin";
         ASSERT_TRUE(QFile::copy(VARDIN_EXECUTABLE, program));
         ASSERT_TRUE(QFile::copy(HAMLOG50_LIBRARY, folder.path() + "/libhamlog50.so"));
+        // Installed into HAMLOG's folder: it looks nowhere else.
+        ASSERT_TRUE(QFile::copy(SAMPLE_DATABASE, folder.path() + "/Hamlog.hdb"));
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         // A guard of the test's own, away from the user's real VARDIN.
