@@ -182,7 +182,8 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
         try {
             // The names only, one a line, whatever --quiet says: they are
             // what was asked for.
-            for (const Utf8String& name : SetsBesideDatabase(options, workingFolder, language, places)) {
+            for (const Utf8String& name :
+                 SetsBesideDatabase(options, workingFolder, language, places)) {
                 std::fprintf(terminal.out, "%s\n", name.c_str());
             }
         } catch (const CliError& error) {

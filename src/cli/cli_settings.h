@@ -39,8 +39,8 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
                          Language language, const UserPlaces& places);
 
 // The names of the settings sets beside the database (UTF-8, in the order
-// the window lists them), the database found as BuildRunInputs finds it. Throws CliError as BuildRunInputs does for the
-// database.
+// the window lists them), the database found as BuildRunInputs finds it. Throws CliError as
+// BuildRunInputs does for the database.
 std::vector<Utf8String> SetsBesideDatabase(const CliOptions& options,
                                            const Utf8String& workingFolder, Language language,
                                            const UserPlaces& places);

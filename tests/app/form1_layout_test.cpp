@@ -246,11 +246,10 @@ TEST_F(FormLayoutTest, TabVisitsTheInputsInStepOrderAndOnlyCheckedRadios) {
     EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
 
     const std::vector<QWidget*> expected = {
-        f.Edit2,         f.HamlogFolderBox, f.RadioButton9, f.Edit9,     f.RadioButton1,
-        f.CheckBox1,     f.Edit7,           f.Edit8,        f.RadioButton6, f.Edit12,
-        f.Edit10,        f.Edit11,          f.Edit3,        f.CheckBox2, f.Edit6,
-        f.ComboBox1,     f.Edit16,          f.Edit17,       f.Button1,   f.PreviewButton,
-        f.Button4,       f.SetsBox,         f.SetSaveButton, f.Edit1};
+        f.Edit2,   f.HamlogFolderBox, f.RadioButton9, f.Edit9,     f.RadioButton1,  f.CheckBox1,
+        f.Edit7,   f.Edit8,           f.RadioButton6, f.Edit12,    f.Edit10,        f.Edit11,
+        f.Edit3,   f.CheckBox2,       f.Edit6,        f.ComboBox1, f.Edit16,        f.Edit17,
+        f.Button1, f.PreviewButton,   f.Button4,      f.SetsBox,   f.SetSaveButton, f.Edit1};
     for (QWidget* next : expected) {
         EXPECT_EQ(FocusAfterTab(f), next) << next->metaObject()->className();
     }

@@ -65,8 +65,7 @@ public:
         }
         EXPECT_EQ(::fcntl(ends_[1], F_SETFL, 0), 0);
         run_.emplace(std::vector<std::string>{"--version"}, folder.path(), "C", -1, ends_[1],
-                     std::vector<std::string>{},
-                     inChild);
+                     std::vector<std::string>{}, inChild);
         ::close(ends_[1]);
         while (!Catches(run_->pid(), caught) && run_->Running() &&
                std::chrono::steady_clock::now() < deadline_) {
