@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "messages/japanese.h"
+
 class QCoreApplication;
 class QFileDialog;
 class QWidget;
@@ -53,7 +55,7 @@ void ReportErrors(ErrorBox& errorBox, Handler&& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        errorBox.Show(ErrorBoxText(error.what()));
+        errorBox.Show(ErrorBoxText(JapaneseErrorText(error)));
     }
 }
 

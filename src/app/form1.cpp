@@ -32,11 +32,10 @@
 #include "app/window_place.h"
 #include "convert/conversion_run.h"
 #include "convert/log_format.h"
+#include "messages/japanese.h"
 #include "settings/field_rules.h"
-#include "settings/settings_error.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
-#include "text/file_error.h"
 #include "text/paths.h"
 #include "text/version.h"
 
@@ -317,20 +316,20 @@ void TForm1::BuildControls() {
     // One entry per log format. The dialog matches patterns without regard
     // to case, so "*.zlo" shows .ZLO and .zlo files alike.
     QStringList filters;
-    for (const LogFormatFacts& format : kLogFormats) {
-        filters.append(ToQt(format.filter));
+    for (const LogFormatFacts* format : LogFormats()) {
+        filters.append(ToQt(format->filter));
     }
     filters.append(QStringLiteral("All files (*.*)"));
     SaveDialog1->setNameFilters(filters);
-    SaveDialog1->selectNameFilter(ToQt(kDefaultLogFormat.filter));
-    SaveDialog1->setDefaultSuffix(ToQt(kDefaultLogFormat.suffix));
+    SaveDialog1->selectNameFilter(ToQt(DefaultLogFormat().filter));
+    SaveDialog1->setDefaultSuffix(ToQt(DefaultLogFormat().suffix));
     // Qt's default suffix is one for all filters: a name typed without an
     // extension takes another format's suffix only while its filter is chosen.
     connect(SaveDialog1, &QFileDialog::filterSelected, SaveDialog1, [this](const QString& filter) {
-        QString suffix = ToQt(kDefaultLogFormat.suffix);
-        for (const LogFormatFacts& format : kLogFormats) {
-            if (filter == ToQt(format.filter)) {
-                suffix = ToQt(format.suffix);
+        QString suffix = ToQt(DefaultLogFormat().suffix);
+        for (const LogFormatFacts* format : LogFormats()) {
+            if (filter == ToQt(format->filter)) {
+                suffix = ToQt(format->suffix);
             }
         }
         SaveDialog1->setDefaultSuffix(suffix);
@@ -516,7 +515,7 @@ void TForm1::Button4Click() {
     // the notes came with the error, if at all.
     if (result.outcome == RunOutcome::Converted && !result.notes.empty() && !closeAfterRun_ &&
         !StopRequested()) {
-        dialogs_.ShowInformation(this, ToQt(JoinedNotes(result.notes)));
+        dialogs_.ShowInformation(this, ToQt(JapaneseLines(result.notes)));
     }
 }
 
@@ -583,12 +582,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         // The user may keep the window to fix the cause, or leave without
         // saving: a failed save never traps them in the window. The question
         // says why, so the user can tell whether fixing it is worth staying.
-        Utf8String text = error.what();
-        if (const auto* writeError = dynamic_cast<const SettingsWriteError*>(&error);
-            writeError != nullptr && writeError->cause() != 0) {
-            text += "（" + FileErrorReason(writeError->cause()) + "）";
-        }
-        if (dialogs_.AskCloseWithoutSaving(this, ErrorBoxText(text))) {
+        if (dialogs_.AskCloseWithoutSaving(this, ErrorBoxText(JapaneseErrorText(error)))) {
             event->accept();
         }
     }

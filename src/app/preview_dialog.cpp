@@ -24,6 +24,7 @@
 #include <map>
 
 #include "convert/conversion_run.h"
+#include "messages/japanese.h"
 #include "text/codepage.h"
 
 namespace vardin {
@@ -137,7 +138,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         case kBand:
             return Qt8(BandName(qso.band));
         case kMode:
-            return Qt8(ModeName(qso.mode));
+            return Qt8(preview_->format->ModeName(qso.mode));
         case kFreq:
             return FromSjis(t.freq);
         case kSent:
@@ -423,7 +424,7 @@ void PreviewDialog::Refresh() {
     busy_ = true;
     periodButton->setEnabled(false);
     std::optional<Preview> preview;
-    std::int32_t opened = 0;
+    Cause opened;
     ConversionSettings settings;
     do {
         again_ = false;
@@ -441,15 +442,15 @@ void PreviewDialog::Refresh() {
     cancelButton->hide();
     if (!preview) {
         model->SetPreview(nullptr);
-        databaseLine->setText(Qt8(CannotOpenDatabaseMessage(settings.DatabasePath, opened)));
+        databaseLine->setText(Qt8(Japanese(CannotOpenDatabase(settings.DatabasePath, opened))));
         countsLine->clear();
         notesText->clear();
         return;
     }
     ShowPreview(*preview);
     // The conversion would not start at all.
-    if (const std::optional<Utf8String> refusal = SettingsRefusal(settings)) {
-        countsLine->setText(countsLine->text() + QStringLiteral("\n") + Qt8(*refusal));
+    if (const std::optional<Message> refusal = SettingsRefusal(settings)) {
+        countsLine->setText(countsLine->text() + QStringLiteral("\n") + Qt8(Japanese(*refusal)));
     }
     model->SetPreview(std::make_shared<const Preview>(std::move(*preview)));
     const QHeaderView* header = table->horizontalHeader();
@@ -463,10 +464,10 @@ void PreviewDialog::ShowPreview(const Preview& preview) {
     const auto time = [](const std::optional<QsoTime>& t) {
         return t ? Qt8(QsoTimeText(*t)) : QStringLiteral("なし");
     };
-    databaseLine->setText(QStringLiteral("レコード数 %1　最初のQSO %2　最後のQSO %3　（%4）")
-                              .arg(preview.recordCount)
-                              .arg(time(preview.firstQso), time(preview.lastQso),
-                                   Qt8(LogFormatOf(preview.kind).name)));
+    databaseLine->setText(
+        QStringLiteral("レコード数 %1　最初のQSO %2　最後のQSO %3　（%4）")
+            .arg(preview.recordCount)
+            .arg(time(preview.firstQso), time(preview.lastQso), Qt8(preview.format->name)));
     const RunResult& c = preview.counts;
     QString counts =
         QStringLiteral("変換されるQSO %1 件（スキップ: 検索外 %2 件、削除 %3 件、読めない %4 件")
@@ -481,13 +482,14 @@ void PreviewDialog::ShowPreview(const Preview& preview) {
     if (preview.stopsAt) {
         counts += QStringLiteral("\nレコード番号 %1 で変換が止まります: %2")
                       .arg(*preview.stopsAt)
-                      .arg(Qt8(preview.stopMessage));
+                      .arg(Qt8(Japanese(preview.stopMessage)));
     }
     if (preview.cancelled) {
         counts += QStringLiteral("\n中止しました: 途中までの結果です");
     }
     countsLine->setText(counts);
-    notesText->setText(Qt8(JoinedNotes(c.notes)));
+    // Nothing is written yet: the notes say what the conversion would do.
+    notesText->setText(Qt8(JapaneseLines(c.notes, Tense::Planned)));
     // The period starts as the span of the QSOs shown, in Japan time.
     if (!periodSet_ && !preview.qsos.empty()) {
         periodSet_ = true;

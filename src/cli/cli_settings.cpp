@@ -8,9 +8,9 @@
 #include <cstring>
 #include <optional>
 
+#include "cli/english.h"
 #include "convert/conversion_run.h"
 #include "convert/log_writer.h"
-#include "hamlog50/hamlog50.h"
 #include "settings/field_rules.h"
 #include "settings/profile_file.h"
 #include "settings/window_settings.h"
@@ -74,7 +74,11 @@ SjisString TypedText(const char* option, const Utf8String& utf8, TextField field
         throw CliError(kUsageError, CannotSpell(language, Utf8String(option) + " " + utf8));
     }
     const SjisString typed = Typed(rule, *sjis);
-    switch (CheckField(rule, typed).value_or(FieldRefusal::NotANumber)) {
+    const std::optional<FieldRefusal> refusal = CheckField(rule, typed);
+    if (!refusal) {
+        return typed;
+    }
+    switch (*refusal) {
         case FieldRefusal::TooLong:
             throw CliError(kUsageError, language == Language::Japanese
                                             ? Utf8String(option) + " はShift-JISで " +
@@ -91,7 +95,7 @@ SjisString TypedText(const char* option, const Utf8String& utf8, TextField field
                                             : Utf8String(option) + " cannot hold the single-byte " +
                                                   Utf8String(rule.forbidden) + ": " + utf8);
         case FieldRefusal::NotANumber:
-            break;  // no refusal: texts are not numbers
+            break;  // only a number field refuses so, and none is typed here
     }
     return typed;
 }
@@ -117,13 +121,14 @@ Database FindDatabase(const Utf8String& given, Language language) {
         file = path;
     } else {
         const std::optional<SjisString> sjis = Utf8ToSjis(path);
-        throw CliError(kDatabaseError,
-                       exists ? path + Say(language, {": VARDIN reads only a HAMLOG database named "
-                                                      "Hamlog.hdb",
-                                                      ": VARDINが読むのは Hamlog.hdb という名前の"
-                                                      "HAMLOGデータベースだけです"})
-                       : sjis ? CannotOpenDatabaseMessage(*sjis, HAMLOG50_NOT_FOUND)
-                              : CannotSpell(language, path));
+        throw CliError(
+            kDatabaseError,
+            exists ? path + Say(language, {": VARDIN reads only a HAMLOG database named "
+                                           "Hamlog.hdb",
+                                           ": VARDINが読むのは Hamlog.hdb という名前の"
+                                           "HAMLOGデータベースだけです"})
+            : sjis ? InLanguage(language, CannotOpenDatabase(*sjis, {CauseKind::DatabaseNotFound}))
+                   : CannotSpell(language, path));
     }
     return {PathInSjis(folder == "/" ? folder : folder + "/", kDatabaseError, language),
             PathInSjis(file, kDatabaseError, language)};
