@@ -44,6 +44,7 @@
 #include "formats/hamlog_reader.h"
 #include "formats/zlo_record.h"
 #include "hamlog_writer.h"
+#include "messages/japanese.h"
 #include "settings/window_settings.h"
 
 namespace {
@@ -72,7 +73,8 @@ public:
     vardin::ConversionSettings ReadSettings() const override { return settings_; }
     std::optional<SjisString> ShowSaveDialog(const SjisString&) override { return output_; }
     void SetOutputFilename(const SjisString& path) override { outputPath_ = path; }
-    void SetStatusText(const vardin::Utf8String& text) override { status = text; }
+    void SetStatus(const vardin::Message& message) override { status = vardin::Japanese(message); }
+    void ClearStatus() override { status.clear(); }
     void SetRunning(bool) override {}
     void ProcessPendingEvents() override {
         if (processEvents) {
@@ -83,7 +85,10 @@ public:
         return std::chrono::system_clock::now();
     }
     bool ConfirmOverwrite() override { return true; }
-    void ShowErrorBox(const vardin::Utf8String& text) override { status = text; }
+    void ShowErrorBox(const vardin::Message& error,
+                      const std::vector<vardin::Message>& notes) override {
+        status = vardin::JapaneseErrorBox(error, notes);
+    }
 
 private:
     vardin::ConversionSettings settings_;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "messages/japanese.h"
+
 class QCoreApplication;
 class QFileDialog;
 class QWidget;
@@ -66,7 +68,7 @@ void ReportErrors(ErrorBox& errorBox, Handler&& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        errorBox.Show(ErrorBoxText(error.what()));
+        errorBox.Show(ErrorBoxText(JapaneseErrorText(error)));
     }
 }
 

@@ -35,6 +35,7 @@
 #include "app/window_place.h"
 #include "convert/conversion_run.h"
 #include "convert/log_format.h"
+#include "messages/japanese.h"
 #include "places/hamlog_folder.h"
 #include "places/recent_folders.h"
 #include "settings/field_rules.h"
@@ -42,7 +43,6 @@
 #include "settings/settings_sets.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
-#include "text/file_error.h"
 #include "text/paths.h"
 #include "text/version.h"
 
@@ -354,20 +354,20 @@ void TForm1::BuildControls() {
     // One entry per log format. The dialog matches patterns without regard
     // to case, so "*.zlo" shows .ZLO and .zlo files alike.
     QStringList filters;
-    for (const LogFormatFacts& format : kLogFormats) {
-        filters.append(ToQt(format.filter));
+    for (const LogFormatFacts* format : LogFormats()) {
+        filters.append(ToQt(format->filter));
     }
     filters.append(QStringLiteral("All files (*.*)"));
     SaveDialog1->setNameFilters(filters);
-    SaveDialog1->selectNameFilter(ToQt(kDefaultLogFormat.filter));
-    SaveDialog1->setDefaultSuffix(ToQt(kDefaultLogFormat.suffix));
+    SaveDialog1->selectNameFilter(ToQt(DefaultLogFormat().filter));
+    SaveDialog1->setDefaultSuffix(ToQt(DefaultLogFormat().suffix));
     // Qt's default suffix is one for all filters: a name typed without an
     // extension takes another format's suffix only while its filter is chosen.
     connect(SaveDialog1, &QFileDialog::filterSelected, SaveDialog1, [this](const QString& filter) {
-        QString suffix = ToQt(kDefaultLogFormat.suffix);
-        for (const LogFormatFacts& format : kLogFormats) {
-            if (filter == ToQt(format.filter)) {
-                suffix = ToQt(format.suffix);
+        QString suffix = ToQt(DefaultLogFormat().suffix);
+        for (const LogFormatFacts* format : LogFormats()) {
+            if (filter == ToQt(format->filter)) {
+                suffix = ToQt(format->suffix);
             }
         }
         SaveDialog1->setDefaultSuffix(suffix);
@@ -808,7 +808,7 @@ void TForm1::Button4Click() {
     // the notes came with the error, if at all.
     if (result.outcome == RunOutcome::Converted && !result.notes.empty() && !closeAfterRun_ &&
         !StopRequested()) {
-        dialogs_.ShowInformation(this, ToQt(JoinedNotes(result.notes)));
+        dialogs_.ShowInformation(this, ToQt(JapaneseLines(result.notes)));
     }
 }
 
@@ -899,7 +899,7 @@ void TForm1::SetChosen(int index) {
                 cause = "ファイルが大きすぎます";
                 break;
             default:
-                cause = FileErrorReason(read.error);
+                cause = JapaneseCause(ErrnoCause(read.error));
                 break;
         }
         throw std::runtime_error("設定セット「" + shownName.toStdString() + "」を読めません（" +
@@ -928,7 +928,7 @@ void TForm1::SetSaveClick() {
     }
     const SetName name = CheckSetName(typed->toStdString());
     if (name.problem) {
-        throw std::runtime_error(SetNameMessage(*name.problem));
+        throw MessageError(SetNameMessage(*name.problem));
     }
     const SjisString path = SetFilePath(SetFolder(), name.sjis);
     const std::optional<Utf8String> utf8 = FileSystemPath(path);
@@ -940,13 +940,9 @@ void TForm1::SetSaveClick() {
     }
     try {
         SaveSet(path, CurrentValues().inputs);
-    } catch (const SettingsWriteError& error) {
+    } catch (const SettingsWriteError&) {
         ShowSets();
-        Utf8String text = error.what();
-        if (error.cause() != 0) {
-            text += "（" + FileErrorReason(error.cause()) + "）";
-        }
-        throw std::runtime_error(text);
+        throw;
     }
     ShowSets(name.sjis);
 }
@@ -968,7 +964,7 @@ void TForm1::SetDeleteClick() {
     ShowSets();
     if (error != 0) {
         throw std::runtime_error("設定セット「" + shownName.toStdString() + "」を削除できません（" +
-                                 FileErrorReason(error) + "）");
+                                 JapaneseCause(ErrnoCause(error)) + "）");
     }
 }
 
@@ -996,12 +992,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         // The user may keep the window to fix the cause, or leave without
         // saving: a failed save never traps them in the window. The question
         // says why, so the user can tell whether fixing it is worth staying.
-        Utf8String text = error.what();
-        if (const auto* writeError = dynamic_cast<const SettingsWriteError*>(&error);
-            writeError != nullptr && writeError->cause() != 0) {
-            text += "（" + FileErrorReason(writeError->cause()) + "）";
-        }
-        if (dialogs_.AskCloseWithoutSaving(this, ErrorBoxText(text))) {
+        if (dialogs_.AskCloseWithoutSaving(this, ErrorBoxText(JapaneseErrorText(error)))) {
             event->accept();
         }
     }

@@ -15,6 +15,7 @@
 #include "app/question_position.h"
 #include "app/typing_limit.h"
 #include "convert/log_format.h"
+#include "messages/japanese.h"
 #include "text/codepage.h"
 
 namespace vardin {
@@ -41,8 +42,8 @@ bool FormRunWindow::ConfirmOverwrite() {
     return dialogs_.AskOverwrite(&form_, at.x, at.y);
 }
 
-void FormRunWindow::ShowErrorBox(const Utf8String& utf8Message) {
-    errorBox_.Show(ErrorBoxText(utf8Message));
+void FormRunWindow::ShowErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) {
+    errorBox_.Show(ErrorBoxText(JapaneseErrorBox(error, notesOfWritten)));
 }
 
 ConversionSettings FormRunWindow::ReadSettings() const {
@@ -51,8 +52,8 @@ ConversionSettings FormRunWindow::ReadSettings() const {
 
 std::optional<SjisString> FormRunWindow::ShowSaveDialog(const SjisString& proposedName) {
     // Every run opens on the default format's entry, whatever the last one chose.
-    form_.SaveDialog1->selectNameFilter(ToQt(kDefaultLogFormat.filter));
-    form_.SaveDialog1->setDefaultSuffix(ToQt(kDefaultLogFormat.suffix));
+    form_.SaveDialog1->selectNameFilter(ToQt(DefaultLogFormat().filter));
+    form_.SaveDialog1->setDefaultSuffix(ToQt(DefaultLogFormat().suffix));
     const std::optional<QString> chosen =
         dialogs_.AskSaveFile(*form_.SaveDialog1, Shown(proposedName));
     if (!chosen) {
@@ -73,8 +74,12 @@ void FormRunWindow::SetOutputFilename(const SjisString& path) {
     PutText(form_.Edit5, Shown(path));
 }
 
-void FormRunWindow::SetStatusText(const Utf8String& utf8Text) {
-    form_.StaticText1->setText(ToQt(utf8Text));
+void FormRunWindow::SetStatus(const Message& status) {
+    form_.StaticText1->setText(ToQt(Japanese(status)));
+}
+
+void FormRunWindow::ClearStatus() {
+    form_.StaticText1->clear();
 }
 
 void FormRunWindow::SetRunning(bool running) {

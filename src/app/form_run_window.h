@@ -18,11 +18,12 @@ public:
 
     // The question stands near the convert button, on the screen.
     bool ConfirmOverwrite() override;
-    void ShowErrorBox(const Utf8String& utf8Message) override;
+    void ShowErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) override;
     ConversionSettings ReadSettings() const override;
     std::optional<SjisString> ShowSaveDialog(const SjisString& proposedName) override;
     void SetOutputFilename(const SjisString& path) override;
-    void SetStatusText(const Utf8String& utf8Text) override;
+    void SetStatus(const Message& status) override;
+    void ClearStatus() override;
     void SetRunning(bool running) override;
     // Asked after every record; the events are processed at most every few
     // milliseconds, which the user cannot tell from every record, while the

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         // No window takes the signals now: they end the program as usual.
         vardin::CloseOnSignals::Restore();
-        errorBox.Show(vardin::ErrorBoxText(error.what()));
+        errorBox.Show(vardin::ErrorBoxText(vardin::JapaneseErrorText(error)));
     }
     instance.Release();
     return 0;

@@ -28,6 +28,7 @@
 
 #include "app/preview_place.h"
 #include "convert/conversion_run.h"
+#include "messages/japanese.h"
 #include "text/codepage.h"
 
 namespace vardin {
@@ -223,7 +224,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         case kBand:
             return Qt8(BandName(qso.band));
         case kMode:
-            return Qt8(ModeName(qso.mode));
+            return Qt8(preview_->format->ModeName(qso.mode));
         case kFreq:
             return FromSjis(t.freq);
         case kSent:
@@ -564,7 +565,7 @@ void PreviewDialog::Refresh() {
     StartWork([this, settings, &library](WorkerProgress& progress) -> Finish {
         // Only the preview's own reader is used here: the window's run opens
         // its own, and the library keeps its state in the reader's block.
-        std::int32_t opened = 0;
+        Cause opened;
         std::optional<Preview> preview = BuildPreview(settings, library, progress, &opened);
         std::shared_ptr<MarkedPreview> marked;
         if (preview && progress.ResultWanted()) {
@@ -588,7 +589,7 @@ void PreviewDialog::StartWork(Work work) {
             return work(progress);
         } catch (const std::exception& error) {
             // Said where the counts go, like a database that cannot be opened.
-            const QString text = Qt8(error.what());
+            const QString text = Qt8(JapaneseErrorText(error));
             return [this, text] {
                 model->SetPreview(nullptr);
                 countsLine->setText(text);
@@ -654,19 +655,19 @@ void PreviewDialog::ShowWorkProgress(const Job* job, std::int64_t number, std::i
     cancelButton->show();
 }
 
-void PreviewDialog::ShowResult(const ConversionSettings& settings, std::int32_t opened,
+void PreviewDialog::ShowResult(const ConversionSettings& settings, const Cause& opened,
                                std::shared_ptr<MarkedPreview> marked) {
     if (!marked) {
         model->SetPreview(nullptr);
-        databaseLine->setText(Qt8(CannotOpenDatabaseMessage(settings.DatabasePath, opened)));
+        databaseLine->setText(Qt8(Japanese(CannotOpenDatabase(settings.DatabasePath, opened))));
         countsLine->clear();
         notesText->clear();
         return;
     }
     ShowPreview(*marked);
     // The conversion would not start at all.
-    if (const std::optional<Utf8String> refusal = SettingsRefusal(settings)) {
-        countsLine->setText(countsLine->text() + QStringLiteral("\n") + Qt8(*refusal));
+    if (const std::optional<Message> refusal = SettingsRefusal(settings)) {
+        countsLine->setText(countsLine->text() + QStringLiteral("\n") + Qt8(Japanese(*refusal)));
     }
     model->SetPreview(std::move(marked));
     const QHeaderView* header = table->horizontalHeader();
@@ -687,7 +688,7 @@ void PreviewDialog::ShowPreview(const MarkedPreview& marked) {
     databaseLine->setText(QStringLiteral("レコード数 %1　最初のQSO %2　最後のQSO %3　（%4）")
                               .arg(preview.recordCount)
                               .arg(time(preview.firstQso), time(preview.lastQso),
-                                   Qt8(LogFormatOf(preview.kind).name)));
+                                   Qt8(preview.format->name)));
     const RunResult& c = preview.counts;
     QString counts =
         QStringLiteral("変換されるQSO %1 件（スキップ: 検索外 %2 件、削除 %3 件、読めない %4 件")
@@ -702,13 +703,14 @@ void PreviewDialog::ShowPreview(const MarkedPreview& marked) {
     if (preview.stopsAt) {
         counts += QStringLiteral("\nレコード番号 %1 で変換が止まります: %2")
                       .arg(*preview.stopsAt)
-                      .arg(Qt8(preview.stopMessage));
+                      .arg(Qt8(Japanese(preview.stopMessage)));
     }
     if (preview.cancelled) {
         counts += QStringLiteral("\n中止しました: 途中までの結果です");
     }
     countsLine->setText(counts);
-    QString notes = Qt8(JoinedNotes(c.notes));
+    // Nothing is written yet: the notes say what the conversion would do.
+    QString notes = Qt8(JapaneseLines(c.notes, Tense::Planned));
     if (const QString dupes = DupeNote(marked.dupes); !dupes.isEmpty()) {
         notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + dupes;
     }

@@ -154,7 +154,7 @@ private:
     void WorkEnded();
     void ShowWorkProgress(const Job* job, std::int64_t number, std::int64_t lastNumber);
     void CancelWork();
-    void ShowResult(const ConversionSettings& settings, std::int32_t opened,
+    void ShowResult(const ConversionSettings& settings, const Cause& opened,
                     std::shared_ptr<MarkedPreview> marked);
     void ShowPreview(const MarkedPreview& marked);
     void PeriodChanged();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/cli_options.h"
+#include "cli/english.h"
 #include "convert/preview.h"
 #include "text/codepage.h"
 
@@ -51,14 +52,15 @@ Utf8String Counts(const RunResult& r, Language language) {
 int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language language, bool quiet,
              HamlogAccess& library, const std::atomic<int>& stopSignal, ProgressLine* progress) {
     TerminalProgress watch(stopSignal, progress);
-    std::int32_t opened = 0;
+    Cause opened;
     const std::optional<Preview> preview = BuildPreview(inputs.settings, library, watch, &opened);
     if (progress != nullptr) {
         progress->Clear();
     }
     if (!preview) {
-        std::fprintf(terminal.err, "vardin-convert: %s\n",
-                     CannotOpenDatabaseMessage(inputs.settings.DatabasePath, opened).c_str());
+        std::fprintf(
+            terminal.err, "vardin-convert: %s\n",
+            InLanguage(language, CannotOpenDatabase(inputs.settings.DatabasePath, opened)).c_str());
         return kDatabaseError;
     }
     if (preview->cancelled) {
@@ -77,16 +79,16 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
     std::fflush(terminal.out);
     if (preview->stopsAt) {
         // The conversion would stop on this record with what it has written.
-        std::fprintf(
-            terminal.err, "vardin-convert: %s\nvardin-convert: %s\n",
-            ("レコード番号 " + std::to_string(*preview->stopsAt) + " で変換を中止しました").c_str(),
-            preview->stopMessage.c_str());
+        const Message where{.kind = MessageKind::StoppedOnRecord, .count = *preview->stopsAt};
+        std::fprintf(terminal.err, "vardin-convert: %s: %s\n", InLanguage(language, where).c_str(),
+                     InLanguage(language, preview->stopMessage).c_str());
         return kStoppedOnRecord;
     }
     if (!quiet) {
         std::fprintf(terminal.err, "%s\n", Counts(preview->counts, language).c_str());
-        for (const Utf8String& note : preview->counts.notes) {
-            std::fprintf(terminal.err, "%s\n", note.c_str());
+        // Nothing is written: the notes say what a conversion would do.
+        for (const Message& note : preview->counts.notes) {
+            std::fprintf(terminal.err, "%s\n", InLanguage(language, note, Tense::Planned).c_str());
         }
     }
     return kConverted;

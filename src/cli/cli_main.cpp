@@ -10,9 +10,9 @@
 #include "cli/cli_list.h"
 #include "cli/cli_options.h"
 #include "cli/cli_settings.h"
+#include "cli/english.h"
 #include "cli/progress_line.h"
 #include "cli/run_end.h"
-#include "cli/run_texts.h"
 #include "cli/terminal_window.h"
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
@@ -29,14 +29,21 @@ public:
     Reporter(const Terminal& terminal, Language language, bool quiet)
         : terminal_(terminal), language_(language), quiet_(quiet) {}
 
+    // `text` is in the run's language already.
     void Error(const Utf8String& text) const {
-        std::fprintf(terminal_.err, "vardin-convert: %s\n", InLanguage(language_, text).c_str());
+        std::fprintf(terminal_.err, "vardin-convert: %s\n", text.c_str());
+    }
+    void Error(const Message& message) const { Error(InLanguage(language_, message)); }
+    // A failure on a record: which one, and why, on one line.
+    void Error(const Message& where, const Message& why) const {
+        Error(InLanguage(language_, where) + ": " + InLanguage(language_, why));
     }
     void Line(const Utf8String& text) const {
         if (!quiet_) {
-            std::fprintf(terminal_.out, "%s\n", InLanguage(language_, text).c_str());
+            std::fprintf(terminal_.out, "%s\n", text.c_str());
         }
     }
+    void Line(const Message& message) const { Line(InLanguage(language_, message)); }
     // False when anything written to standard output was lost.
     bool Flushed() const {
         return std::fflush(terminal_.out) == 0 && std::ferror(terminal_.out) == 0;
@@ -49,12 +56,12 @@ private:
 };
 
 // The line that ends a run: what was converted and what was skipped.
-Utf8String Summary(const RunResult& result, const Utf8String& status, Language language) {
+Utf8String Summary(const RunResult& result, const Message& status, Language language) {
     const auto n = [](std::int32_t count) { return std::to_string(count); };
     if (language == Language::Japanese) {
-        Utf8String line = status + "（スキップ: 検索外 " + n(result.skippedBySearch) +
-                          " 件、削除 " + n(result.deleted) + " 件、読めない " +
-                          n(result.unreadable) + " 件";
+        Utf8String line = InLanguage(language, status) + "（スキップ: 検索外 " +
+                          n(result.skippedBySearch) + " 件、削除 " + n(result.deleted) +
+                          " 件、読めない " + n(result.unreadable) + " 件";
         if (result.outsidePeriod > 0) {
             line += "、期間外 " + n(result.outsidePeriod) + " 件";
         }
@@ -63,12 +70,9 @@ Utf8String Summary(const RunResult& result, const Utf8String& status, Language l
         }
         return line + "）";
     }
-    Utf8String line =
-        n(result.converted) +
-        (result.converted > 0 ? " QSOs converted (zLog completes them when it opens the file)"
-                              : " QSOs converted: none matched, no file written") +
-        "; skipped: " + n(result.skippedBySearch) + " outside the search, " + n(result.deleted) +
-        " deleted, " + n(result.unreadable) + " unreadable";
+    Utf8String line = InLanguage(language, status) + "; skipped: " + n(result.skippedBySearch) +
+                      " outside the search, " + n(result.deleted) + " deleted, " +
+                      n(result.unreadable) + " unreadable";
     if (result.outsidePeriod > 0) {
         line += ", " + n(result.outsidePeriod) + " outside the period";
     }
@@ -82,18 +86,25 @@ int AfterRun(const RunResult& result, const TerminalWindow& window, const Report
              const Utf8String& output, bool outputExisted, Language language) {
     const RunEnd end = EndOf(result);
     const bool failed = result.outcome != RunOutcome::Converted;
-    // The status line says which write failed; the boxes say why.
-    if (failed && !window.status.empty()) {
-        report.Error(window.status);
+    // A box says what failed and why; the status line says it shorter, so
+    // it is told only when no box did.
+    if (failed && window.errorBoxes.empty() && window.status) {
+        report.Error(*window.status);
     }
     for (const TerminalWindow::Box& box : window.errorBoxes) {
-        report.Error(box.text);
+        report.Error(box.error);
+        if (!box.notesOfWritten.empty()) {
+            report.Error(Message{.kind = MessageKind::NotesOfWrittenHeading});
+            for (const Message& note : box.notesOfWritten) {
+                report.Error(note);
+            }
+        }
     }
     if (failed) {
         return ExitCodeOf(end);
     }
-    report.Line(Summary(result, window.status, language));
-    for (const Utf8String& note : result.notes) {
+    report.Line(Summary(result, window.status.value_or(Message{}), language));
+    for (const Message& note : result.notes) {
         report.Line(note);
     }
     if (end == RunEnd::NothingConverted) {
@@ -235,8 +246,11 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
         result = RunConversion(window, library);
     } catch (const ConversionError& error) {
         // The records before stay in the file, as the window leaves it.
-        report.Error(window.status);
-        report.Error(error.what());
+        report.Error(window.status.value_or(Message{.kind = MessageKind::StoppedOnRecord}),
+                     error.message());
+        return ExitCodeOf(RunEnd::StoppedOnRecord);
+    } catch (const MessageError& error) {
+        report.Error(error.message());
         return ExitCodeOf(RunEnd::StoppedOnRecord);
     } catch (const std::exception& error) {
         report.Error(error.what());

@@ -10,9 +10,9 @@
 #include <tuple>
 #include <utility>
 
+#include "cli/english.h"
 #include "convert/conversion_run.h"
 #include "convert/log_writer.h"
-#include "hamlog50/hamlog50.h"
 #include "places/hamlog_folder.h"
 #include "settings/field_rules.h"
 #include "settings/profile_file.h"
@@ -78,7 +78,11 @@ SjisString TypedText(const char* option, const Utf8String& utf8, TextField field
         throw CliError(kUsageError, CannotSpell(language, Utf8String(option) + " " + utf8));
     }
     const SjisString typed = Typed(rule, *sjis);
-    switch (CheckField(rule, typed).value_or(FieldRefusal::NotANumber)) {
+    const std::optional<FieldRefusal> refusal = CheckField(rule, typed);
+    if (!refusal) {
+        return typed;
+    }
+    switch (*refusal) {
         case FieldRefusal::TooLong:
             throw CliError(kUsageError, language == Language::Japanese
                                             ? Utf8String(option) + " はShift-JISで " +
@@ -95,7 +99,7 @@ SjisString TypedText(const char* option, const Utf8String& utf8, TextField field
                                             : Utf8String(option) + " cannot hold the single-byte " +
                                                   Utf8String(rule.forbidden) + ": " + utf8);
         case FieldRefusal::NotANumber:
-            break;  // no refusal: texts are not numbers
+            break;  // only a number field refuses so, and none is typed here
     }
     return typed;
 }
@@ -121,13 +125,14 @@ Database FindDatabase(const Utf8String& given, Language language) {
         file = path;
     } else {
         const std::optional<SjisString> sjis = Utf8ToSjis(path);
-        throw CliError(kDatabaseError,
-                       exists ? path + Say(language, {": VARDIN reads only a HAMLOG database named "
-                                                      "Hamlog.hdb",
-                                                      ": VARDINが読むのは Hamlog.hdb という名前の"
-                                                      "HAMLOGデータベースだけです"})
-                       : sjis ? CannotOpenDatabaseMessage(*sjis, HAMLOG50_NOT_FOUND)
-                              : CannotSpell(language, path));
+        throw CliError(
+            kDatabaseError,
+            exists ? path + Say(language, {": VARDIN reads only a HAMLOG database named "
+                                           "Hamlog.hdb",
+                                           ": VARDINが読むのは Hamlog.hdb という名前の"
+                                           "HAMLOGデータベースだけです"})
+            : sjis ? InLanguage(language, CannotOpenDatabase(*sjis, {CauseKind::DatabaseNotFound}))
+                   : CannotSpell(language, path));
     }
     return {PathInSjis(folder == "/" ? folder : folder + "/", kDatabaseError, language),
             PathInSjis(file, kDatabaseError, language)};
@@ -154,7 +159,7 @@ Utf8String ShownFolder(Utf8String folder) {
 SjisString SetPath(const Utf8String& name, const SjisString& folder, Language language) {
     const SetName checked = CheckSetName(name);
     if (checked.problem) {
-        throw CliError(kUsageError, SetNameMessage(*checked.problem));
+        throw CliError(kUsageError, InLanguage(language, SetNameMessage(*checked.problem)));
     }
     const SjisString path = SetFilePath(folder, checked.sjis);
     struct stat status {};

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "cli/cli_settings.h"
@@ -21,7 +22,8 @@ public:
     enum class Phase { BeforeDialog, BeforeRunning, Running, Ended };
     struct Box {
         Phase phase;
-        Utf8String text;
+        Message error;
+        std::vector<Message> notesOfWritten;
     };
 
     // `stopSignal` holds 0 until a signal asks the run to stop; `progress`
@@ -33,7 +35,8 @@ public:
     std::optional<SjisString> ShowSaveDialog(const SjisString& proposedName) override;
     void SetOutputFilename(const SjisString&) override {}
     void SetRunning(bool running) override;
-    void SetStatusText(const Utf8String& utf8Text) override { status = utf8Text; }
+    void SetStatus(const Message& message) override { status = message; }
+    void ClearStatus() override { status.reset(); }
     void ShowProgress(std::int64_t number, std::int64_t lastNumber) override;
     void ProcessPendingEvents() override {}
     bool StopRequested() override { return stopSignal_.load(std::memory_order_relaxed) != 0; }
@@ -44,8 +47,8 @@ public:
         return runClock ? runClock() : std::chrono::steady_clock::now();
     }
     bool ConfirmOverwrite() override { return force_; }
-    void ShowErrorBox(const Utf8String& utf8Message) override {
-        errorBoxes.push_back({phase, utf8Message});
+    void ShowErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) override {
+        errorBoxes.push_back({phase, error, notesOfWritten});
     }
 
     // The run's clock when a test steps the run with one of its own.
@@ -53,7 +56,7 @@ public:
 
     // What the run showed.
     Phase phase = Phase::BeforeDialog;
-    Utf8String status;
+    std::optional<Message> status;
     std::vector<Box> errorBoxes;
 
 private:

@@ -12,144 +12,83 @@
 #include "convert/log_format.h"
 #include "convert/qso_period.h"
 #include "convert/run_notes.h"
-#include "convert/run_pacer.h"
 #include "formats/hamlog_context.h"
 #include "formats/hamlog_reader.h"
 #include "formats/zlo_record.h"
-#include "hamlog50/hamlog50.h"
 #include "text/codepage.h"
 #include "text/paths.h"
 
 namespace vardin {
 namespace {
 
-constexpr const char* kCreateFailedText = "ファイル作成エラー(1)";
-constexpr const char* kCancelledText = "変換を中止しました";
-constexpr const char* kWriteFailedText = "ファイル書き込みエラー";
-constexpr const char* kCannotOpenText = "HAMLOGデータベースを開けません";
-constexpr const char* kConvertedSuffix = "件変換 ※zLogにて補完処理が必要です";
-constexpr const char* kNothingFoundText = "0件変換 ※該当するデータがありません";
-constexpr const char* kStoppedText = "変換を中止しました（";
-constexpr const char* kStoppedSuffix = "件変換済み）";
-constexpr const char* kNotesOfWrittenText = "書き込んだレコードについての注意:";
-
 int UtcYear(std::chrono::system_clock::time_point now) {
     const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(now)};
     return static_cast<int>(date.year());
 }
 
-// `upperWord` is the search word already upper-cased, once for the run.
-bool PassesFilter(const ConversionSettings& settings, const SjisString& upperWord,
-                  const HamlogRecordFields& fields) {
-    if (settings.SearchWord.empty() || (settings.SearchSel != 0 && settings.SearchSel != 1)) {
+Message Status(MessageKind kind, std::int64_t count = 0) {
+    return {.kind = kind, .count = count};
+}
+
+// The run's part of the walk: each record built is appended to the file, the
+// header before the first. The status line tells of a failure, and `failure`
+// may hold what the error box should add.
+class WriteRecords final : public RecordVisitor {
+public:
+    WriteRecords(ConversionWindow& window, const ConversionSettings& settings, LogFormat& format,
+                 const SjisString& outputPath, std::optional<Message>& failure, RunResult& result)
+        : window_(window),
+          settings_(settings),
+          format_(format),
+          file_(outputPath),
+          failure_(failure),
+          result_(result) {}
+
+    PaceTarget& Pace() override { return window_; }
+    std::chrono::steady_clock::time_point PaceTime() const override { return window_.PaceTime(); }
+    bool StopRequested() override { return window_.StopRequested(); }
+    bool YieldsAfterEachRecord() const override { return true; }
+
+    bool Begin() override {
+        const std::span<const std::uint8_t> header = format_.Header(settings_);
+        const std::int32_t written =
+            WriteLogRecord(file_, window_, header.data(), format_.RecordSize(), 0, &failure_);
+        if (written == kWriteFailed) {
+            return Fail(RunOutcome::CreateFailed, MessageKind::CreateFailed);
+        }
+        if (written == kOverwriteDeclined) {
+            return Fail(RunOutcome::OverwriteDeclined, MessageKind::OverwriteDeclined);
+        }
         return true;
     }
-    const SjisString& remarks = settings.SearchSel == 0 ? fields.Rmks1 : fields.Rmks2;
-    return Pos(upperWord, UpperCase(remarks)) >= 1;
-}
-
-// How many record numbers the notes name of each kind.
-constexpr std::size_t kNamedRecords = 5;
-
-void NoteSkipped(std::int32_t& count, std::vector<std::int32_t>& first, std::int32_t number) {
-    ++count;
-    if (first.size() < kNamedRecords) {
-        first.push_back(number);
+    bool Keep(std::int32_t, const HamlogRecordFields&,
+              std::span<const std::uint8_t> record) override {
+        if (WriteLogRecord(file_, window_, record.data(), format_.RecordSize(),
+                           result_.converted + 1, &failure_, format_.CountAt()) == kWriteFailed) {
+            return Fail(RunOutcome::WriteFailed, MessageKind::WriteFailed);
+        }
+        return true;
     }
-}
 
-// The loop over an open database: fills in `result`'s outcome and counts.
-// The status line already tells of a failure, and `failure` may hold what
-// the error box should add. `current` follows the record being looked at, for
-// the report of a record that cannot be converted. A stop request is taken
-// between two records, so the file holds whole ones.
-void ConvertRange(ConversionWindow& window, HamlogReader& reader,
-                  const ConversionSettings& settings, const SjisString& outputPath,
-                  LogFormat& format, std::int32_t& current, QsoTally& tally, Utf8String& failure,
-                  RunResult& result) {
-    const RecordSpan range = RecordRange(settings);
-    const std::int32_t total = reader.RecordCount();
-    const SjisString upperWord = UpperCase(settings.SearchWord);
-    const RecordRules rules(settings);
-    const BandLookup band = [&reader](const SjisString& frequency) {
-        return reader.Band(frequency);
-    };
-    LogFilePath logFile(outputPath);
-    const std::int32_t length = format.RecordSize();
-    std::int32_t& count = result.converted;
-    RunPacer pacer(std::min<std::int64_t>(range.last, total), window.PaceTime());
-    // 64 bits so that a range ending at the largest number still ends.
-    for (std::int64_t number = range.first; number <= range.last && number <= total; ++number) {
-        if (window.StopRequested()) {
-            window.SetStatusText(kStoppedText + std::to_string(count) + kStoppedSuffix);
-            result.outcome = RunOutcome::Stopped;
-            return;
-        }
-        current = static_cast<std::int32_t>(number);
-        const RunPacer::Clock::time_point stepTime = window.PaceTime();
-        pacer.Step(window, number, stepTime);
-        const HamlogRecordFields* fields = reader.Read(current);
-        if (fields == nullptr) {
-            // Deleted records are meant to be left out; any other is told.
-            const std::int32_t why = reader.ReadResult();
-            if (why == HAMLOG50_RECORD_DELETED) {
-                ++result.deleted;
-            } else if (why == HAMLOG50_RECORD_MISSING) {
-                NoteSkipped(result.missing, result.firstMissing, current);
-            } else {
-                NoteSkipped(result.unreadable, result.firstUnreadable, current);
-            }
-            continue;
-        }
-        if (!PassesFilter(settings, upperWord, *fields)) {
-            ++result.skippedBySearch;
-            continue;
-        }
-        if (!InPeriod(settings.Period, *fields)) {
-            ++result.outsidePeriod;
-            continue;
-        }
-        if (count == 0) {
-            const std::span<const std::uint8_t> header = format.Header(settings);
-            const std::int32_t written =
-                WriteLogRecord(logFile, window, header.data(), length, 0, &failure);
-            if (written == kWriteFailed) {
-                window.SetStatusText(kCreateFailedText);
-                result.outcome = RunOutcome::CreateFailed;
-                return;
-            }
-            if (written == kOverwriteDeclined) {
-                window.SetStatusText(kCancelledText);
-                result.outcome = RunOutcome::OverwriteDeclined;
-                return;
-            }
-        }
-        const std::span<const std::uint8_t> record = format.Qso(*fields, rules, count + 1, band);
-        if (WriteLogRecord(logFile, window, record.data(), length, count + 1, &failure,
-                           format.CountAt()) == kWriteFailed) {
-            window.SetStatusText(kWriteFailedText);
-            result.outcome = RunOutcome::WriteFailed;
-            return;
-        }
-        ++count;
-        tally.Add(*fields, record, format.Kind(), current);
-        window.ProcessPendingEvents();
-        pacer.EventsProcessed(stepTime);
+private:
+    bool Fail(RunOutcome outcome, MessageKind status) {
+        window_.SetStatus(Status(status));
+        result_.outcome = outcome;
+        return false;
     }
-    NoteRecordsPastCount(reader, total, range.first, range.last, result);
-    result.outcome = RunOutcome::Converted;
-}
+
+    ConversionWindow& window_;
+    const ConversionSettings& settings_;
+    LogFormat& format_;
+    LogFilePath file_;
+    std::optional<Message>& failure_;
+    RunResult& result_;
+};
 
 }  // namespace
 
-RecordSpan RecordRange(const ConversionSettings& settings) {
-    RecordSpan range{ParseLeadingInt(settings.RecordStart), ParseLeadingInt(settings.RecordEnd)};
-    range.first = std::max(range.first, 1);
-    range.last = std::max(range.last, 1);
-    if (range.first > range.last) {
-        std::swap(range.first, range.last);
-    }
-    return range;
+void ConversionWindow::ShowProgress(std::int64_t number, std::int64_t lastNumber) {
+    SetStatus({.kind = MessageKind::Progress, .count = number, .other = lastNumber});
 }
 
 SjisString ProposedOutputName(const ConversionSettings& settings,
@@ -161,33 +100,24 @@ SjisString ProposedOutputName(const ConversionSettings& settings,
     char year[16];
     std::snprintf(year, sizeof year, "%4d_", UtcYear(now));
     return parts.drive + parts.directory + year + settings.ContestName + "." +
-           SjisString(kDefaultLogFormat.suffix);
+           SjisString(DefaultLogFormat().suffix);
 }
 
-std::optional<Utf8String> SettingsRefusal(const ConversionSettings& settings) {
+std::optional<Message> SettingsRefusal(const ConversionSettings& settings) {
     if (settings.Power < 0 || settings.Power > 3) {
-        return "Pwr が選択されていません。P, L, M, H のどれかを選んで下さい";
+        return Message{.kind = MessageKind::PowerNotChosen};
     }
     const std::int32_t transmitter = ParseLeadingInt(settings.TxNumber);
-    if (transmitter < 0 || transmitter > 15) {
-        return "TX# は 0～15 の数字で指定して下さい";
+    if (transmitter < 0 || transmitter > kHighestTxNumber) {
+        return Message{.kind = MessageKind::TxNumberOutOfRange, .count = kHighestTxNumber};
     }
     return std::nullopt;
 }
 
-Utf8String CannotOpenDatabaseMessage(std::string_view sjisDatabasePath, std::int32_t result) {
-    const char* cause = "開けません";
-    if (result == HAMLOG50_NOT_FOUND) {
-        cause = "見つかりません";
-    } else if (result == HAMLOG50_NOT_READABLE) {
-        cause = "読み取りが許可されていません";
-    } else if (result == HAMLOG50_NOT_A_TABLE) {
-        cause = "HAMLOGのデータベースではありません";
-    } else if (result == HAMLOG50_NOT_REGULAR_FILE) {
-        cause = "通常のファイルではありません: not a regular file";
-    }
-    return Utf8String(kCannotOpenText) + ": " + SjisToUtf8Lossy(sjisDatabasePath) + "（" + cause +
-           "）";
+Message CannotOpenDatabase(std::string_view sjisDatabasePath, const Cause& cause) {
+    return {.kind = MessageKind::DatabaseNotOpened,
+            .path = SjisToUtf8Lossy(sjisDatabasePath),
+            .cause = cause};
 }
 
 namespace {
@@ -280,22 +210,11 @@ bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePa
     });
 }
 
-Utf8String JoinedNotes(const std::vector<Utf8String>& notes) {
-    Utf8String joined;
-    for (const Utf8String& note : notes) {
-        if (!joined.empty()) {
-            joined += "\n";
-        }
-        joined += note;
-    }
-    return joined;
-}
-
 RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdStart ids) {
     RunResult result;
     const ConversionSettings settings = window.ReadSettings();
-    if (const std::optional<Utf8String> refusal = SettingsRefusal(settings)) {
-        window.ShowErrorBox(*refusal);
+    if (const std::optional<Message> refusal = SettingsRefusal(settings)) {
+        window.ShowErrorBox(*refusal, {});
         result.outcome = RunOutcome::SettingsRefused;
         return result;
     }
@@ -308,15 +227,16 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     // Both would lose a file the user keeps: refused before anything changes.
     result.outcome = RunOutcome::NameRefused;
     if (IsBackupName(*confirmed)) {
-        window.ShowErrorBox(BackupNameMessage(*confirmed));
+        window.ShowErrorBox(
+            {.kind = MessageKind::OutputIsBackupName, .path = SjisToUtf8Lossy(*confirmed)}, {});
         return result;
     }
     if (IsDatabaseFile(*confirmed, settings.DatabasePath)) {
-        window.ShowErrorBox(SjisToUtf8Lossy(*confirmed) +
-                            " はHAMLOGのデータベースです。別の名前を指定して下さい");
+        window.ShowErrorBox(
+            {.kind = MessageKind::OutputIsDatabase, .path = SjisToUtf8Lossy(*confirmed)}, {});
         return result;
     }
-    window.SetStatusText("");
+    window.ClearStatus();
     window.SetOutputFilename(*confirmed);
     window.SetRunning(true);
 
@@ -326,11 +246,13 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     if (!settings.DatabasePath.empty()) {
         reader.emplace(library, FolderPart(settings.DatabasePath) + "/HAMLOG");
     }
-    const std::int32_t opened = reader ? reader->OpenResult() : HAMLOG50_NOT_FOUND;
-    if (opened != 0) {
-        window.SetStatusText(kCannotOpenText);
+    if (!reader || !reader->IsOpen()) {
+        window.SetStatus(Status(MessageKind::DatabaseNotOpenedShort));
         window.SetRunning(false);
-        window.ShowErrorBox(CannotOpenDatabaseMessage(settings.DatabasePath, opened));
+        window.ShowErrorBox(
+            CannotOpenDatabase(settings.DatabasePath,
+                               reader ? reader->OpenCause() : Cause{CauseKind::DatabaseNotFound}),
+            {});
         result.outcome = RunOutcome::DatabaseNotOpened;
         return result;
     }
@@ -339,15 +261,25 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     const std::unique_ptr<LogFormat> format = LogFormatFor(LogFormatNamed(*confirmed), ids);
     std::int32_t current = 0;
     QsoTally tally;
-    Utf8String failure;
+    std::optional<Message> failure;
     try {
-        ConvertRange(window, *reader, settings, *confirmed, *format, current, tally, failure,
-                     result);
+        WriteRecords writer(window, settings, *format, *confirmed, failure, result);
+        switch (WalkRecords({*reader, settings, *format, result, tally, current}, writer)) {
+            case WalkEnd::Walked:
+                result.outcome = RunOutcome::Converted;
+                break;
+            case WalkEnd::Stopped:
+                window.SetStatus(Status(MessageKind::StoppedBetweenRecords, result.converted));
+                result.outcome = RunOutcome::Stopped;
+                break;
+            case WalkEnd::Refused:
+                break;  // the writer told why
+        }
     } catch (const ConversionError&) {
         // The records before stay in the file; the status line names the
         // record to mend, the error box the rethrow leads to says why.
         reader.reset();
-        window.SetStatusText("レコード番号 " + std::to_string(current) + " で変換を中止しました");
+        window.SetStatus(Status(MessageKind::StoppedOnRecord, current));
         window.SetRunning(false);
         throw;
     } catch (...) {
@@ -358,34 +290,21 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     }
     reader.reset();
     if (result.outcome == RunOutcome::Converted) {
-        window.SetStatusText(result.converted > 0
-                                 ? std::to_string(result.converted) + kConvertedSuffix
-                                 : Utf8String(kNothingFoundText));
+        window.SetStatus(result.converted > 0 ? Status(MessageKind::Converted, result.converted)
+                                              : Status(MessageKind::NothingConverted));
     }
     window.SetRunning(false);
     const std::string_view memo =
         CutAtCharBoundaryView(TrimRightView(settings.Memo), zlo::kMemoRoom);
-    result.notes = AfterRunNotes(result, tally, memo, format->Kind());
-    if (auto note = PlaceholderCallNote(result.converted, settings.MyCall)) {
-        result.notes.push_back(std::move(*note));
-    }
-    if (auto note = CutFixedSentNote(result.converted, settings)) {
-        result.notes.push_back(std::move(*note));
-    }
-    if (!failure.empty()) {
+    result.notes = RunNotes(result, tally, *format, memo, settings);
+    if (failure) {
         // After a failed run the notes are no report of success: they follow
         // the error, as the notes of the records that were written.
-        if (result.outcome != RunOutcome::Converted && !result.notes.empty()) {
-            failure += "\n\n" + Utf8String(kNotesOfWrittenText) + "\n" + JoinedNotes(result.notes);
-        }
-        window.ShowErrorBox(failure);
+        window.ShowErrorBox(*failure, result.outcome != RunOutcome::Converted
+                                          ? result.notes
+                                          : std::vector<Message>{});
     }
     return result;
-}
-
-bool KeptBySearch(const ConversionSettings& settings, const SjisString& upperWord,
-                  const HamlogRecordFields& fields) {
-    return PassesFilter(settings, upperWord, fields);
 }
 
 }  // namespace vardin

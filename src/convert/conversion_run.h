@@ -11,14 +11,17 @@
 
 #include "convert/log_format.h"
 #include "convert/log_writer.h"
+#include "convert/record_walk.h"
+#include "convert/run_pacer.h"
 #include "formats/conversion_settings.h"
 #include "formats/hamlog_access.h"
+#include "messages/message.h"
 #include "text/bytes.h"
 
 namespace vardin {
 
 // The window as the run sees it.
-class ConversionWindow : public OverwriteQuestion {
+class ConversionWindow : public OverwriteQuestion, public PaceTarget {
 public:
     // Every input, read as the run starts.
     virtual ConversionSettings ReadSettings() const = 0;
@@ -30,14 +33,15 @@ public:
     // The busy state: busy pointer and inputs closed while running; back to
     // normal, with the focus on the convert command, when it ends.
     virtual void SetRunning(bool running) = 0;
-    // The status line; the run's texts are the system's own, in UTF-8.
-    virtual void SetStatusText(const Utf8String& utf8Text) = 0;
+    // The status line, in the window's words for `status`; empty.
+    virtual void SetStatus(const Message& status) = 0;
+    virtual void ClearStatus() = 0;
     // The run's progress, once it has lasted half a second and then at most
     // ten times a second: the record number reached of the last one it can
     // reach. By default the status line shows it.
-    virtual void ShowProgress(std::int64_t number, std::int64_t lastNumber);
+    void ShowProgress(std::int64_t number, std::int64_t lastNumber) override;
     // Lets the window repaint and answer; called after every record written.
-    virtual void ProcessPendingEvents() = 0;
+    void ProcessPendingEvents() override = 0;
     // Asked between records: true ends the run there, its file finished.
     virtual bool StopRequested() { return false; }
     virtual std::chrono::system_clock::time_point Now() const = 0;
@@ -46,8 +50,9 @@ public:
     virtual std::chrono::steady_clock::time_point PaceTime() const {
         return std::chrono::steady_clock::now();
     }
-    // The standard error box (UTF-8).
-    virtual void ShowErrorBox(const Utf8String& utf8Message) = 0;
+    // The standard error box: `error`, then after a run that wrote records
+    // the notes on them (empty when none), marked as theirs.
+    virtual void ShowErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) = 0;
 };
 
 // How a run ended.
@@ -65,49 +70,25 @@ enum class RunOutcome {
 
 // What one run did. A record that cannot be converted ends the run with a
 // ConversionError instead.
-struct RunResult {
+struct RunResult : RecordCounts {
     RunOutcome outcome = RunOutcome::SettingsRefused;
-    std::int32_t converted = 0;  // QSO records written
-    // Records of the range that were not written, by why.
-    std::int32_t skippedBySearch = 0;
-    std::int32_t deleted = 0;
-    std::int32_t unreadable = 0;
-    std::int32_t missing = 0;
-    // Whole, live records of the range after the count the header declares
-    // (HAMLOG still has the table open): told, not converted.
-    std::int32_t pastCount = 0;
-    // Damaged records among them, passed over to count the whole ones after.
-    std::int32_t damagedPastCount = 0;
-    std::int32_t outsidePeriod = 0;  // left out by the settings' period
-    // The first few record numbers of the unreadable, missing and past-count ones.
-    std::vector<std::int32_t> firstUnreadable;
-    std::vector<std::int32_t> firstMissing;
-    std::vector<std::int32_t> firstPastCount;
-    // What the user should know about the file written, one line each
-    // (UTF-8, Japanese); empty when nothing applies. Shown after a converted
-    // run, together in one box; after any other end they follow the error in
-    // its box, marked as the notes of the records written.
-    std::vector<Utf8String> notes;
+    // What the user should know about the file written; empty when nothing
+    // applies. Shown after a converted run, together in one box; after any
+    // other end they follow the error in its box, marked as the notes of the
+    // records written.
+    std::vector<Message> notes;
 };
-
-// The range of record numbers a run looks at, from RecordStart and RecordEnd:
-// each raised to 1 at least, and the two swapped when the start is greater.
-struct RecordSpan {
-    std::int32_t first;
-    std::int32_t last;
-};
-RecordSpan RecordRange(const ConversionSettings& settings);
 
 // The name the save dialog proposes.
 SjisString ProposedOutputName(const ConversionSettings& settings,
                               std::chrono::system_clock::time_point now);
 
-// Why a run cannot start with these settings (UTF-8), or nullopt when it can:
-// zLog uses the power and transmitter bytes as table indexes unchecked.
-std::optional<Utf8String> SettingsRefusal(const ConversionSettings& settings);
+// Why a run cannot start with these settings, or nullopt when it can: zLog
+// uses the power and transmitter bytes as table indexes unchecked.
+std::optional<Message> SettingsRefusal(const ConversionSettings& settings);
 
-// The text for a database `HamlogOpen` refused with `result` (UTF-8).
-Utf8String CannotOpenDatabaseMessage(std::string_view sjisDatabasePath, std::int32_t result);
+// The database at `sjisDatabasePath` could not be opened, for `cause`.
+Message CannotOpenDatabase(std::string_view sjisDatabasePath, const Cause& cause);
 
 // True when `sjisOutput` names the HAMLOG database of `sjisDatabasePath`
 // (the same file, also through another name or link), or a file the access
@@ -116,18 +97,10 @@ Utf8String CannotOpenDatabaseMessage(std::string_view sjisDatabasePath, std::int
 // database's name there is a link, in the folder the file really lies in.
 bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePath);
 
-// The notes joined for one box: one line each.
-Utf8String JoinedNotes(const std::vector<Utf8String>& notes);
-
 // The whole run, its QSO IDs starting at `ids`. A date or time error in a
 // record is rethrown after the database is closed, the file's end written and
 // the window restored, so the caller shows it.
 RunResult RunConversion(ConversionWindow& window, HamlogAccess& library,
                         QsoIdStart ids = RandomQsoIdStart());
-
-// Whether the run's search keeps a record (`upperWord`: the search word
-// upper-cased once), for what must select exactly as the run does.
-bool KeptBySearch(const ConversionSettings& settings, const SjisString& upperWord,
-                  const HamlogRecordFields& fields);
 
 }  // namespace vardin

@@ -1,5 +1,7 @@
 #include "convert/convert_record.h"
 
+#include "convert/log_format.h"
+
 namespace vardin {
 namespace {
 
@@ -31,17 +33,6 @@ double ConvertDateTime(const HamlogRecordFields& fields) {
     }
     return EncodeDateTime(year, month, day, hour, minute);
 }
-
-// HAMLOG's mode names and their codes in both formats; older zLog knew only
-// the first five and "anything else".
-struct ModeRow {
-    std::string_view name;
-    std::uint8_t zlo;
-    std::uint8_t zlox;
-};
-constexpr ModeRow kModes[] = {{"CW", 0, 0},   {"SSB", 1, 1}, {"FM", 2, 2}, {"AM", 3, 3},
-                              {"RTTY", 4, 4}, {"FT4", 5, 5}, {"FT8", 5, 6}};
-constexpr ModeRow kOtherMode{"", 5, 7};
 
 const SjisString& SourceText(std::int32_t selector, const HamlogRecordFields& fields,
                              const SjisString& third) {
@@ -76,16 +67,14 @@ std::string_view CutNumber(std::string_view sourceText, std::int32_t top, std::i
 
 }  // namespace
 
-std::uint8_t ModeCode(std::string_view sjisMode, LogKind kind) {
+std::uint8_t ModeTable::Code(std::string_view sjisMode) const {
     const std::string_view mode = TrimRightView(sjisMode);
-    const ModeRow* row = &kOtherMode;
-    for (const ModeRow& known : kModes) {
-        if (EqualsIgnoringCase(mode, known.name)) {
-            row = &known;
-            break;
+    for (const ModeRow& row : rows) {
+        if (EqualsIgnoringCase(mode, row.text)) {
+            return row.code;
         }
     }
-    return kind == LogKind::Zlo ? row->zlo : row->zlox;
+    return other;
 }
 
 SjisString ApplyNumberRule(const NumberRule& rule) {
@@ -110,13 +99,13 @@ ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettin
 ZloRecord ConvertRecord(const HamlogRecordFields& fields, const RecordRules& rules,
                         std::int32_t serial, const BandLookup& band) {
     ZloRecord record{};
-    PutQsoFields(record, fields, rules, serial, band, LogKind::Zlo);
+    PutQsoFields(record, fields, rules, serial, band, DefaultLogFormat().modes);
     return record;
 }
 
 void PutQsoFields(std::span<std::uint8_t> record, const HamlogRecordFields& fields,
                   const RecordRules& rules, std::int32_t serial, const BandLookup& band,
-                  LogKind kind) {
+                  const ModeTable& modes) {
     const ConversionSettings& settings = rules.settings;
     PutDouble(record, zlo::kDateTime, ConvertDateTime(fields));
 
@@ -132,7 +121,7 @@ void PutQsoFields(std::span<std::uint8_t> record, const HamlogRecordFields& fiel
                    CutNumber(SourceText(settings.SendStrSel, fields, settings.SendFix),
                              rules.sendTop, rules.sendCols, false));
 
-    PutByte(record, zlo::kMode, ModeCode(fields.Mode, kind));
+    PutByte(record, zlo::kMode, modes.Code(fields.Mode));
     const SjisString freq = TrimRight(fields.Freq);
     PutByte(record, zlo::kBand, band(freq));
     PutByte(record, zlo::kPower, settings.Power);

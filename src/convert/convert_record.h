@@ -10,34 +10,38 @@
 #include "formats/conversion_settings.h"
 #include "formats/hamlog_context.h"
 #include "formats/zlo_record.h"
+#include "messages/message.h"
 
 namespace vardin {
 
-// A record whose date or time names no real day or time. The message is the
-// text the user sees (UTF-8).
-class ConversionError : public std::runtime_error {
+// A record whose date or time names no real day or time.
+class ConversionError : public MessageError {
 public:
-    using std::runtime_error::runtime_error;
+    using MessageError::MessageError;
 };
 
 class DateError : public ConversionError {
 public:
-    DateError() : ConversionError("日付に変換できない値が渡されました") {}
+    DateError() : ConversionError(Message{.kind = MessageKind::BadDate}) {}
 };
 
 class TimeError : public ConversionError {
 public:
-    TimeError() : ConversionError("時刻に変換できない値が渡されました") {}
+    TimeError() : ConversionError(Message{.kind = MessageKind::BadTime}) {}
 };
 
-// The two log formats: zLog's .ZLO, and its extended .ZLOX, whose records
-// start with the .ZLO fields and whose mode codes are current zLog's.
-enum class LogKind { Zlo, Zlox };
+// A log format's mode codes for HAMLOG's mode texts.
+struct ModeRow {
+    std::string_view text;
+    std::uint8_t code;
+};
+struct ModeTable {
+    std::span<const ModeRow> rows;
+    std::uint8_t other;  // the code of any mode not in the rows
 
-// zLog's mode code for HAMLOG's mode text, compared without trailing blanks
-// or regard to case. In a .ZLO: CW 0, SSB 1, FM 2, AM 3, RTTY 4, else 5; in a
-// .ZLOX also FT4 5, FT8 6, else 7.
-std::uint8_t ModeCode(std::string_view sjisMode, LogKind kind);
+    // The code for a mode text, compared without trailing blanks or regard to case.
+    std::uint8_t Code(std::string_view sjisMode) const;
+};
 
 // One of the two number rules: where a contest number sits in its source text.
 struct NumberRule {
@@ -74,11 +78,11 @@ ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettin
                         std::int32_t serial, const BandLookup& band);
 ZloRecord ConvertRecord(const HamlogRecordFields& fields, const RecordRules& rules,
                         std::int32_t serial, const BandLookup& band);
-// The same fields into the first 256 bytes of a record of either format,
-// zeroed before, with that format's mode code.
+// The same fields into the first 256 bytes of a record of any format,
+// zeroed before, with that format's mode codes.
 void PutQsoFields(std::span<std::uint8_t> record, const HamlogRecordFields& fields,
                   const RecordRules& rules, std::int32_t serial, const BandLookup& band,
-                  LogKind kind);
+                  const ModeTable& modes);
 
 // The record's date and time as the QSO record holds them (days from
 // 30 December 1899). Throws DateError or TimeError as ConvertRecord does.

@@ -1,14 +1,10 @@
 #include "convert/log_format.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <random>
 
-#include "formats/zlo_record.h"
-#include "formats/zlox_record.h"
 #include "hamlog50/frequency.h"
-#include "hamlog50/little_endian.h"
 #include "text/bytes.h"
 
 namespace vardin {
@@ -36,76 +32,33 @@ std::optional<std::uint64_t> TenthsOfKhz(std::string_view text) {
 
 constexpr std::int32_t kTopBand = 15;  // zLog's "10 GHz & up"
 
-class ZloFormat final : public LogFormat {
-public:
-    explicit ZloFormat(QsoIdStart ids) : LogFormat(LogFormatOf(LogKind::Zlo)), ids_(ids) {}
-
-    std::span<const std::uint8_t> Header(const ConversionSettings& settings) override {
-        record_ = BuildHeaderRecord(settings.MyCall, settings.ContestName);
-        return record_;
-    }
-    std::span<const std::uint8_t> Qso(const HamlogRecordFields& fields, const RecordRules& rules,
-                                      std::int32_t serial, const BandLookup& band) override {
-        record_.fill(0);
-        PutQsoFields(record_, fields, rules, serial, band, LogKind::Zlo);
-        PutInt32(record_, zlo::kQsoId, ids_.Next(rules.txNumber));
-        return record_;
-    }
-    std::optional<std::size_t> CountAt() const override { return std::nullopt; }
-
-private:
-    ZloRecord record_{};
-    QsoIds ids_;
-};
-
-class ZloxFormat final : public LogFormat {
-public:
-    explicit ZloxFormat(QsoIdStart ids) : LogFormat(LogFormatOf(LogKind::Zlox)), ids_(ids) {}
-
-    std::span<const std::uint8_t> Header(const ConversionSettings& settings) override {
-        record_.fill(0);
-        PutHeaderFields(record_, settings.MyCall, settings.ContestName);
-        std::memcpy(record_.data() + zlox::kMagic, "ZLOX", 4);
-        // The writer brings the count up to date with every record.
-        little_endian::Store32(record_.data() + zlox::kCount, 0);
-        return record_;
-    }
-    std::span<const std::uint8_t> Qso(const HamlogRecordFields& fields, const RecordRules& rules,
-                                      std::int32_t serial, const BandLookup& band) override {
-        record_.fill(0);
-        PutQsoFields(record_, fields, rules, serial, band, LogKind::Zlox);
-        PutInt32(record_, zlo::kQsoId, ids_.Next(rules.txNumber));
-        const std::string khz = FrequencyKhzText(fields.Freq);
-        PutShortString(record_, zlox::kFreq, zlox::kFreqRoom, khz);
-        return record_;
-    }
-    std::optional<std::size_t> CountAt() const override { return zlox::kCount; }
-
-private:
-    std::array<std::uint8_t, kZloxRecordSize> record_{};
-    QsoIds ids_;
-};
-
 }  // namespace
 
-const LogFormatFacts& LogFormatOf(LogKind kind) {
-    for (const LogFormatFacts& format : kLogFormats) {
-        if (format.kind == kind) {
-            return format;
-        }
-    }
-    return kDefaultLogFormat;
+// The format table: one row per format, the default first.
+extern const LogFormatFacts kZloFormat;   // zlo_format.cpp
+extern const LogFormatFacts kZloxFormat;  // zlox_format.cpp
+constexpr const LogFormatFacts* kLogFormats[] = {
+    &kZloFormat,
+    &kZloxFormat,
+};
+
+std::span<const LogFormatFacts* const> LogFormats() {
+    return kLogFormats;
+}
+
+const LogFormatFacts& DefaultLogFormat() {
+    return *kLogFormats[0];
 }
 
 const LogFormatFacts& LogFormatNamed(std::string_view sjisPath) {
-    for (const LogFormatFacts& format : kLogFormats) {
-        const std::string extension = "." + std::string(format.suffix);
+    for (const LogFormatFacts* format : kLogFormats) {
+        const std::string extension = "." + std::string(format->suffix);
         if (sjisPath.size() >= extension.size() &&
             UpperCase(sjisPath.substr(sjisPath.size() - extension.size())) == extension) {
-            return format;
+            return *format;
         }
     }
-    return kDefaultLogFormat;
+    return DefaultLogFormat();
 }
 
 std::string FrequencyKhzText(std::string_view text, std::size_t maxBytes) {
@@ -145,10 +98,7 @@ std::int32_t QsoIds::Next(std::int32_t txNumber) {
 }
 
 std::unique_ptr<LogFormat> LogFormatFor(const LogFormatFacts& format, QsoIdStart ids) {
-    if (format.kind == LogKind::Zlox) {
-        return std::make_unique<ZloxFormat>(ids);
-    }
-    return std::make_unique<ZloFormat>(ids);
+    return format.make(ids);
 }
 
 std::unique_ptr<LogFormat> LogFormatFor(std::string_view sjisOutputPath, QsoIdStart ids) {

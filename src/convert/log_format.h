@@ -1,8 +1,8 @@
 // The log file a run writes, in the format its name chooses: zLog's .ZLO
-// (256-byte records) or its extended .ZLOX (384-byte records). Each format's
-// facts (name, suffix, save-dialog filter) are here, once, with the records
-// it makes: the .ZLOX header with the count of QSO records, its frequency
-// text, and the count kept right however a run ends.
+// (256-byte records) or its extended .ZLOX (384-byte records). Each format is
+// one class in its own file, with its facts (name, suffix, save-dialog
+// filter, record size, mode codes and names), its header and records, and the
+// notes only it gives; the format table in log_format.cpp lists them.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/convert_record.h"
 #include "convert/log_writer.h"
@@ -20,28 +21,41 @@
 #include "formats/hamlog_context.h"
 #include "formats/zlo_record.h"
 #include "formats/zlox_record.h"
+#include "messages/message.h"
 
 namespace vardin {
 
-// What the program and the user know a log format by.
+class LogFormat;
+
+// Where one run's QSO IDs start; chosen at random for every run.
+struct QsoIdStart {
+    std::int32_t serial = 0;  // 0 to 9999
+    std::int32_t random = 0;  // 0 to 99
+};
+QsoIdStart RandomQsoIdStart();
+
+// What the program and the user know a log format by. Each format's file
+// (zlo_format.cpp, zlox_format.cpp) holds its facts with its record maker.
 struct LogFormatFacts {
-    LogKind kind;
     std::string_view name;    // as the texts shown to the user call it
     std::string_view suffix;  // the file name's extension, without its "."
     std::string_view filter;  // the save dialog's entry
     std::size_t recordSize;
+    ModeTable modes;
+    std::span<const std::string_view> modeNames;  // zLog's, by mode code
+    std::unique_ptr<LogFormat> (*make)(QsoIdStart ids);
+
+    // zLog's name for a mode code of this format ("CW", "FT8"), "?" for none.
+    std::string_view ModeName(std::uint8_t code) const {
+        return code < modeNames.size() ? modeNames[code] : std::string_view("?");
+    }
 };
 
 // Every format, the .ZLO one first: the default, which a name without
 // another format's suffix gets, the save dialog opens on and a proposed
 // name ends with.
-inline constexpr std::array<LogFormatFacts, 2> kLogFormats{{
-    {LogKind::Zlo, ".ZLO", "ZLO", "zLOG Log files (*.zlo)", kZloRecordSize},
-    {LogKind::Zlox, ".ZLOX", "ZLOX", "zLOG Extended Log files (*.zlox)", kZloxRecordSize},
-}};
-inline constexpr const LogFormatFacts& kDefaultLogFormat = kLogFormats[0];
-
-const LogFormatFacts& LogFormatOf(LogKind kind);
+std::span<const LogFormatFacts* const> LogFormats();
+const LogFormatFacts& DefaultLogFormat();
 
 // The format the output path names: the one whose suffix ends it after a
 // ".", in any case; else the default. No Shift-JIS trail byte is a ".", so
@@ -59,13 +73,6 @@ std::string FrequencyKhzText(std::string_view text, std::size_t maxBytes = zlox:
 // "10 GHz & up" only because the frequency is in none of its bands (the code
 // for that band is also the one for no band at all).
 bool IsBandless(std::int32_t band, std::string_view frequency);
-
-// Where one run's QSO IDs start; chosen at random for every run.
-struct QsoIdStart {
-    std::int32_t serial = 0;  // 0 to 9999
-    std::int32_t random = 0;  // 0 to 99
-};
-QsoIdStart RandomQsoIdStart();
 
 // zLog's QSO IDs for the QSOs of one file, in its own form TT SSSS RR CC
 // (decimal digits): TT the transmitter number, SSSS a counter going up by one
@@ -91,7 +98,6 @@ public:
     virtual ~LogFormat() = default;
 
     const LogFormatFacts& Facts() const { return facts_; }
-    LogKind Kind() const { return facts_.kind; }
     std::int32_t RecordSize() const { return static_cast<std::int32_t>(facts_.recordSize); }
 
     virtual std::span<const std::uint8_t> Header(const ConversionSettings& settings) = 0;
@@ -103,6 +109,14 @@ public:
     // the writer puts it there with every record, so the count is right
     // however the run or the program ends.
     virtual std::optional<std::size_t> CountAt() const = 0;
+
+    // A QSO record it made was kept: what only this format tells of its
+    // records is counted here.
+    virtual void Count(std::span<const std::uint8_t> /*record*/) {}
+    // The notes only this format gives, after `converted` QSOs with the memo
+    // `sjisMemo` (as written).
+    virtual void AddNotes(std::vector<Message>& /*notes*/, std::int32_t /*converted*/,
+                          std::string_view /*sjisMemo*/) const {}
 
 private:
     const LogFormatFacts& facts_;

@@ -15,7 +15,6 @@
 
 #include "hamlog50/little_endian.h"
 #include "text/codepage.h"
-#include "text/file_error.h"
 #include "text/paths.h"
 
 namespace vardin {
@@ -46,10 +45,6 @@ void IgnoreFileSizeSignal() {
 
 Utf8String Shown(std::string_view sjisPath) {
     return SjisToUtf8Lossy(sjisPath);
-}
-
-Utf8String Reason(int error) {
-    return FileErrorReason(error);
 }
 
 bool RenameWithoutReplacing(const Utf8String& from, const Utf8String& to) {
@@ -244,9 +239,9 @@ std::int32_t AppendRecord(const AppendTo& to, const std::uint8_t* record, std::i
 
 // Why a later record could not be appended to `path`: a file gone from a
 // folder still there is told apart from a folder gone.
-Utf8String AppendReason(const Utf8String& path, int error) {
+Cause AppendReason(const Utf8String& path, int error) {
     if (error == kReplaced) {
-        return kReplacedDuringRun;
+        return {CauseKind::ReplacedDuringRun};
     }
     if (error == ENOENT) {
         const std::size_t slash = path.rfind('/');
@@ -254,24 +249,27 @@ Utf8String AppendReason(const Utf8String& path, int error) {
         struct stat status {};
         if (slash != Utf8String::npos && ::stat(folder.c_str(), &status) == 0 &&
             S_ISDIR(status.st_mode)) {
-            return "実行中にファイルがなくなりました";
+            return {CauseKind::VanishedDuringRun};
         }
     }
-    return Reason(error);
+    return ErrnoCause(error);
 }
 
 // Why the new output `path` cannot be created, from the error of the attempt.
-Utf8String CreateReason(const Utf8String& path, int error) {
+Cause CreateReason(const Utf8String& path, int error) {
+    if (error == kReplaced) {
+        return {CauseKind::ReplacedDuringRun};
+    }
     if (error == EEXIST) {
         // Something that is not a regular file holds the name: nothing of it
         // is replaced.
         struct stat status {};
         if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-            return Reason(EISDIR);
+            return ErrnoCause(EISDIR);
         }
-        return "同じ名前の、通常のファイルではないもの（リンク、FIFO など）があります";
+        return {CauseKind::NotRegularFileHasName};
     }
-    return Reason(error);
+    return ErrnoCause(error);
 }
 
 }  // namespace
@@ -296,18 +294,12 @@ bool IsBackupName(std::string_view outputPath) {
     return name.size() >= 4 && UpperCase(name.substr(name.size() - 4)) == ".BAK";
 }
 
-Utf8String BackupNameMessage(std::string_view outputPath) {
-    return SjisToUtf8Lossy(outputPath) +
-           " は拡張子が .BAK "
-           "のため、バックアップファイルと区別できません。別の名前を指定して下さい";
-}
-
 LogFilePath::LogFilePath(SjisString sjisPath)
     : sjis(std::move(sjisPath)), fileSystem(FileSystemPath(sjis)) {}
 
 std::int32_t WriteLogRecord(LogFilePath& outputPath, OverwriteQuestion& question,
                             const std::uint8_t* record, std::int32_t length, std::int32_t count,
-                            Utf8String* failure, std::optional<std::size_t> countAt) {
+                            std::optional<Message>* failure, std::optional<std::size_t> countAt) {
     const SjisString& sjisOutput = outputPath.sjis;
     const std::optional<Utf8String>& path = outputPath.fileSystem;
     if (count != 0) {
@@ -318,8 +310,9 @@ std::int32_t WriteLogRecord(LogFilePath& outputPath, OverwriteQuestion& question
         const std::int32_t result =
             AppendRecord({*path, outputPath.created, countAt, count}, record, length, &error);
         if (result == kWriteFailed && failure != nullptr) {
-            *failure =
-                Shown(sjisOutput) + " に書き込めません（" + AppendReason(*path, error) + "）";
+            *failure = Message{.kind = MessageKind::CannotWrite,
+                               .path = Shown(sjisOutput),
+                               .cause = AppendReason(*path, error)};
         }
         return result;
     }
@@ -342,12 +335,11 @@ std::int32_t WriteLogRecord(LogFilePath& outputPath, OverwriteQuestion& question
         int error = 0;
         if (!swap->Begin(backupStep, error)) {
             if (failure != nullptr) {
-                *failure =
-                    backupStep
-                        ? "古いバックアップファイル " + Shown(sjisBackup) + " を削除できません（" +
-                              Reason(error) + "）。" + Shown(sjisOutput) + " は変更していません"
-                        : Shown(sjisOutput) + " をバックアップファイル " + Shown(sjisBackup) +
-                              " にできません（" + Reason(error) + "）。何も変更していません";
+                *failure = Message{.kind = backupStep ? MessageKind::CannotSetOldBackupAside
+                                                      : MessageKind::CannotMakeBackup,
+                                   .path = Shown(sjisOutput),
+                                   .otherPath = Shown(sjisBackup),
+                                   .cause = ErrnoCause(error)};
             }
             return kWriteFailed;
         }
@@ -357,10 +349,9 @@ std::int32_t WriteLogRecord(LogFilePath& outputPath, OverwriteQuestion& question
     // nowhere or a file that appeared meanwhile is left alone.
     const auto cannotCreate = [&](int error) {
         if (failure != nullptr) {
-            *failure =
-                Shown(sjisOutput) + " を作成できません（" +
-                (error == kReplaced ? Utf8String(kReplacedDuringRun) : CreateReason(*path, error)) +
-                "）";
+            *failure = Message{.kind = MessageKind::CannotCreate,
+                               .path = Shown(sjisOutput),
+                               .cause = CreateReason(*path, error)};
         }
         if (swap) {
             swap->Undo();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "messages/message.h"
 #include "text/bytes.h"
 
 namespace vardin {
@@ -32,10 +33,6 @@ SjisString BackupPath(std::string_view outputPath);
 // True when the output's own name ends in ".BAK" (any case): it would be its
 // own backup, so it cannot be written safely.
 bool IsBackupName(std::string_view outputPath);
-
-// The text of the error box for an output path that is refused because of
-// its ".BAK" extension (UTF-8).
-Utf8String BackupNameMessage(std::string_view outputPath);
 
 // Which file a name stood for when it was opened.
 struct FileIdentity {
@@ -76,10 +73,7 @@ struct LogFilePath {
 // after every record, however the program ends.
 std::int32_t WriteLogRecord(LogFilePath& outputPath, OverwriteQuestion& question,
                             const std::uint8_t* record, std::int32_t length, std::int32_t count,
-                            Utf8String* failure = nullptr,
+                            std::optional<Message>* failure = nullptr,
                             std::optional<std::size_t> countAt = std::nullopt);
-
-// The cause given for a file that is no longer the one the run created.
-inline constexpr const char* kReplacedDuringRun = "実行中に別のファイルに置き換えられました";
 
 }  // namespace vardin

@@ -6,11 +6,11 @@
 #include <cstdio>
 
 #include "convert/log_format.h"
+#include "convert/record_walk.h"
 #include "convert/run_notes.h"
 #include "convert/run_pacer.h"
 #include "formats/hamlog_reader.h"
 #include "formats/zlo_record.h"
-#include "hamlog50/hamlog50.h"
 #include "text/codepage.h"
 #include "text/paths.h"
 
@@ -68,40 +68,6 @@ private:
 
 namespace {
 
-constexpr std::size_t kNamedRecords = 5;
-
-void Count(std::int32_t& count, std::vector<std::int32_t>& first, std::int32_t number) {
-    ++count;
-    if (first.size() < kNamedRecords) {
-        first.push_back(number);
-    }
-}
-
-// The run's pacing, to a preview's progress.
-class PacedProgress final : public ConversionWindow {
-public:
-    explicit PacedProgress(PreviewProgress& progress) : progress_(progress) {}
-
-    ConversionSettings ReadSettings() const override { return {}; }
-    std::optional<SjisString> ShowSaveDialog(const SjisString&) override { return std::nullopt; }
-    void SetOutputFilename(const SjisString&) override {}
-    void SetRunning(bool) override {}
-    void SetStatusText(const Utf8String&) override {}
-    void ShowProgress(std::int64_t number, std::int64_t lastNumber) override {
-        progress_.ShowProgress(number, lastNumber);
-    }
-    void ProcessPendingEvents() override { progress_.ProcessPendingEvents(); }
-    std::chrono::system_clock::time_point Now() const override {
-        return std::chrono::system_clock::now();
-    }
-    std::chrono::steady_clock::time_point PaceTime() const override { return progress_.PaceTime(); }
-    void ShowErrorBox(const Utf8String&) override {}
-    bool ConfirmOverwrite() override { return false; }
-
-private:
-    PreviewProgress& progress_;
-};
-
 double DateTimeOf(std::span<const std::uint8_t> record) {
     std::uint64_t bits = 0;
     for (std::size_t i = 0; i < 8; ++i) {
@@ -112,20 +78,51 @@ double DateTimeOf(std::span<const std::uint8_t> record) {
 
 // True when `reader` holds the open database.
 bool OpenDatabase(std::optional<HamlogReader>& reader, const SjisString& databasePath,
-                  HamlogAccess& library, std::int32_t* openResult) {
+                  HamlogAccess& library, Cause* openCause) {
     // As the run: without a path there is no database to open.
     if (!databasePath.empty()) {
         reader.emplace(library, FolderPart(databasePath) + "/HAMLOG");
     }
-    const std::int32_t opened = reader ? reader->OpenResult() : HAMLOG50_NOT_FOUND;
-    if (openResult != nullptr) {
-        *openResult = opened;
+    const Cause cause = reader ? reader->OpenCause() : Cause{CauseKind::DatabaseNotFound};
+    if (openCause != nullptr) {
+        *openCause = cause;
     }
-    if (opened != 0) {
+    if (reader && !reader->IsOpen()) {
         reader.reset();
     }
     return reader.has_value();
 }
+
+// The preview's part of the walk: a row for each record built and each left out.
+class KeepRows final : public RecordVisitor {
+public:
+    KeepRows(PreviewProgress& progress, Preview& preview)
+        : progress_(progress), preview_(preview), builder_(preview) {}
+
+    PaceTarget& Pace() override { return progress_; }
+    std::chrono::steady_clock::time_point PaceTime() const override { return progress_.PaceTime(); }
+    bool StopRequested() override { return progress_.Cancelled(); }
+    void Skipped(std::int32_t number, SkipReason reason,
+                 const HamlogRecordFields* fields) override {
+        builder_.AddSkip(number, reason, fields);
+    }
+    // The record the walk stopped on, its fields read again.
+    void StoppedOn(std::int32_t number, SkipReason reason, HamlogReader& reader) {
+        builder_.AddSkip(number, reason, reader.Read(number));
+    }
+    bool Keep(std::int32_t number, const HamlogRecordFields& fields,
+              std::span<const std::uint8_t> record) override {
+        const std::string_view time = TrimRightView(fields.Time);
+        const bool utc = !time.empty() && time.back() == 'U';
+        builder_.AddQso(number, {std::llround(DateTimeOf(record) * 1440.0), utc}, record, fields);
+        return true;
+    }
+
+private:
+    PreviewProgress& progress_;
+    Preview& preview_;
+    PreviewBuilder builder_;
+};
 
 std::optional<QsoTime> TimeOfRecord(HamlogReader& reader, std::int32_t number) {
     const HamlogRecordFields* fields = reader.Read(number);
@@ -133,26 +130,6 @@ std::optional<QsoTime> TimeOfRecord(HamlogReader& reader, std::int32_t number) {
 }
 
 }  // namespace
-
-Utf8String SkipReasonText(SkipReason reason) {
-    switch (reason) {
-        case SkipReason::OutsideSearch:
-            return "検索ワードなし";
-        case SkipReason::OutsidePeriod:
-            return "期間外";
-        case SkipReason::Deleted:
-            return "削除済み";
-        case SkipReason::Unreadable:
-            return "壊れていて読めない";
-        case SkipReason::Missing:
-            return "データベースから無くなった";
-        case SkipReason::BadDate:
-            return "日付が不正: 変換はここで止まります";
-        case SkipReason::BadTime:
-            return "時刻が不正: 変換はここで止まります";
-    }
-    return "";
-}
 
 PreviewTexts Preview::Texts(const PreviewSkip& skip) const {
     const std::string_view store = texts_;
@@ -182,94 +159,33 @@ PreviewTexts Preview::Texts(const PreviewQso& qso) const {
 }
 
 std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAccess& library,
-                                    PreviewProgress& progress, std::int32_t* openResult) {
+                                    PreviewProgress& progress, Cause* openCause) {
     std::optional<HamlogReader> reader;
-    if (!OpenDatabase(reader, settings.DatabasePath, library, openResult)) {
+    if (!OpenDatabase(reader, settings.DatabasePath, library, openCause)) {
         return std::nullopt;
     }
     Preview preview;
-    PreviewBuilder builder(preview);
-    preview.kind = LogFormatNamed(settings.OutputFilename).kind;
+    preview.format = &LogFormatNamed(settings.OutputFilename);
     preview.memo = SjisString(CutAtCharBoundaryView(TrimRightView(settings.Memo), zlo::kMemoRoom));
     const std::int32_t total = reader->RecordCount();
     preview.recordCount = total;
 
     RunResult& counts = preview.counts;
-    const RecordSpan range = RecordRange(settings);
-    const SjisString upperWord = UpperCase(settings.SearchWord);
-    const RecordRules rules(settings);
-    const BandLookup band = [&reader](const SjisString& frequency) {
-        return reader->Band(frequency);
-    };
+    const std::unique_ptr<LogFormat> format = LogFormatFor(*preview.format);
     QsoTally tally;
-    ZloRecord record{};
-    PacedProgress paced(progress);
-    RunPacer pacer(std::min<std::int64_t>(range.last, total), progress.PaceTime());
-    const auto skip = [&](std::int32_t number, SkipReason reason,
-                          const HamlogRecordFields* fields = nullptr) {
-        builder.AddSkip(number, reason, fields);
-    };
-    for (std::int64_t n = range.first; n <= range.last && n <= total; ++n) {
-        if (progress.Cancelled()) {
-            preview.cancelled = true;
-            break;
-        }
-        const auto number = static_cast<std::int32_t>(n);
-        pacer.Step(paced, n, progress.PaceTime());
-        const HamlogRecordFields* fields = reader->Read(number);
-        if (fields == nullptr) {
-            const std::int32_t why = reader->ReadResult();
-            if (why == HAMLOG50_RECORD_DELETED) {
-                ++counts.deleted;
-                skip(number, SkipReason::Deleted);
-            } else if (why == HAMLOG50_RECORD_MISSING) {
-                Count(counts.missing, counts.firstMissing, number);
-                skip(number, SkipReason::Missing);
-            } else {
-                Count(counts.unreadable, counts.firstUnreadable, number);
-                skip(number, SkipReason::Unreadable);
-            }
-            continue;
-        }
-        if (!KeptBySearch(settings, upperWord, *fields)) {
-            ++counts.skippedBySearch;
-            skip(number, SkipReason::OutsideSearch, fields);
-            continue;
-        }
-        if (!InPeriod(settings.Period, *fields)) {
-            ++counts.outsidePeriod;
-            skip(number, SkipReason::OutsidePeriod, fields);
-            continue;
-        }
-        record.fill(0);
-        try {
-            PutQsoFields(record, *fields, rules, counts.converted + 1, band, preview.kind);
-        } catch (const ConversionError& error) {
-            skip(number,
-                 dynamic_cast<const DateError*>(&error) != nullptr ? SkipReason::BadDate
-                                                                   : SkipReason::BadTime,
-                 fields);
-            preview.stopsAt = number;
-            preview.stopMessage = error.what();
-            break;
-        }
-        ++counts.converted;
-        tally.Add(*fields, record, preview.kind, number);
-        const bool utc =
-            !TrimRightView(fields->Time).empty() && TrimRightView(fields->Time).back() == 'U';
-        builder.AddQso(number, {std::llround(DateTimeOf(record) * 1440.0), utc}, record, *fields);
-    }
-    if (!preview.cancelled && !preview.stopsAt) {
-        NoteRecordsPastCount(*reader, total, range.first, range.last, counts);
+    std::int32_t current = 0;
+    KeepRows rows(progress, preview);
+    try {
+        preview.cancelled = WalkRecords({*reader, settings, *format, counts, tally, current},
+                                        rows) == WalkEnd::Stopped;
+    } catch (const ConversionError& error) {
+        const bool date = error.message().kind == MessageKind::BadDate;
+        rows.StoppedOn(current, date ? SkipReason::BadDate : SkipReason::BadTime, *reader);
+        preview.stopsAt = current;
+        preview.stopMessage = error.message();
     }
     counts.outcome = RunOutcome::Converted;
-    counts.notes = AfterRunNotes(counts, tally, preview.memo, preview.kind);
-    if (auto note = PlaceholderCallNote(counts.converted, settings.MyCall)) {
-        counts.notes.push_back(std::move(*note));
-    }
-    if (auto note = CutFixedSentNote(counts.converted, settings)) {
-        counts.notes.push_back(std::move(*note));
-    }
+    counts.notes = RunNotes(counts, tally, *format, preview.memo, settings);
 
     // Where the database's QSOs begin and end, by record order.
     for (std::int32_t n = 1; n <= total && !preview.firstQso; ++n) {
@@ -288,14 +204,13 @@ std::optional<RecordNumbers> RecordsInPeriod(const SjisString& databasePath, Ham
         return std::nullopt;
     }
     const std::int32_t total = reader->RecordCount();
-    PacedProgress paced(progress);
     RunPacer pacer(total, progress.PaceTime());
     std::optional<RecordNumbers> found;
     for (std::int32_t n = 1; n <= total; ++n) {
         if (progress.Cancelled()) {
             return std::nullopt;
         }
-        pacer.Step(paced, n, progress.PaceTime());
+        pacer.Step(progress, n, progress.PaceTime());
         const std::optional<QsoTime> time = TimeOfRecord(*reader, n);
         if (time && period.Contains(time->UtcMinute())) {
             if (!found) {
@@ -312,12 +227,6 @@ std::string_view BandName(std::uint8_t band) {
                                                   "21M",   "24M",   "28M",   "50M", "144M", "430M",
                                                   "1200M", "2400M", "5600M", "10G+"};
     return band < std::size(kNames) ? kNames[band] : std::string_view("?");
-}
-
-std::string_view ModeName(std::uint8_t mode) {
-    static constexpr std::string_view kNames[] = {"CW",   "SSB", "FM",  "AM",
-                                                  "RTTY", "FT4", "FT8", "Other"};
-    return mode < std::size(kNames) ? kNames[mode] : std::string_view("?");
 }
 
 Utf8String QsoTimeText(const QsoTime& time) {
@@ -342,8 +251,8 @@ Utf8String PreviewTsvLine(const Preview& preview, const PreviewQso& qso) {
     };
     return std::to_string(qso.number) + "\t" + cell(t.date) + "\t" + cell(t.time) + "\t" +
            cell(t.call) + "\t" + Utf8String(BandName(qso.band)) + "\t" +
-           Utf8String(ModeName(qso.mode)) + "\t" + cell(t.freq) + "\t" + cell(t.sent) + "\t" +
-           cell(t.rcvd) + "\t" + cell(preview.memo);
+           Utf8String(preview.format->ModeName(qso.mode)) + "\t" + cell(t.freq) + "\t" +
+           cell(t.sent) + "\t" + cell(t.rcvd) + "\t" + cell(preview.memo);
 }
 
 }  // namespace vardin

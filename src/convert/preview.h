@@ -13,26 +13,15 @@
 
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
+#include "convert/log_format.h"
 #include "convert/qso_period.h"
 #include "formats/hamlog_access.h"
+#include "messages/message.h"
 #include "text/bytes.h"
 
 namespace vardin {
 
-// Why a record of the range gives no QSO.
-enum class SkipReason : std::uint8_t {
-    OutsideSearch,
-    OutsidePeriod,
-    Deleted,
-    Unreadable,
-    Missing,
-    BadDate,  // the run would stop here
-    BadTime,  // the run would stop here
-};
-
-// The reason as the user reads it (UTF-8).
-Utf8String SkipReasonText(SkipReason reason);
-
+// SkipReason: messages/message.h; its words: messages/japanese.h.
 struct PreviewSkip {
     std::int32_t number;
     SkipReason reason;
@@ -58,7 +47,7 @@ struct PreviewQso {
     std::uint8_t rcvdLength;
     std::uint8_t freqLength;
     std::uint8_t band;  // zLog's band code as written
-    std::uint8_t mode;  // zLog's mode code as written, for the log's format
+    std::uint8_t mode;  // zLog's mode code as written, in the log's format
     bool utc;
 
     QsoTime Time() const { return {minute, utc}; }
@@ -76,20 +65,20 @@ struct PreviewTexts {
 };
 
 struct Preview {
-    LogKind kind = LogKind::Zlo;
+    const LogFormatFacts* format = &DefaultLogFormat();
     std::int32_t recordCount = 0;  // the database's
     // The first and the last record of the database that hold a QSO time.
     std::optional<QsoTime> firstQso;
     std::optional<QsoTime> lastQso;
-    // What the run would count, and its notes.
+    // What the run would count, and its notes (to be said in Tense::Planned).
     RunResult counts;
     std::vector<PreviewQso> qsos;
     std::vector<PreviewSkip> skipped;
     SjisString memo;  // as every QSO gets it
     // The record the run would stop on (its reason is the last skip), with
-    // the message it would show.
+    // the error it would show.
     std::optional<std::int32_t> stopsAt;
-    Utf8String stopMessage;
+    Message stopMessage;
     bool cancelled = false;  // rows and counts go only as far as it got
 
     PreviewTexts Texts(const PreviewQso& qso) const;
@@ -107,12 +96,11 @@ private:
 };
 
 // How a preview shows its progress and learns it is to stop.
-class PreviewProgress {
+class PreviewProgress : public PaceTarget {
 public:
-    virtual ~PreviewProgress() = default;
     // As ConversionWindow's: paced the same way as the run.
-    virtual void ShowProgress(std::int64_t /*number*/, std::int64_t /*lastNumber*/) {}
-    virtual void ProcessPendingEvents() {}
+    void ShowProgress(std::int64_t /*number*/, std::int64_t /*lastNumber*/) override {}
+    void ProcessPendingEvents() override {}
     virtual std::chrono::steady_clock::time_point PaceTime() const {
         return std::chrono::steady_clock::now();
     }
@@ -120,9 +108,10 @@ public:
     virtual bool Cancelled() { return false; }
 };
 
-// nullopt with `openResult` set when the database cannot be opened.
+// nullopt with `openCause` set when the database cannot be opened
+// (CannotOpenDatabase makes the message).
 std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAccess& library,
-                                    PreviewProgress& progress, std::int32_t* openResult = nullptr);
+                                    PreviewProgress& progress, Cause* openCause = nullptr);
 
 // The first and last record numbers of the whole database whose QSO time
 // falls inside `period`; nullopt when none does, the database cannot be
@@ -134,10 +123,9 @@ struct RecordNumbers {
 std::optional<RecordNumbers> RecordsInPeriod(const SjisString& databasePath, HamlogAccess& library,
                                              const QsoPeriod& period, PreviewProgress& progress);
 
-// zLog's names for band and mode codes ("7M", "430M", "10G+"; "CW", "FT8"),
-// as current zLog shows them (a .ZLO's "other" mode shows as FT4).
+// zLog's names for band codes ("7M", "430M", "10G+"); a format names its
+// mode codes (LogFormatFacts::ModeName).
 std::string_view BandName(std::uint8_t band);
-std::string_view ModeName(std::uint8_t mode);
 
 // A QSO time in HAMLOG's own way of showing it, e.g. "2024/06/15 21:00J".
 Utf8String QsoTimeText(const QsoTime& time);

@@ -1,7 +1,5 @@
 #include "convert/run_pacer.h"
 
-#include <string>
-
 namespace vardin {
 
 RunPacer::RunPacer(std::int64_t lastNumber, Clock::time_point start)
@@ -10,7 +8,7 @@ RunPacer::RunPacer(std::int64_t lastNumber, Clock::time_point start)
       nextEvents_(start + kEventsEvery),
       due_(std::min(nextProgress_, nextEvents_)) {}
 
-void RunPacer::Report(ConversionWindow& window, std::int64_t number, Clock::time_point now) {
+void RunPacer::Report(PaceTarget& window, std::int64_t number, Clock::time_point now) {
     if (now >= nextProgress_) {
         window.ShowProgress(number, lastNumber_);
         nextProgress_ = now + kProgressEvery;
@@ -19,14 +17,6 @@ void RunPacer::Report(ConversionWindow& window, std::int64_t number, Clock::time
     window.ProcessPendingEvents();
     nextEvents_ = now + kEventsEvery;
     due_ = std::min(nextProgress_, nextEvents_);
-}
-
-void ConversionWindow::ShowProgress(std::int64_t number, std::int64_t lastNumber) {
-    SetStatusText(ProgressText(number, lastNumber));
-}
-
-Utf8String ProgressText(std::int64_t number, std::int64_t lastNumber) {
-    return "処理中 " + std::to_string(number) + " / " + std::to_string(lastNumber);
 }
 
 }  // namespace vardin

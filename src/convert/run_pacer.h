@@ -8,9 +8,17 @@
 #include <chrono>
 #include <cstdint>
 
-#include "convert/conversion_run.h"
-
 namespace vardin {
+
+// What a paced run shows its progress to.
+class PaceTarget {
+public:
+    virtual ~PaceTarget() = default;
+    // The record number reached of the last one the run can reach.
+    virtual void ShowProgress(std::int64_t number, std::int64_t lastNumber) = 0;
+    // Lets the window repaint and answer.
+    virtual void ProcessPendingEvents() = 0;
+};
 
 class RunPacer {
 public:
@@ -25,7 +33,7 @@ public:
 
     // Before each record number is looked at. Costs a comparison unless
     // something is due.
-    void Step(ConversionWindow& window, std::int64_t number, Clock::time_point now) {
+    void Step(PaceTarget& window, std::int64_t number, Clock::time_point now) {
         if (now >= due_) {
             Report(window, number, now);
         }
@@ -39,7 +47,7 @@ public:
     }
 
 private:
-    void Report(ConversionWindow& window, std::int64_t number, Clock::time_point now);
+    void Report(PaceTarget& window, std::int64_t number, Clock::time_point now);
 
     std::int64_t lastNumber_;
     Clock::time_point nextProgress_;
@@ -68,8 +76,5 @@ public:
 private:
     Clock::time_point next_{};
 };
-
-// The status line while a run works, e.g. "処理中 12345 / 1000000".
-Utf8String ProgressText(std::int64_t number, std::int64_t lastNumber);
 
 }  // namespace vardin

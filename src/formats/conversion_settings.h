@@ -25,6 +25,9 @@ struct QsoPeriod {
     bool operator==(const QsoPeriod&) const = default;
 };
 
+// The transmitter numbers zLog takes (TxNumber): 0 to this.
+inline constexpr std::int32_t kHighestTxNumber = 15;
+
 struct ConversionSettings {
     SjisString RecordStart;
     SjisString RecordEnd;

@@ -27,6 +27,36 @@ const HamlogRecordFields* HamlogReader::Read(std::int32_t number) {
     return &fields_;
 }
 
+Cause HamlogReader::OpenCause() const {
+    switch (openResult_) {
+        case HAMLOG50_OK:
+            return {};
+        case HAMLOG50_NOT_FOUND:
+            return {CauseKind::DatabaseNotFound};
+        case HAMLOG50_NOT_READABLE:
+            return {CauseKind::DatabaseNotReadable};
+        case HAMLOG50_NOT_A_TABLE:
+            return {CauseKind::DatabaseNotATable};
+        case HAMLOG50_NOT_REGULAR_FILE:
+            return {CauseKind::DatabaseNotRegularFile};
+        default:
+            return {CauseKind::DatabaseRefused, openResult_};
+    }
+}
+
+HamlogReader::Unread HamlogReader::Why() const {
+    switch (readResult_) {
+        case HAMLOG50_RECORD_DELETED:
+            return Unread::Deleted;
+        case HAMLOG50_RECORD_MISSING:
+            return Unread::Missing;
+        case HAMLOG50_RECORD_PAST_COUNT:
+            return Unread::PastCount;
+        default:
+            return Unread::Unreadable;
+    }
+}
+
 std::int32_t HamlogReader::Band(const SjisString& frequency) const {
     return library_.FreqPCheck(frequency.c_str());
 }

@@ -8,6 +8,7 @@
 
 #include "formats/hamlog_access.h"
 #include "formats/hamlog_context.h"
+#include "messages/message.h"
 #include "text/bytes.h"
 
 namespace vardin {
@@ -23,15 +24,20 @@ public:
     // 0 when the database is open, else the library's cause of the failure.
     std::int32_t OpenResult() const { return openResult_; }
     bool IsOpen() const { return openResult_ == 0; }
+    // Why the database is not open, in the messages' terms.
+    Cause OpenCause() const;
 
     // The number of records the database holds.
     std::int32_t RecordCount();
 
+    // Why a record gave no fields.
+    enum class Unread { Deleted, Missing, PastCount, Unreadable };
+
     // Record `number`'s fields, valid until the next Read; nullptr when the
-    // record cannot be read, and ReadResult() then tells why (deleted,
-    // unreadable, missing: the library's HAMLOG50_RECORD_ codes).
+    // record cannot be read, and Why() then tells why.
     const HamlogRecordFields* Read(std::int32_t number);
     std::int32_t ReadResult() const { return readResult_; }
+    Unread Why() const;
 
     // zLog's band code for a frequency text without trailing blanks.
     std::int32_t Band(const SjisString& frequency) const;

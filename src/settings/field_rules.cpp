@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "formats/conversion_settings.h"
+
 namespace vardin {
 namespace {
 
@@ -19,7 +21,7 @@ constexpr FieldRule kRules[] = {
     {TextField::SendCols,    "SendCols",    2,  false, "",   true,  1, 99},
     {TextField::ContestName, "ContestName", 50, false, "\\", false, 0, 0},
     {TextField::MyCall,      "MyCall",      12, true,  "",   false, 0, 0},
-    {TextField::TxNumber,    "TxNumber",    2,  false, "",   true,  0, 15},
+    {TextField::TxNumber,    "TxNumber",    2,  false, "",   true,  0, kHighestTxNumber},
     {TextField::Memo,        "Memo",        35, false, "",   false, 0, 0},
 };
 // clang-format on

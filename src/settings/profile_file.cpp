@@ -209,8 +209,10 @@ ProfileBytes ProfileBytesAsSjis(std::string_view bytes, BadLines badLines) {
     return result;
 }
 
-Utf8String CannotWriteMessage(std::string_view sjisPath) {
-    return SjisToUtf8Lossy(sjisPath) + " に書き込めません";
+Message CannotWriteSettings(std::string_view sjisPath, int error) {
+    return {.kind = MessageKind::SettingsNotWritten,
+            .path = SjisToUtf8Lossy(sjisPath),
+            .cause = error != 0 ? ErrnoCause(error) : Cause{}};
 }
 
 ProfileRead ProfileFile::ReadFile() const {
@@ -285,7 +287,7 @@ bool ProfileFile::ReadBool(std::string_view section, std::string_view key,
 void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
     const auto utf8 = FileSystemPath(path_);
     if (!utf8) {
-        throw SettingsWriteError(CannotWriteMessage(path_));
+        throw SettingsWriteError(CannotWriteSettings(path_, 0));
     }
     const Utf8String target = ResolveLink(*utf8);
 
@@ -300,20 +302,20 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
         // A file no settings file comes near in size is not taken in whole
         // to be edited: it may be anything but the settings.
         if (::fstat(existing.Get(), &status) != 0) {
-            throw SettingsWriteError(CannotWriteMessage(path_), errno);
+            throw SettingsWriteError(CannotWriteSettings(path_, errno));
         }
         if (!S_ISREG(status.st_mode) || status.st_size > kMaxProfileFileBytes) {
-            throw SettingsWriteError(CannotWriteMessage(path_));
+            throw SettingsWriteError(CannotWriteSettings(path_, 0));
         }
         mode = status.st_mode & 07777;
         auto read = ReadAll(existing.Get());
         if (!read) {
-            throw SettingsWriteError(CannotWriteMessage(path_), errno);
+            throw SettingsWriteError(CannotWriteSettings(path_, errno));
         }
         oldBytes = std::move(*read);
         contents = ProfileBytesAsSjis(oldBytes, BadLines::KeptLossily).text;
     } else if (errno != ENOENT) {
-        throw SettingsWriteError(CannotWriteMessage(path_), errno);
+        throw SettingsWriteError(CannotWriteSettings(path_, errno));
     }
 
     ProfileText text(contents);
@@ -325,7 +327,7 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
                        (replaced == Replaced::FolderTakesNoFile && existing.Valid() &&
                         OverwriteFile(existing.Get(), text.Bytes(), oldBytes) && existing.Close());
     if (!saved) {
-        throw SettingsWriteError(CannotWriteMessage(path_), errno);
+        throw SettingsWriteError(CannotWriteSettings(path_, errno));
     }
 }
 

@@ -82,7 +82,7 @@ public:
     // cannot be written as it stands (read-only, immutable, over
     // kMaxProfileFileBytes), a missing file in
     // a folder that takes no new file, a full disk or a path that is not valid
-    // code page 932 raise SettingsWriteError with "<path> に書き込めません".
+    // code page 932 raise SettingsWriteError (SettingsNotWritten).
     void Update(const std::function<void(ProfileText&)>& edit);
 
     // One key at a time, each a Read or an Update of its own (see ProfileText
@@ -100,7 +100,8 @@ private:
     SjisString path_;
 };
 
-// The user's text for a settings file that cannot be written (UTF-8).
-Utf8String CannotWriteMessage(std::string_view sjisPath);
+// A settings file that cannot be written, for the error number `error` (0:
+// none known).
+Message CannotWriteSettings(std::string_view sjisPath, int error);
 
 }  // namespace vardin

@@ -95,26 +95,23 @@ SetName CheckSetName(std::string_view utf8Name) {
     return name;
 }
 
-Utf8String SetNameMessage(const SetNameProblem& problem) {
+Message SetNameMessage(const SetNameProblem& problem) {
     switch (problem.refusal) {
         case SetNameRefusal::Empty:
-            return "設定セットの名前がありません";
+            return {.kind = MessageKind::SetNameEmpty};
         case SetNameRefusal::ControlCharacter:
-            return "設定セットの名前に制御文字（NUL、改行、タブなど）は使えません";
+            return {.kind = MessageKind::SetNameControlCharacter};
         case SetNameRefusal::ForbiddenCharacter:
-            return "設定セットの名前に「" + problem.character +
-                   "」は使えません（ファイル名に使えない文字 / \\ < > : \" | ? *）";
+            return {.kind = MessageKind::SetNameForbiddenCharacter, .text = problem.character};
         case SetNameRefusal::NotShiftJis:
-            return problem.character.empty()
-                       ? Utf8String("設定セットの名前をShift-JISで表せません")
-                       : "設定セットの名前の「" + problem.character + "」はShift-JISで表せません";
+            return {.kind = MessageKind::SetNameNotShiftJis, .text = problem.character};
         case SetNameRefusal::EndsInDotOrBlank:
-            return "設定セットの名前の末尾に「.」や空白は使えません";
+            return {.kind = MessageKind::SetNameEndsInDotOrBlank};
         case SetNameRefusal::TooLong:
-            return "設定セットの名前が長すぎます（Shift-JISとUTF-8でそれぞれ " +
-                   std::to_string(kMaxSetNameBytes) + " バイトまで）";
+            return {.kind = MessageKind::SetNameTooLong,
+                    .count = static_cast<std::int64_t>(kMaxSetNameBytes)};
     }
-    return Utf8String();
+    return {.kind = MessageKind::SetNameEmpty};
 }
 
 SjisString SetFolderOf(const SjisString& settingsPath) {
@@ -179,18 +176,18 @@ void SaveSet(const SjisString& setPath, const ConversionSettings& inputs) {
     const std::optional<Utf8String> path = FileSystemPath(setPath);
     const std::optional<Utf8String> backup = FileSystemPath(SetBackupPath(setPath));
     if (!path || !backup) {
-        throw SettingsWriteError(CannotWriteMessage(setPath));
+        throw SettingsWriteError(CannotWriteSettings(setPath, 0));
     }
     struct stat status {};
     const bool replacing = ::lstat(path->c_str(), &status) == 0;
     if (replacing) {
         // Only a set is replaced: a folder (or anything else) of that name stays.
         if (!IsRegularFile(*path)) {
-            throw SettingsWriteError(CannotWriteMessage(setPath),
-                                     S_ISDIR(status.st_mode) ? EISDIR : 0);
+            throw SettingsWriteError(
+                CannotWriteSettings(setPath, S_ISDIR(status.st_mode) ? EISDIR : 0));
         }
         if (::rename(path->c_str(), backup->c_str()) != 0) {
-            throw SettingsWriteError(CannotWriteMessage(setPath), errno);
+            throw SettingsWriteError(CannotWriteSettings(setPath, errno));
         }
     }
     try {

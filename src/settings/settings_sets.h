@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/conversion_settings.h"
+#include "messages/message.h"
 #include "settings/profile_file.h"  // ProfileRead
 #include "text/bytes.h"
 
@@ -47,8 +48,8 @@ struct SetName {
 };
 SetName CheckSetName(std::string_view utf8Name);
 
-// The user's text for a refused name (UTF-8, Japanese).
-Utf8String SetNameMessage(const SetNameProblem& problem);
+// What the user is told of a refused name.
+Message SetNameMessage(const SetNameProblem& problem);
 
 // The folder sets live in: that of the settings file `settingsPath` (code page
 // 932), with its final "/".

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include "hamlog_writer.h"
 #include "program.h"
@@ -223,14 +224,16 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
         {"date error",
          {"-o", "out.ZLO"},
          1,
-         "conversion stopped at record number 5\nvardin-convert: a value that is no date was "
+         // One line names the record and why.
+         "vardin-convert: conversion stopped at record number 5: a value that is no date was "
          "given\n",
          "out.ZLO",
          true},
         {"date error in Japanese",
          {"-o", "out.ZLO"},
          1,
-         "レコード番号 5 で変換を中止しました\nvardin-convert: 日付に変換できない値が渡されました",
+         "vardin-convert: レコード番号 5 で変換を中止しました: "
+         "日付に変換できない値が渡されました\n",
          "out.ZLO",
          true,
          "ja_JP.UTF-8"},
@@ -503,7 +506,8 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
         {"folder that is not there",
          {"-o", "{root}/none/out.ZLO", "--to", "4"},
          4,
-         "vardin-convert: file creation error (1)\nvardin-convert: cannot create ",
+         // The one line that says why, with no bare status before it.
+         "out.ZLO (folder not found)\n",
          "{root}/none/out.ZLO",
          false},
         {"name Shift-JIS lacks",
@@ -529,6 +533,10 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
         EXPECT_EQ(outcome.code, c.code) << outcome.err;
         const std::string& said = c.code == 0 ? outcome.out : outcome.err;
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        // A failed run says so in one line that names its cause.
+        if (c.code == 1 || c.code == 3 || c.code == 4) {
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
         if (c.code == 0) {
             EXPECT_EQ(outcome.err, "");
         }

@@ -109,3 +109,57 @@ TEST_F(ListTest, PeriodThatIsNoDateAndTimeIsAUsageError) {
 
 }  // namespace
 }  // namespace vardin::testing
+
+namespace vardin::testing {
+namespace {
+
+bool IsAscii(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every line --list and a conversion say, their notes included, is in the
+// locale's one language: English lines hold no Japanese, Japanese lines hold
+// Japanese (the paths and the memo given here are ASCII).
+TEST_F(ListTest, EveryLineIsInTheLocalesLanguage) {
+    const std::vector<std::string> memo = {"--memo", "(7.012)*PSE QSL"};
+    struct Run {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool listed;  // standard output holds the QSO lines, not said lines
+    };
+    std::vector<Run> runs = {
+        {"list", {"--hamlog", hamlog, "--list"}, true},
+        {"conversion", {"--hamlog", hamlog, "-o", root / "out.ZLO"}, false},
+        {"missing database", {"--hamlog", root / "none", "--list"}, true},
+    };
+    for (Run& run : runs) {
+        if (std::string(run.name) != "missing database") {
+            run.arguments.insert(run.arguments.end(), memo.begin(), memo.end());
+        }
+    }
+    for (const char* language : {"C", "ja_JP.UTF-8"}) {
+        for (const Run& run : runs) {
+            SCOPED_TRACE(std::string(language) + " " + run.name);
+            fs::remove(root / "out.ZLO");
+            const Outcome outcome = RunProgram(run.arguments, root.path(), language);
+            std::vector<std::string> said = Lines(outcome.err);
+            if (!run.listed) {
+                const std::vector<std::string> out = Lines(outcome.out);
+                said.insert(said.end(), out.begin(), out.end());
+            }
+            // The notes are there to be checked: placeholder call, memo, counts.
+            EXPECT_GE(said.size(), run.listed && outcome.code != 0 ? 1u : 4u) << outcome.err;
+            for (const std::string& line : said) {
+                EXPECT_EQ(IsAscii(line), std::string(language) == "C") << line;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vardin::testing

@@ -2,7 +2,8 @@
 // script.
 #include <gtest/gtest.h>
 
-#include "cli/run_texts.h"
+#include "cli/english.h"
+#include "messages/japanese.h"
 #include "hamlog_writer.h"
 #include "program.h"
 #include "settings/settings_sets.h"
@@ -135,8 +136,8 @@ TEST(SetNameTexts, EveryRefusalHasItsEnglishForm) {
     for (const char* name : {"", "a\tb", "a?b", "😀", "a ", "\xFF"}) {
         const auto problem = CheckSetName(name).problem;
         ASSERT_TRUE(problem) << name;
-        const Utf8String japanese = SetNameMessage(*problem);
-        const Utf8String english = cli::InLanguage(cli::Language::English, japanese);
+        const Utf8String japanese = Japanese(SetNameMessage(*problem));
+        const Utf8String english = cli::InLanguage(cli::Language::English, SetNameMessage(*problem));
         EXPECT_NE(english, japanese);
         EXPECT_EQ(english.find("設定"), std::string::npos) << english;
     }

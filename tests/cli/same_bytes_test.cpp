@@ -5,6 +5,7 @@
 
 #include "convert/conversion_run.h"
 #include "formats/hamlog50_library.h"
+#include "messages/japanese.h"
 #include "program.h"
 #include "support/zlo_fields.h"
 #include "text/codepage.h"
@@ -31,13 +32,16 @@ public:
     std::optional<SjisString> ShowSaveDialog(const SjisString&) override { return output_; }
     void SetOutputFilename(const SjisString&) override {}
     void SetRunning(bool) override {}
-    void SetStatusText(const Utf8String& text) override { status = text; }
+    void SetStatus(const Message& message) override { status = Japanese(message); }
+    void ClearStatus() override { status.clear(); }
     void ProcessPendingEvents() override {}
     std::chrono::system_clock::time_point Now() const override {
         return std::chrono::system_clock::now();
     }
     bool ConfirmOverwrite() override { return true; }
-    void ShowErrorBox(const Utf8String& text) override { boxes.push_back(text); }
+    void ShowErrorBox(const Message& error, const std::vector<Message>& notes) override {
+        boxes.push_back(JapaneseErrorBox(error, notes));
+    }
 
 private:
     ConversionSettings settings_;

@@ -12,6 +12,7 @@
 #include "convert/conversion_run.h"
 #include "formats/hamlog_context.h"
 #include "hamlog50/hamlog50.h"
+#include "messages/japanese.h"
 #include "settings/window_settings.h"
 #include "support/qsos.h"
 
@@ -46,10 +47,9 @@ public:
         journal_.push_back("output " + path);
         outputFilename = path;
     }
-    void SetStatusText(const Utf8String& text) override {
-        journal_.push_back("status " + text);
-        status = text;
-    }
+    // The status line as the window shows it.
+    void SetStatus(const Message& message) override { Status(Japanese(message)); }
+    void ClearStatus() override { Status(""); }
     void SetRunning(bool on) override {
         journal_.push_back(on ? "running" : "idle");
         running = on;
@@ -68,17 +68,32 @@ public:
         return overwriteOk;
     }
     std::vector<Utf8String> errorBoxes;
-    void ShowErrorBox(const Utf8String& text) override {
+    void ShowErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) override {
         journal_.push_back("error box");
-        errorBoxes.push_back(text);
+        errorBoxes.push_back(JapaneseErrorBox(error, notesOfWritten));
     }
     // What StopRequested answers; a test sets it between two records.
     bool stopRequested = false;
     bool StopRequested() override { return stopRequested; }
 
 private:
+    void Status(const Utf8String& text) {
+        journal_.push_back("status " + text);
+        status = text;
+    }
+
     Journal& journal_;
 };
+
+// Messages in the window's words, one text each.
+inline std::vector<Utf8String> JapaneseTexts(const std::vector<Message>& messages,
+                                             Tense tense = Tense::Done) {
+    std::vector<Utf8String> texts;
+    for (const Message& message : messages) {
+        texts.push_back(Japanese(message, tense));
+    }
+    return texts;
+}
 
 // Records 1 to n of an in-memory database; nullopt is a deleted record, a
 // number beyond them a missing one, and `readResults` gives any record

@@ -380,7 +380,7 @@ TEST_F(ConversionRunTest, NotesAfterTheRunTellWhatZlogReadsItsOwnWay) {
         window.dialogAnswer = folder / (std::string("notes") + c.extension);
         Run();
         EXPECT_EQ(lastRun.outcome, RunOutcome::Converted);
-        EXPECT_EQ(lastRun.notes, c.notes);
+        EXPECT_EQ(testing::JapaneseTexts(lastRun.notes), c.notes);
     }
 }
 
@@ -442,7 +442,7 @@ TEST_F(ConversionRunTest, MissingAndUnreadableRecordsAreToldWithTheOtherNotes) {
     EXPECT_EQ(lastRun.unreadable, 1);
     EXPECT_EQ(lastRun.missing, 3);
     EXPECT_EQ(lastRun.firstMissing, (std::vector<std::int32_t>{4, 5, 6}));
-    EXPECT_EQ(lastRun.notes,
+    EXPECT_EQ(testing::JapaneseTexts(lastRun.notes),
               (std::vector<Utf8String>{
                   "HAMLOGのレコードのうち 1 件は壊れていて読めないため、変換していません"
                   "（レコード番号 2）",
@@ -491,7 +491,7 @@ TEST_F(ConversionRunTest, RecordsPastTheDeclaredCountAreToldNotConverted) {
         EXPECT_EQ(window.status, Converted(1));
         EXPECT_EQ(library.reads, c.reads);
         EXPECT_FALSE(library.open);
-        EXPECT_EQ(lastRun.notes,
+        EXPECT_EQ(testing::JapaneseTexts(lastRun.notes),
                   std::vector<Utf8String>{"HAMLOGのレコードのうち " + c.told +
                                           "。HAMLOGがデータベースを開いたままの可能性があります。"
                                           "HAMLOGを終了してから、もう一度変換して下さい"});
@@ -875,8 +875,8 @@ TEST_F(ConversionRunTest, RecordRange) {
 
 TEST_F(ConversionRunTest, RecordThatCannotBeConvertedStopsAfterClosingAndRestoring) {
     const std::pair<HamlogRecordFields, std::string> cases[] = {
-        {WithDate(Qso("JA1BAD"), "07/13/01"), DateError().what()},
-        {WithTime(Qso("JA1BAD"), "25:00J"), TimeError().what()},
+        {WithDate(Qso("JA1BAD"), "07/13/01"), "日付に変換できない値が渡されました"},
+        {WithTime(Qso("JA1BAD"), "25:00J"), "時刻に変換できない値が渡されました"},
     };
     for (const auto& [bad, message] : cases) {
         SCOPED_TRACE(message);
@@ -890,7 +890,7 @@ TEST_F(ConversionRunTest, RecordThatCannotBeConvertedStopsAfterClosingAndRestori
         try {
             Run();
         } catch (const ConversionError& error) {
-            caught = error.what();
+            caught = Japanese(error.message());
         }
         EXPECT_EQ(caught, message);
 

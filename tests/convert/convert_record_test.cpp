@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "conversion_fakes.h"
+#include "convert/log_format.h"
 
 namespace vardin {
 namespace {
@@ -106,8 +107,8 @@ TEST(ConvertRecord, DateIsJudgedBeforeTimeAndNeitherReachesTheBandCheck) {
         }
         EXPECT_TRUE(bands.freqs.empty());
     }
-    EXPECT_STREQ(DateError().what(), "日付に変換できない値が渡されました");
-    EXPECT_STREQ(TimeError().what(), "時刻に変換できない値が渡されました");
+    EXPECT_EQ(DateError().message().kind, MessageKind::BadDate);
+    EXPECT_EQ(TimeError().message().kind, MessageKind::BadTime);
 }
 
 TEST(ConvertRecord, FillsEveryFieldOfTheDesignSettings) {
@@ -207,8 +208,8 @@ TEST(ConvertRecord, ModeTableOfBothFormats) {
         HamlogRecordFields fields = Qso();
         fields.Mode = c.text;
         EXPECT_EQ(ConvertRecord(fields, DesignSettings(), 1, bands.Lookup())[92], c.zlo);
-        EXPECT_EQ(ModeCode(c.text, LogKind::Zlo), c.zlo);
-        EXPECT_EQ(ModeCode(c.text, LogKind::Zlox), c.zlox);
+        EXPECT_EQ(LogFormatNamed("a.ZLO").modes.Code(c.text), c.zlo);
+        EXPECT_EQ(LogFormatNamed("a.ZLOX").modes.Code(c.text), c.zlox);
     }
 }
 

@@ -208,7 +208,7 @@ TEST(EndToEnd, DamagedRecordsAreToldDeletedOnesAreNot) {
         EXPECT_EQ(run.converted, c.converted);
         EXPECT_EQ(ReadZloRecords(folder / "out.ZLO").size(),
                   static_cast<std::size_t>(c.converted + 1));
-        EXPECT_EQ(run.notes, c.notes);
+        EXPECT_EQ(testing::JapaneseTexts(run.notes), c.notes);
     }
 }
 

@@ -200,7 +200,7 @@ TEST(LogFormatNamed, ExtendedByTheExtensionInAnyCase) {
         {"", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LogFormatNamed(c.path).kind == LogKind::Zlox, c.extended) << c.path;
+        EXPECT_EQ(LogFormatNamed(c.path).suffix == "ZLOX", c.extended) << c.path;
     }
 }
 

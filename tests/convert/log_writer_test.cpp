@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formats/zlo_record.h"
+#include "messages/japanese.h"
 #include "support/temp_folder.h"
 
 namespace vardin {
@@ -44,13 +45,13 @@ std::string RecordOf(char fill) {
 }
 
 std::int32_t Write(FakeWriter& writer, const std::string& record, std::int32_t count) {
-    Utf8String failure;
+    std::optional<Message> failure;
     LogFilePath path(writer.output);
     const std::int32_t result =
         WriteLogRecord(path, writer, reinterpret_cast<const std::uint8_t*>(record.data()),
                        static_cast<std::int32_t>(record.size()), count, &failure);
-    if (!failure.empty()) {
-        writer.errorBoxes.push_back(failure);
+    if (failure) {
+        writer.errorBoxes.push_back(Japanese(*failure));
     }
     return result;
 }

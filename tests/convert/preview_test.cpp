@@ -119,7 +119,7 @@ TEST_P(PreviewAgainstRun, EveryQsoIsTheRecordTheRunWrites) {
 
     std::vector<std::string> records;  // the QSO records' first 256 bytes
     std::vector<std::string> freqs;
-    if (preview->kind == LogKind::Zlox) {
+    if (preview->format->suffix == "ZLOX") {
         for (const testing::ZloxQso& qso : testing::ReadZlox(output).qsos) {
             records.push_back(qso.first256);
             freqs.push_back(qso.freq);
@@ -142,7 +142,7 @@ TEST_P(PreviewAgainstRun, EveryQsoIsTheRecordTheRunWrites) {
         EXPECT_EQ(qso.mode, testing::ZloByte(r, zlo::kMode));
         EXPECT_EQ(qso.minute, std::llround(testing::ZloDouble(r, zlo::kDateTime) * 1440));
         EXPECT_EQ(preview->memo, Short(r, zlo::kMemo));
-        if (preview->kind == LogKind::Zlox) {
+        if (preview->format->suffix == "ZLOX") {
             EXPECT_EQ(std::string(t.freq), freqs[i]);
         }
     }
@@ -197,7 +197,7 @@ TEST(Preview, BadDateStopsWhereTheRunStops) {
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->qsos.size(), written);
     EXPECT_EQ(preview->stopsAt, 4);
-    EXPECT_EQ(preview->stopMessage, "日付に変換できない値が渡されました");
+    EXPECT_EQ(Japanese(preview->stopMessage), "日付に変換できない値が渡されました");
     ASSERT_FALSE(preview->skipped.empty());
     EXPECT_EQ(preview->skipped.back().reason, SkipReason::BadDate);
     // The record stopped on shows what it holds; the deleted one before it
@@ -250,9 +250,9 @@ TEST(Preview, DatabaseThatCannotBeOpenedGivesItsCause) {
     ConversionSettings s = testing::DesignSettings();
     s.DatabasePath = "/db/Hamlog.hdb";
     PreviewProgress quiet;
-    std::int32_t cause = 0;
+    Cause cause;
     EXPECT_FALSE(BuildPreview(s, library, quiet, &cause));
-    EXPECT_EQ(cause, HAMLOG50_NOT_FOUND);
+    EXPECT_EQ(cause.kind, CauseKind::DatabaseNotFound);
 }
 
 TEST(QsoPeriod, PeriodEndsReadInJapanTimeOrUtc) {

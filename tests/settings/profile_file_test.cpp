@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "messages/japanese.h"
 #include "settings/profile_text.h"
 #include "support/temp_folder.h"
 #include "text/codepage.h"
@@ -346,7 +347,9 @@ TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
             profile.WriteString("S", "K", "2");
             ADD_FAILURE() << "the write went through";
         } catch (const SettingsWriteError& error) {
-            EXPECT_EQ(std::string(error.what()), shown + " に書き込めません");
+            EXPECT_EQ(error.message().kind, MessageKind::SettingsNotWritten);
+            EXPECT_EQ(error.message().path, shown);
+            EXPECT_TRUE(Japanese(error.message()).starts_with(shown + " に書き込めません"));
         }
         EXPECT_EQ(Entries(folder), entriesBefore);
         if (before) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/japanese.h"
 #include "settings/settings_error.h"
 #include "settings/window_settings.h"
 #include "support/temp_folder.h"
@@ -74,17 +75,17 @@ TEST(SetNameTest, TakesWhatAFileNameHoldsOnLinuxAndUnderWine) {
         SCOPED_TRACE(c.name);
         const SetName checked = CheckSetName(c.name);
         if (!c.refusal) {
-            EXPECT_FALSE(checked.problem) << SetNameMessage(*checked.problem);
+            EXPECT_FALSE(checked.problem) << Japanese(SetNameMessage(*checked.problem));
             EXPECT_EQ(checked.sjis, Utf8ToSjis(c.name).value());
             continue;
         }
         ASSERT_TRUE(checked.problem);
         EXPECT_EQ(checked.problem->refusal, *c.refusal);
         EXPECT_EQ(checked.problem->character, c.character);
-        EXPECT_FALSE(SetNameMessage(*checked.problem).empty());
+        EXPECT_FALSE(Japanese(SetNameMessage(*checked.problem)).empty());
     }
     EXPECT_EQ(
-        SetNameMessage(CheckSetName("a/b").problem.value()),
+        Japanese(SetNameMessage(CheckSetName("a/b").problem.value())),
         "設定セットの名前に「/」は使えません（ファイル名に使えない文字 / \\ < > : \" | ? *）");
 }
 

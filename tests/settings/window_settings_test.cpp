@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/japanese.h"
 #include "support/temp_folder.h"
 #include "text/codepage.h"
 
@@ -247,7 +248,9 @@ TEST_F(WindowSettingsTest, ReadOnlyFileStopsTheSaveUntilWritableAgain) {
         SaveSettings(path_, Design());
         FAIL() << "the save went through";
     } catch (const SettingsWriteError& error) {
-        EXPECT_EQ(std::string(error.what()), File().string() + " に書き込めません");
+        EXPECT_EQ(error.message().kind, MessageKind::SettingsNotWritten);
+        EXPECT_EQ(error.message().path, File().string());
+        EXPECT_TRUE(Japanese(error.message()).starts_with(File().string() + " に書き込めません"));
     }
     EXPECT_EQ(ReadBytes(File()), "[Window]\r\nPosX=1\r\n");
 

@@ -1,0 +1,127 @@
+// The one walk over a range of HAMLOG records that the conversion run and the
+// preview share: it selects the records (range, search word, period), builds
+// each kept one in the run's format and tallies what the notes tell. Its
+// callers differ only in what they do with a built record: the run writes it,
+// the preview keeps a compact row.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "convert/convert_record.h"
+#include "convert/log_format.h"
+#include "convert/run_pacer.h"
+#include "formats/conversion_settings.h"
+#include "formats/hamlog_reader.h"
+#include "messages/message.h"
+#include "text/bytes.h"
+
+namespace vardin {
+
+// How many record numbers a note names of each kind.
+inline constexpr std::size_t kNamedRecords = 5;
+
+// Counts one more record of a kind, keeping its HAMLOG record number among
+// the first ones a note names.
+void NoteRecord(std::int32_t& count, std::vector<std::int32_t>& first, std::int32_t number);
+
+// The records of a range, by what became of them.
+struct RecordCounts {
+    std::int32_t converted = 0;  // QSO records kept (written, or would be)
+    // Records of the range that were not kept, by why.
+    std::int32_t skippedBySearch = 0;
+    std::int32_t deleted = 0;
+    std::int32_t unreadable = 0;
+    std::int32_t missing = 0;
+    // Whole, live records of the range after the count the header declares
+    // (HAMLOG still has the table open): told, not converted.
+    std::int32_t pastCount = 0;
+    // Damaged records among them, passed over to count the whole ones after.
+    std::int32_t damagedPastCount = 0;
+    std::int32_t outsidePeriod = 0;  // left out by the settings' period
+    // The first few record numbers of the unreadable, missing and past-count ones.
+    std::vector<std::int32_t> firstUnreadable;
+    std::vector<std::int32_t> firstMissing;
+    std::vector<std::int32_t> firstPastCount;
+};
+
+// What the QSOs kept hold that zLog reads its own way. Each count comes with
+// the first HAMLOG record numbers of its kind, so that a note can name them
+// for the user to find in HAMLOG.
+struct QsoTally {
+    std::int32_t utc = 0;    // times marked "U"
+    std::int32_t japan = 0;  // times marked "J"
+    std::int32_t bandless = 0;
+    std::int32_t cutCalls = 0;  // calls longer than zLog's 12 bytes
+    std::vector<std::int32_t> firstUtc;
+    std::vector<std::int32_t> firstJapan;
+    std::vector<std::int32_t> firstBandless;
+    std::vector<std::int32_t> firstCutCall;
+
+    // One QSO record as built from HAMLOG record `recordNumber`, with the
+    // fields it was made from.
+    void Add(const HamlogRecordFields& fields, std::span<const std::uint8_t> record,
+             std::int32_t recordNumber);
+};
+
+// The range of record numbers a run looks at, from RecordStart and RecordEnd:
+// each raised to 1 at least, and the two swapped when the start is greater.
+struct RecordSpan {
+    std::int32_t first;
+    std::int32_t last;
+};
+RecordSpan RecordRange(const ConversionSettings& settings);
+
+// Whether the run's search keeps a record (`upperWord`: the search word
+// upper-cased once).
+bool KeptBySearch(const ConversionSettings& settings, const SjisString& upperWord,
+                  const HamlogRecordFields& fields);
+
+// What a caller of the walk does with its records.
+class RecordVisitor {
+public:
+    virtual ~RecordVisitor() = default;
+    // Where the walk's paced progress goes, and the clock it is paced by.
+    virtual PaceTarget& Pace() = 0;
+    virtual std::chrono::steady_clock::time_point PaceTime() const = 0;
+    // Asked before each record: true ends the walk there.
+    virtual bool StopRequested() = 0;
+    // A record of the range that gives no QSO; `fields` are its own where it
+    // could be read, else nullptr.
+    virtual void Skipped(std::int32_t /*number*/, SkipReason /*reason*/,
+                         const HamlogRecordFields* /*fields*/) {}
+    // Before the first record is built, once the walk has one to keep;
+    // false ends the walk (the run's file could not be made).
+    virtual bool Begin() { return true; }
+    // A record built, its bytes valid until the next call; false ends the
+    // walk (it could not be kept).
+    virtual bool Keep(std::int32_t number, const HamlogRecordFields& fields,
+                      std::span<const std::uint8_t> record) = 0;
+    // Whether the window's events are processed after every record kept
+    // (the run, which works on the window's thread).
+    virtual bool YieldsAfterEachRecord() const { return false; }
+};
+
+enum class WalkEnd {
+    Walked,   // every record of the range looked at
+    Stopped,  // StopRequested
+    Refused,  // Keep returned false
+};
+
+// The walk over the records of `settings`' range in `reader`, each kept one
+// built by `format` and counted into `counts`, `tally` and `format`. A record
+// whose date or time cannot be converted throws DateError or TimeError, with
+// `current` naming it.
+struct Walk {
+    HamlogReader& reader;
+    const ConversionSettings& settings;
+    LogFormat& format;
+    RecordCounts& counts;
+    QsoTally& tally;
+    std::int32_t& current;
+};
+WalkEnd WalkRecords(const Walk& walk, RecordVisitor& visitor);
+
+}  // namespace vardin

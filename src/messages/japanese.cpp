@@ -1,0 +1,270 @@
+#include "messages/japanese.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace vardin {
+namespace {
+
+std::string N(std::int64_t number) {
+    return std::to_string(number);
+}
+
+// "（レコード番号 3, 9, 12 ほか）": the numbers named, and whether there are more;
+// `group` names whose numbers they are ("日本時間の").
+Utf8String RecordNumbers(const Message& m, std::int64_t count, std::string_view group) {
+    Utf8String text = "（" + Utf8String(group) + "レコード番号 ";
+    for (std::size_t i = 0; i < m.records.size(); ++i) {
+        text += (i > 0 ? ", " : "") + N(m.records[i]);
+    }
+    if (count > static_cast<std::int64_t>(m.records.size())) {
+        text += " ほか";
+    }
+    return text + "）";
+}
+
+Utf8String RecordNumbers(const Message& m) {
+    return RecordNumbers(m, m.count, {});
+}
+
+Utf8String NotConverted(Tense tense) {
+    return tense == Tense::Done ? "変換していません" : "変換されません";
+}
+
+// `named`: the count of the group whose records are named.
+Utf8String MixedTimes(const Message& m, std::int64_t named, std::string_view group) {
+    return "変換したQSOには UTC の時刻が " + N(m.count) + " 件、日本時間の時刻が " + N(m.other) +
+           " 件あります" + RecordNumbers(m, named, group) +
+           "。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます";
+}
+
+Utf8String MemoMark(std::string_view mark, std::string_view meaning) {
+    return "メモの「" + Utf8String(mark) + "」は、zLogではメモから消え、" + Utf8String(meaning) +
+           "の印になります";
+}
+
+}  // namespace
+
+Utf8String FileErrorReason(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "変更が許可されていません";
+        case EROFS:
+            return "読み取り専用の場所です";
+        case ENOSPC:
+        case EDQUOT:
+            return "ディスクに空きがありません";
+        case EFBIG:
+            return "ファイルが大きすぎます";
+        case EISDIR:
+            return "同じ名前のフォルダーがあります";
+        case ENOENT:
+        case ENOTDIR:
+            return "フォルダーが見つかりません";
+        case EBUSY:
+        case ETXTBSY:
+            return "使用中です";
+        case EIO:
+            return "入出力エラーです";
+        default:
+            return std::strerror(error);
+    }
+}
+
+Utf8String JapaneseCause(const Cause& cause) {
+    switch (cause.kind) {
+        case CauseKind::None:
+            return "";
+        case CauseKind::Errno:
+            return FileErrorReason(cause.code);
+        case CauseKind::ReplacedDuringRun:
+            return "実行中に別のファイルに置き換えられました";
+        case CauseKind::VanishedDuringRun:
+            return "実行中にファイルがなくなりました";
+        case CauseKind::NotRegularFileHasName:
+            return "同じ名前の、通常のファイルではないもの（リンク、FIFO など）があります";
+        case CauseKind::DatabaseNotFound:
+            return "見つかりません";
+        case CauseKind::DatabaseNotReadable:
+            return "読み取りが許可されていません";
+        case CauseKind::DatabaseNotATable:
+            return "HAMLOGのデータベースではありません";
+        case CauseKind::DatabaseNotRegularFile:
+            return "通常のファイルではありません: not a regular file";
+        case CauseKind::DatabaseRefused:
+            return "開けません";
+    }
+    return "";
+}
+
+Utf8String Japanese(const Message& m, Tense tense) {
+    const Utf8String cause = "（" + JapaneseCause(m.cause) + "）";
+    switch (m.kind) {
+        case MessageKind::Progress:
+            return "処理中 " + N(m.count) + " / " + N(m.other);
+        case MessageKind::Converted:
+            return N(m.count) + "件変換 ※zLogにて補完処理が必要です";
+        case MessageKind::NothingConverted:
+            return "0件変換 ※該当するデータがありません";
+        case MessageKind::OverwriteDeclined:
+            return "変換を中止しました";
+        case MessageKind::CreateFailed:
+            return "ファイル作成エラー(1)";
+        case MessageKind::WriteFailed:
+            return "ファイル書き込みエラー";
+        case MessageKind::DatabaseNotOpenedShort:
+            return "HAMLOGデータベースを開けません";
+        case MessageKind::StoppedBetweenRecords:
+            return "変換を中止しました（" + N(m.count) + "件変換済み）";
+        case MessageKind::StoppedOnRecord:
+            return "レコード番号 " + N(m.count) + " で変換を中止しました";
+        case MessageKind::PowerNotChosen:
+            return "Pwr が選択されていません。P, L, M, H のどれかを選んで下さい";
+        case MessageKind::TxNumberOutOfRange:
+            return "TX# は 0～" + N(m.count) + " の数字で指定して下さい";
+        case MessageKind::DatabaseNotOpened:
+            return "HAMLOGデータベースを開けません: " + m.path + cause;
+        case MessageKind::OutputIsDatabase:
+            return m.path + " はHAMLOGのデータベースです。別の名前を指定して下さい";
+        case MessageKind::OutputIsBackupName:
+            return m.path +
+                   " は拡張子が .BAK "
+                   "のため、バックアップファイルと区別できません。別の名前を指定して下さい";
+        case MessageKind::CannotSetOldBackupAside:
+            return "古いバックアップファイル " + m.otherPath + " を削除できません" + cause + "。" +
+                   m.path + " は変更していません";
+        case MessageKind::CannotMakeBackup:
+            return m.path + " をバックアップファイル " + m.otherPath + " にできません" + cause +
+                   "。何も変更していません";
+        case MessageKind::CannotCreate:
+            return m.path + " を作成できません" + cause;
+        case MessageKind::CannotWrite:
+            return m.path + " に書き込めません" + cause;
+        case MessageKind::BadDate:
+            return "日付に変換できない値が渡されました";
+        case MessageKind::BadTime:
+            return "時刻に変換できない値が渡されました";
+        case MessageKind::NotesOfWrittenHeading:
+            return "書き込んだレコードについての注意:";
+        case MessageKind::SettingsNotWritten:
+            return m.path + " に書き込めません" +
+                   (m.cause.kind == CauseKind::None ? Utf8String() : cause);
+        case MessageKind::UnreadableRecords:
+            return "HAMLOGのレコードのうち " + N(m.count) + " 件は壊れていて読めないため、" +
+                   NotConverted(tense) + RecordNumbers(m);
+        case MessageKind::MissingRecords:
+            return "HAMLOGのレコードのうち " + N(m.count) +
+                   " 件は変換中にデータベースから無くなったため、" + NotConverted(tense) +
+                   RecordNumbers(m);
+        case MessageKind::RecordsPastCount:
+            return "HAMLOGのレコードのうち " + N(m.count) +
+                   " 件はデータベースのヘッダーにある件数より後にあるため、" + NotConverted(tense) +
+                   RecordNumbers(m) +
+                   (m.other > 0 ? "。件数より後にある壊れたレコード " + N(m.other) +
+                                      " 件は飛ばしました"
+                                : Utf8String()) +
+                   "。HAMLOGがデータベースを開いたままの可能性があります。"
+                   "HAMLOGを終了してから、もう一度変換して下さい";
+        case MessageKind::MixedTimesNamingUtc:
+            return MixedTimes(m, m.count, "UTC の");
+        case MessageKind::MixedTimesNamingJapan:
+            return MixedTimes(m, m.other, "日本時間の");
+        case MessageKind::BandlessQsos:
+            return "周波数からバンドが決まらないQSOが " + N(m.count) + " 件あります" +
+                   RecordNumbers(m) + "。zLogはこれらを 10 GHz 以上のバンドとして数えます";
+        case MessageKind::CutCalls:
+            return "コールサインが " + N(m.other) + " バイトを超えるQSOが " + N(m.count) +
+                   " 件あります" + RecordNumbers(m) + "。zLogのコールサインは " + N(m.other) +
+                   " バイトまでのため、切り詰めて" +
+                   (tense == Tense::Done ? "書き込みました" : "書き込まれます");
+        case MessageKind::ZloOtherModes:
+            return "モードが CW, SSB, FM, AM, RTTY 以外のQSOが " + N(m.count) +
+                   " 件あります。現在のzLogは .ZLO のこれらを FT4 と表示します。"
+                   "モードを残すには .ZLOX で保存して下さい";
+        case MessageKind::MemoFrequency:
+            return "メモの「" + m.text + "」は、zLogでは「" + m.otherText +
+                   "」が周波数になり、メモから消えます";
+        case MessageKind::MemoForced:
+            return "メモの「*」により、zLogではQSOが強制入力 (forced) になります";
+        case MessageKind::MemoQslWanted:
+            return MemoMark("PSE QSL", "QSL要");
+        case MessageKind::MemoNoQsl:
+            return MemoMark("NO QSL", "QSL不要");
+        case MessageKind::MemoDupe:
+            return MemoMark("-DUPE-", "重複 (DUPE)");
+        case MessageKind::PlaceholderCall:
+            return Utf8String(
+                       "自コールサインが初期値の「MY CALL」のままです。ヘッダーにはそのまま") +
+                   (tense == Tense::Done ? "書き込みました" : "書き込まれます");
+        case MessageKind::CutFixedSent:
+            return "④ 送信ナンバーの固定「" + m.text + "」は、先頭と桁数により「" + m.otherText +
+                   "」として" + (tense == Tense::Done ? "書き込みました" : "書き込まれます");
+        case MessageKind::SetNameEmpty:
+            return "設定セットの名前がありません";
+        case MessageKind::SetNameControlCharacter:
+            return "設定セットの名前に制御文字（NUL、改行、タブなど）は使えません";
+        case MessageKind::SetNameForbiddenCharacter:
+            return "設定セットの名前に「" + m.text +
+                   "」は使えません（ファイル名に使えない文字 / \\ < > : \" | ? *）";
+        case MessageKind::SetNameNotShiftJis:
+            return m.text.empty() ? Utf8String("設定セットの名前をShift-JISで表せません")
+                                  : "設定セットの名前の「" + m.text + "」はShift-JISで表せません";
+        case MessageKind::SetNameEndsInDotOrBlank:
+            return "設定セットの名前の末尾に「.」や空白は使えません";
+        case MessageKind::SetNameTooLong:
+            return "設定セットの名前が長すぎます（Shift-JISとUTF-8でそれぞれ " + N(m.count) +
+                   " バイトまで）";
+    }
+    return "";
+}
+
+Utf8String JapaneseLines(const std::vector<Message>& messages, Tense tense) {
+    Utf8String joined;
+    for (const Message& message : messages) {
+        if (!joined.empty()) {
+            joined += "\n";
+        }
+        joined += Japanese(message, tense);
+    }
+    return joined;
+}
+
+Utf8String JapaneseErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) {
+    Utf8String text = Japanese(error);
+    if (!notesOfWritten.empty()) {
+        text += "\n\n" + Japanese(Message{.kind = MessageKind::NotesOfWrittenHeading}) + "\n" +
+                JapaneseLines(notesOfWritten);
+    }
+    return text;
+}
+
+Utf8String JapaneseErrorText(const std::exception& error) {
+    if (const auto* carried = dynamic_cast<const MessageError*>(&error)) {
+        return Japanese(carried->message());
+    }
+    return error.what();
+}
+
+Utf8String SkipReasonText(SkipReason reason) {
+    switch (reason) {
+        case SkipReason::OutsideSearch:
+            return "検索ワードなし";
+        case SkipReason::OutsidePeriod:
+            return "期間外";
+        case SkipReason::Deleted:
+            return "削除済み";
+        case SkipReason::Unreadable:
+            return "壊れていて読めない";
+        case SkipReason::Missing:
+            return "データベースから無くなった";
+        case SkipReason::BadDate:
+            return "日付が不正: 変換はここで止まります";
+        case SkipReason::BadTime:
+            return "時刻が不正: 変換はここで止まります";
+    }
+    return "";
+}
+
+}  // namespace vardin

@@ -1,0 +1,133 @@
+// What the reader, the conversion, the writer and the settings code report:
+// a kind with its values (counts, record numbers, paths, cause), never a
+// sentence. Each program says it in words from one table per language: the
+// Japanese one (messages/japanese.h) serves the window and vardin-convert,
+// the English one vardin-convert alone (cli/english.h). A new kind needs a
+// case in both tables; the compiler names every switch that lacks one.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "text/bytes.h"
+
+namespace vardin {
+
+// Why a file or the database could not be used.
+enum class CauseKind : std::uint8_t {
+    None,                   // not known: the message names none
+    Errno,                  // `code` is the error number
+    ReplacedDuringRun,      // the name stands for another file than the one created
+    VanishedDuringRun,      // the file went from a folder still there
+    NotRegularFileHasName,  // a link, a FIFO... holds the new file's name
+    DatabaseNotFound,
+    DatabaseNotReadable,
+    DatabaseNotATable,
+    DatabaseNotRegularFile,
+    DatabaseRefused,  // `code` is the access library's result
+};
+
+struct Cause {
+    CauseKind kind = CauseKind::None;
+    int code = 0;
+    bool operator==(const Cause&) const = default;
+};
+
+inline Cause ErrnoCause(int error) {
+    return {CauseKind::Errno, error};
+}
+
+enum class MessageKind : std::uint8_t {
+    // The status line.
+    Progress,                // count: the record reached, other: the last one
+    Converted,               // count: the QSOs written
+    NothingConverted,        // no QSO kept, no file written
+    OverwriteDeclined,       // the user kept the old file
+    CreateFailed,            // the error box says why
+    WriteFailed,             // the error box says why
+    DatabaseNotOpenedShort,  // the error box says which and why
+    StoppedBetweenRecords,   // count: the QSOs written before
+    StoppedOnRecord,         // count: the record number whose date or time is bad
+    // Error boxes.
+    PowerNotChosen,
+    TxNumberOutOfRange,       // count: the highest transmitter number
+    DatabaseNotOpened,        // path: the database, cause
+    OutputIsDatabase,         // path
+    OutputIsBackupName,       // path
+    CannotSetOldBackupAside,  // path: the output, otherPath: its backup, cause
+    CannotMakeBackup,         // path: the output, otherPath: its backup, cause
+    CannotCreate,             // path, cause
+    CannotWrite,              // path, cause
+    BadDate,
+    BadTime,
+    NotesOfWrittenHeading,  // heads the notes that follow a failure in its box
+    SettingsNotWritten,     // path, cause (maybe None)
+    // Notes on the records of a run: count, and the first record numbers.
+    UnreadableRecords,
+    MissingRecords,
+    RecordsPastCount,  // other: damaged records among them, passed over
+    MixedTimesNamingUtc,    // count: UTC times, other: Japan times, records: the UTC ones
+    MixedTimesNamingJapan,  // the same, records: the Japan time ones
+    BandlessQsos,
+    CutCalls,       // other: the bytes zLog keeps of a call sign
+    ZloOtherModes,  // count
+    MemoFrequency,  // text: the memo up to ")", otherText: what zLog takes as frequency
+    MemoForced,
+    MemoQslWanted,
+    MemoNoQsl,
+    MemoDupe,
+    PlaceholderCall,
+    CutFixedSent,  // text: the fixed sent number typed, otherText: the part written
+    // A settings set's name refused.
+    SetNameEmpty,
+    SetNameControlCharacter,
+    SetNameForbiddenCharacter,  // text: the character
+    SetNameNotShiftJis,         // text: the character, empty when the name is no UTF-8
+    SetNameEndsInDotOrBlank,
+    SetNameTooLong,  // count: the most bytes a name may have
+};
+// For tables over every kind.
+inline constexpr MessageKind kLastMessageKind = MessageKind::SetNameTooLong;
+
+struct Message {
+    MessageKind kind = MessageKind::Progress;
+    std::int64_t count = 0;
+    std::int64_t other = 0;
+    std::vector<std::int32_t> records{};  // the first few record numbers (count: how many)
+    Utf8String path{};                    // as shown (UTF-8)
+    Utf8String otherPath{};
+    Utf8String text{};  // the user's own text, quoted (UTF-8)
+    Utf8String otherText{};
+    Cause cause{};
+    bool operator==(const Message&) const = default;
+};
+
+// Whether a message tells of what was done, or of what a run would do (the
+// preview and --list write nothing).
+enum class Tense : std::uint8_t { Done, Planned };
+
+// An error that carries its message; what() is for logs only.
+class MessageError : public std::runtime_error {
+public:
+    explicit MessageError(Message message)
+        : std::runtime_error("VARDIN error"), message_(std::move(message)) {}
+    const Message& message() const { return message_; }
+
+private:
+    Message message_;
+};
+
+// Why a record of the range gives no QSO.
+enum class SkipReason : std::uint8_t {
+    OutsideSearch,
+    OutsidePeriod,
+    Deleted,
+    Unreadable,
+    Missing,
+    BadDate,  // the run would stop here
+    BadTime,  // the run would stop here
+};
+
+}  // namespace vardin

@@ -1,0 +1,150 @@
+// Every message kind in both languages: the compiler checks that each table
+// has a case for every kind; these check that each says something, in its
+// own language only, with the values in place.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "cli/english.h"
+#include "messages/japanese.h"
+
+namespace vardin::cli {
+namespace {
+
+bool IsAscii(const Utf8String& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A message of `kind` with every value filled in, all of them ASCII.
+Message Sample(MessageKind kind) {
+    return {.kind = kind,
+            .count = 7,
+            .other = 12,
+            .records = {3, 9, 12, 20, 21},
+            .path = "/home/ja1abc/log.ZLO",
+            .otherPath = "/home/ja1abc/log.BAK",
+            .text = "(7.012)",
+            .otherText = "7.012",
+            .cause = ErrnoCause(EACCES)};
+}
+
+TEST(Messages, EveryKindIsSaidInEachLanguageAlone) {
+    for (int k = 0; k <= static_cast<int>(kLastMessageKind); ++k) {
+        const Message message = Sample(static_cast<MessageKind>(k));
+        SCOPED_TRACE(k);
+        for (const Tense tense : {Tense::Done, Tense::Planned}) {
+            const Utf8String english = English(message, tense);
+            const Utf8String japanese = Japanese(message, tense);
+            EXPECT_FALSE(english.empty());
+            EXPECT_TRUE(IsAscii(english)) << english;
+            EXPECT_FALSE(IsAscii(japanese)) << japanese;
+            EXPECT_EQ(InLanguage(Language::English, message, tense), english);
+            EXPECT_EQ(InLanguage(Language::Japanese, message, tense), japanese);
+        }
+    }
+}
+
+TEST(Messages, EveryCauseIsSaidInWords) {
+    for (int k = static_cast<int>(CauseKind::Errno);
+         k <= static_cast<int>(CauseKind::DatabaseRefused); ++k) {
+        const Cause cause{static_cast<CauseKind>(k), EIO};
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(EnglishCause(cause).empty());
+        EXPECT_TRUE(IsAscii(EnglishCause(cause))) << EnglishCause(cause);
+        EXPECT_FALSE(JapaneseCause(cause).empty());
+    }
+    // The library's own code is told together with what it means.
+    EXPECT_EQ(EnglishCause({CauseKind::DatabaseRefused, 100}),
+              "the access library refused it with code 100");
+}
+
+TEST(Messages, ValuesGoInPlaceInBothLanguages) {
+    const struct {
+        Message message;
+        Tense tense;
+        const char* japanese;
+        const char* english;
+    } cases[] = {
+        {{.kind = MessageKind::Converted, .count = 12},
+         Tense::Done,
+         "12件変換 ※zLogにて補完処理が必要です",
+         "12 QSOs converted (zLog completes them when it opens the file)"},
+        {{.kind = MessageKind::DatabaseNotOpened,
+          .path = "/ログ （1）/Hamlog.hdb",
+          .cause = {CauseKind::DatabaseNotReadable}},
+         Tense::Done,
+         "HAMLOGデータベースを開けません: /ログ （1）/Hamlog.hdb（読み取りが許可されていません）",
+         "cannot open the HAMLOG database /ログ （1）/Hamlog.hdb (reading is not permitted)"},
+        {{.kind = MessageKind::CannotSetOldBackupAside,
+          .path = "/a/x.ZLO",
+          .otherPath = "/a/x.BAK",
+          .cause = ErrnoCause(EBUSY)},
+         Tense::Done,
+         "古いバックアップファイル /a/x.BAK を削除できません（使用中です）。/a/x.ZLO "
+         "は変更していません",
+         "cannot remove the old backup file /a/x.BAK (in use); /a/x.ZLO is unchanged"},
+        {{.kind = MessageKind::CannotWrite,
+          .path = "/a/x.ZLO",
+          .cause = {CauseKind::ReplacedDuringRun}},
+         Tense::Done,
+         "/a/x.ZLO に書き込めません（実行中に別のファイルに置き換えられました）",
+         "cannot write /a/x.ZLO (replaced by another file during the run)"},
+        {{.kind = MessageKind::SettingsNotWritten, .path = "/a/VARDIN.ini"},
+         Tense::Done,
+         "/a/VARDIN.ini に書き込めません",
+         "cannot write /a/VARDIN.ini"},
+        // "ほか" says there are more than the numbers named.
+        {{.kind = MessageKind::UnreadableRecords, .count = 6, .records = {1, 2, 4, 5, 7}},
+         Tense::Done,
+         "HAMLOGのレコードのうち 6 件は壊れていて読めないため、変換していません"
+         "（レコード番号 1, 2, 4, 5, 7 ほか）",
+         "6 HAMLOG records are damaged and could not be read, so they were not converted (record "
+         "numbers 1, 2, 4, 5, 7 and more)"},
+        // The Japan time group is named: its own count says whether there are more.
+        {{.kind = MessageKind::MixedTimesNamingJapan, .count = 9, .other = 2, .records = {4, 8}},
+         Tense::Done,
+         "変換したQSOには UTC の時刻が 9 件、日本時間の時刻が 2 件あります（日本時間のレコード番号 "
+         "4, 8）。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます",
+         "the QSOs converted hold 9 times in UTC and 2 in Japan time (Japan time record numbers "
+         "4, 8); zLog shows the times as they are, so one group looks 9 hours off"},
+        {{.kind = MessageKind::MemoNoQsl},
+         Tense::Done,
+         "メモの「NO QSL」は、zLogではメモから消え、QSL不要の印になります",
+         "zLog drops \"NO QSL\" from the memo and marks the QSOs: no QSL"},
+        // Where nothing is written, nothing is said to have been.
+        {{.kind = MessageKind::PlaceholderCall},
+         Tense::Done,
+         "自コールサインが初期値の「MY CALL」のままです。ヘッダーにはそのまま書き込みました",
+         "your own call sign is still the first-start \"MY CALL\"; it went into the header as it "
+         "is"},
+        {{.kind = MessageKind::PlaceholderCall},
+         Tense::Planned,
+         "自コールサインが初期値の「MY CALL」のままです。ヘッダーにはそのまま書き込まれます",
+         "your own call sign is still the first-start \"MY CALL\"; it would go into the header as "
+         "it is"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        EXPECT_EQ(Japanese(c.message, c.tense), c.japanese);
+        EXPECT_EQ(English(c.message, c.tense), c.english);
+    }
+}
+
+TEST(Messages, ErrorBoxCarriesTheNotesOfTheRecordsWritten) {
+    const Message error{
+        .kind = MessageKind::CannotWrite, .path = "/a/x.ZLO", .cause = ErrnoCause(ENOSPC)};
+    EXPECT_EQ(JapaneseErrorBox(error, {}),
+              "/a/x.ZLO に書き込めません（ディスクに空きがありません）");
+    EXPECT_EQ(JapaneseErrorBox(error, {{.kind = MessageKind::MemoForced}}),
+              "/a/x.ZLO に書き込めません（ディスクに空きがありません）\n\n"
+              "書き込んだレコードについての注意:\n"
+              "メモの「*」により、zLogではQSOが強制入力 (forced) になります");
+}
+
+}  // namespace
+}  // namespace vardin::cli
