@@ -685,10 +685,10 @@ void PreviewDialog::ShowPreview(const MarkedPreview& marked) {
     const auto time = [](const std::optional<QsoTime>& t) {
         return t ? Qt8(QsoTimeText(*t)) : QStringLiteral("なし");
     };
-    databaseLine->setText(QStringLiteral("レコード数 %1　最初のQSO %2　最後のQSO %3　（%4）")
-                              .arg(preview.recordCount)
-                              .arg(time(preview.firstQso), time(preview.lastQso),
-                                   Qt8(preview.format->name)));
+    databaseLine->setText(
+        QStringLiteral("レコード数 %1　最初のQSO %2　最後のQSO %3　（%4）")
+            .arg(preview.recordCount)
+            .arg(time(preview.firstQso), time(preview.lastQso), Qt8(preview.format->name)));
     const RunResult& c = preview.counts;
     QString counts =
         QStringLiteral("変換されるQSO %1 件（スキップ: 検索外 %2 件、削除 %3 件、読めない %4 件")

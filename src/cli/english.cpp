@@ -160,9 +160,9 @@ Utf8String English(const Message& m, Tense tense) {
                    " HAMLOG records lie past the count the database's header "
                    "declares, " +
                    NotConverted(tense) + " " + RecordNumbers(m, m.count) +
-                   (m.other > 0 ? "; " + N(m.other) +
-                                      " damaged records past the count were passed over"
-                                : Utf8String()) +
+                   (m.other > 0
+                        ? "; " + N(m.other) + " damaged records past the count were passed over"
+                        : Utf8String()) +
                    "; HAMLOG may still have the database open: close HAMLOG, then convert again";
         case MessageKind::MixedTimesNamingUtc:
             return MixedTimes(m, m.count, "UTC ");
@@ -208,10 +208,12 @@ Utf8String English(const Message& m, Tense tense) {
             return "a settings set's name cannot hold \"" + m.text +
                    "\" (file names cannot hold / \\ < > : \" | ? *)";
         case MessageKind::SetNameNotShiftJis:
-            return m.text.empty() ? Utf8String("a settings set's name must have an exact "
-                                               "Shift-JIS form")
-                                  : "\"" + m.text + "\" of the settings set's name has no "
-                                                     "Shift-JIS form";
+            return m.text.empty() ? Utf8String(
+                                        "a settings set's name must have an exact "
+                                        "Shift-JIS form")
+                                  : "\"" + m.text +
+                                        "\" of the settings set's name has no "
+                                        "Shift-JIS form";
         case MessageKind::SetNameEndsInDotOrBlank:
             return "a settings set's name cannot end in \".\" or a blank";
         case MessageKind::SetNameTooLong:

@@ -37,8 +37,7 @@ std::optional<Message> PlaceholderCallNote(std::int32_t converted, std::string_v
 // For `converted` QSOs with a fixed sent number that its first column and
 // number of columns cut: the text typed and the part every QSO got. nullopt
 // when it does not apply.
-std::optional<Message> CutFixedSentNote(std::int32_t converted,
-                                        const ConversionSettings& settings);
+std::optional<Message> CutFixedSentNote(std::int32_t converted, const ConversionSettings& settings);
 
 // Every note of a walk that ended: the records not there to convert, what
 // zLog shows differently, the format's own notes (`sjisMemo` as each QSO got

@@ -162,9 +162,9 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "HAMLOGのレコードのうち " + N(m.count) +
                    " 件はデータベースのヘッダーにある件数より後にあるため、" + NotConverted(tense) +
                    RecordNumbers(m) +
-                   (m.other > 0 ? "。件数より後にある壊れたレコード " + N(m.other) +
-                                      " 件は飛ばしました"
-                                : Utf8String()) +
+                   (m.other > 0
+                        ? "。件数より後にある壊れたレコード " + N(m.other) + " 件は飛ばしました"
+                        : Utf8String()) +
                    "。HAMLOGがデータベースを開いたままの可能性があります。"
                    "HAMLOGを終了してから、もう一度変換して下さい";
         case MessageKind::MixedTimesNamingUtc:

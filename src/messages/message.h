@@ -67,7 +67,7 @@ enum class MessageKind : std::uint8_t {
     // Notes on the records of a run: count, and the first record numbers.
     UnreadableRecords,
     MissingRecords,
-    RecordsPastCount,  // other: damaged records among them, passed over
+    RecordsPastCount,       // other: damaged records among them, passed over
     MixedTimesNamingUtc,    // count: UTC times, other: Japan times, records: the UTC ones
     MixedTimesNamingJapan,  // the same, records: the Japan time ones
     BandlessQsos,

@@ -166,7 +166,7 @@ TEST(HamlogFiles, TypedFrequenciesAndCutNumbersAgreeInListAndFile) {
     const std::vector<std::vector<std::string>> lines = TsvRows(listed.out);
     ASSERT_EQ(lines.size(), std::size(rows) + 1) << listed.out;
     const std::string cutNoteJa =
-        "\n④ 送信ナンバーの固定「1001H」は、先頭と桁数により「100」として書き込みました\n";
+        "\n④ 送信ナンバーの固定「1001H」は、先頭と桁数により「100」として書き込まれます\n";
     EXPECT_NE(listed.err.find(cutNoteJa), std::string::npos) << listed.err;
     EXPECT_EQ(listed.err.find(cutNoteJa), listed.err.rfind(cutNoteJa)) << listed.err;
 

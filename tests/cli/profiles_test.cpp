@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/english.h"
-#include "messages/japanese.h"
 #include "hamlog_writer.h"
+#include "messages/japanese.h"
 #include "program.h"
 #include "settings/settings_sets.h"
 #include "support/zlo_fields.h"
@@ -137,7 +137,8 @@ TEST(SetNameTexts, EveryRefusalHasItsEnglishForm) {
         const auto problem = CheckSetName(name).problem;
         ASSERT_TRUE(problem) << name;
         const Utf8String japanese = Japanese(SetNameMessage(*problem));
-        const Utf8String english = cli::InLanguage(cli::Language::English, SetNameMessage(*problem));
+        const Utf8String english =
+            cli::InLanguage(cli::Language::English, SetNameMessage(*problem));
         EXPECT_NE(english, japanese);
         EXPECT_EQ(english.find("設定"), std::string::npos) << english;
     }

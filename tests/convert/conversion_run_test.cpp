@@ -420,7 +420,7 @@ TEST_F(ConversionRunTest, FixedSentNumberCutIsToldOnce) {
                                With(Qso("JA1AAA"), &HamlogRecordFields::Rmks1, "1001H"));
         window.dialogAnswer = folder / "fixed.ZLO";
         Run();
-        EXPECT_EQ(lastRun.notes, c.notes);
+        EXPECT_EQ(testing::JapaneseTexts(lastRun.notes), c.notes);
         if (c.qsos > 0) {
             const std::vector<std::string> records = ReadZloRecords(folder / "fixed.ZLO");
             ASSERT_EQ(records.size(), static_cast<std::size_t>(c.qsos) + 1);
