@@ -19,7 +19,7 @@ unexport PREFIX
 prefix_text = $(if $(filter file,$(origin PREFIX)),$(PREFIX),$(value PREFIX))
 quoted_prefix = '$(subst ','\'',$(prefix_text))'
 
-.PHONY: all setup setup-run configure configure-run build program test bench run install uninstall fuzz clean
+.PHONY: all setup setup-run setup-deb configure configure-run build program test bench run install uninstall deb check-deb fuzz clean
 
 all: build
 
@@ -28,6 +28,9 @@ setup:
 
 setup-run:
 	@bash scripts/setup run
+
+setup-deb:
+	@bash scripts/setup deb
 
 # The tests are built when GoogleTest is there; `make test` requires them.
 configure-run: setup-run
@@ -61,5 +64,15 @@ install: configure-run
 uninstall:
 	@bash scripts/uninstall $(quoted_prefix)
 
+# The Debian package, built from a copy of the tree in build-deb/, into dist/.
+deb: setup-deb
+	@bash scripts/build-deb
+
+# The package built, checked by lintian, unpacked and run on a fake Wine
+# prefix whose database hamlog-write writes.
+check-deb: deb configure-run
+	cmake --build "$$BUILD" -j$(JOBS) --target hamlog-write
+	@bash scripts/check-deb "$$BUILD/bin/hamlog-write"
+
 clean:
-	rm -rf "$$BUILD" "$$DEMO"
+	rm -rf "$$BUILD" "$$DEMO" build-deb dist
