@@ -19,7 +19,7 @@ unexport PREFIX
 prefix_text = $(if $(filter file,$(origin PREFIX)),$(PREFIX),$(value PREFIX))
 quoted_prefix = '$(subst ','\'',$(prefix_text))'
 
-.PHONY: all setup setup-run setup-deb configure configure-run build program test bench run install uninstall deb check-deb fuzz clean
+.PHONY: all setup setup-run configure configure-run build program test bench run install uninstall fuzz clean
 
 all: build
 
@@ -64,6 +64,8 @@ install: configure-run
 uninstall:
 	@bash scripts/uninstall $(quoted_prefix)
 
+.PHONY: setup-deb deb check-deb clean-deb
+
 # The Debian package, built from a copy of the tree in build-deb/, into dist/.
 deb: setup-deb
 	@bash scripts/build-deb
@@ -74,5 +76,10 @@ check-deb: deb configure-run
 	cmake --build "$$BUILD" -j$(JOBS) --target hamlog-write
 	@bash scripts/check-deb "$$BUILD/bin/hamlog-write"
 
+# `make clean` takes the package's build and output away too.
+clean: clean-deb
+clean-deb:
+	rm -rf build-deb dist
+
 clean:
-	rm -rf "$$BUILD" "$$DEMO" build-deb dist
+	rm -rf "$$BUILD" "$$DEMO"
