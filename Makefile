@@ -29,6 +29,9 @@ setup:
 setup-run:
 	@bash scripts/setup run
 
+setup-deb:
+	@bash scripts/setup deb
+
 # The tests are built when GoogleTest is there; `make test` requires them.
 configure-run: setup-run
 	cmake -S . -B "$$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDIN_WERROR=$(WERROR)
@@ -61,6 +64,23 @@ install: configure-run
 
 uninstall:
 	@bash scripts/uninstall $(quoted_prefix)
+
+.PHONY: setup-deb deb check-deb clean-deb
+
+# The Debian package, built from a copy of the tree in build-deb/, into dist/.
+deb: setup-deb
+	@bash scripts/build-deb
+
+# The package built, checked by lintian, unpacked and run on a fake Wine
+# prefix whose database hamlog-write writes.
+check-deb: deb configure-run
+	cmake --build "$$BUILD" -j$(JOBS) --target hamlog-write
+	@bash scripts/check-deb "$$BUILD/bin/hamlog-write"
+
+# `make clean` takes the package's build and output away too.
+clean: clean-deb
+clean-deb:
+	rm -rf build-deb dist
 
 clean:
 	rm -rf "$$BUILD" "$$DEMO"
