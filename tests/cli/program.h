@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +26,11 @@ struct Outcome {
 class ProgramRun {
 public:
     // `errFd` and `outFd`, when given, become standard error and output
-    // instead of a file.
+    // instead of a file; `inChild`, when given, runs in the child just before
+    // the program starts (to close a stream, set a limit or a disposition).
     ProgramRun(const std::vector<std::string>& arguments, const std::string& folder,
-               const std::string& language = "C", int errFd = -1, int outFd = -1) {
+               const std::string& language = "C", int errFd = -1, int outFd = -1,
+               const std::function<void()>& inChild = {}) {
         const std::string outPath = logs_ / "out";
         const std::string errPath = logs_ / "err";
         std::vector<std::string> argv = {VARDIN_CONVERT};
@@ -50,6 +53,9 @@ public:
             }
             ::dup2(out, STDOUT_FILENO);
             ::dup2(err, STDERR_FILENO);
+            if (inChild) {
+                inChild();
+            }
             ::execve(args[0], args.data(), env);
             ::_exit(127);
         }
