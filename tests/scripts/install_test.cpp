@@ -230,29 +230,49 @@ TEST(Install, UninstallLeavesWhatAnEditedListNamesAndSaysSo) {
     EXPECT_FALSE(fs::exists(user.data() / "applications"));
 }
 
+// A failed install leaves everything as it found it: nothing new, and every
+// file of an earlier install it replaced back in place and working.
 TEST(Install, AFailedInstallLeavesNothingBehind) {
     struct Row {
         std::string what;
-        std::function<void(UserHome&)> arrange;
+        std::function<void(UserHome&, const fs::path&)> arrange;
     };
     const std::vector<Row> rows = {
         {"the menu folder's name taken by a file",
-         [](UserHome& user) { WriteBytes(user.data() / "applications", "not a folder\n"); }},
+         [](UserHome& user, const fs::path&) {
+             WriteBytes(user.data() / "applications", "not a folder\n");
+         }},
         {"a data folder a menu command cannot name",
-         [](UserHome& user) {
+         [](UserHome& user, const fs::path&) {
              user.extra = {"XDG_DATA_HOME=" + (user.root() / "data 100%").string()};
+         }},
+        {"a re-install whose last rename (the list) fails",
+         [](UserHome& user, const fs::path& prefix) {
+             ASSERT_EQ(user.Install(prefix).code, 0);
+             // The old install differs from the new one, so a file left
+             // replaced would show.
+             WriteBytes(prefix / "vardin-convert.1", ".TH OLD 1\n");
+             const fs::path list = UserHome::OnlyFile(user.data() / "vardin" / "installed");
+             fs::remove(list);
+             fs::create_directory(list);
+             WriteBytes(list / "keeps the name", "");
          }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         UserHome user;
-        row.arrange(user);
+        const fs::path prefix = user.root() / "HAMLOG 5" / "ハムログ";
+        row.arrange(user, prefix);
         const auto before = Tree(user.root());
-        const Said installed = user.Install(user.root() / "HAMLOG 5" / "ハムログ");
+        const Said installed = user.Install(prefix);
         EXPECT_NE(installed.code, 0);
         EXPECT_NE(installed.text.find("install: not installed"), std::string::npos)
             << installed.text;
         EXPECT_EQ(Tree(user.root()), before);
+        if (fs::exists(prefix / "vardin-convert")) {
+            const Said version = user.Command({(prefix / "vardin-convert").string(), "--version"});
+            EXPECT_EQ(version.code, 0) << version.text;
+        }
     }
 }
 
