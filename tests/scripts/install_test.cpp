@@ -140,17 +140,17 @@ std::string Line(const std::string& text, const std::string& key) {
 }
 
 TEST(Install, UninstallTakesAwayAllTheInstallWroteAndNothingElse) {
+    // One install into a folder whose path holds every piece of a name that
+    // once broke the scripts, each with how the menu entry's Name shows it:
+    // ";" (once split into ~/HAM and ./old/vardin), "%", "$HOME", quotes,
+    // backquotes and "\", Japanese, and bytes that are not UTF-8 (left out).
     struct Row {
         std::string folder;  // under the user's temporary root
         std::string shown;   // how the menu entry's Name shows its end
     };
     const std::vector<Row> rows = {
-        {"HAM;old/vardin", "HAM;old/vardin)"},
-        {"100% done", "100% done)"},
-        {"$HOME", "$HOME)"},
-        {"it's \"x\" `y` \\z", "it's \"x\" `y` \\\\z)"},
-        {"log \xff\xfe", "log )"},  // bytes that are not UTF-8 are left out
-        {"HAMLOG 5/ハムログ", "HAMLOG 5/ハムログ)"},
+        {"HAM;old/vardin/100% done/$HOME/it's \"x\" `y` \\z/HAMLOG 5/ハムログ/log \xff\xfe",
+         "/HAM;old/vardin/100% done/$HOME/it's \"x\" `y` \\\\z/HAMLOG 5/ハムログ/log )"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.folder);
