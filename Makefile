@@ -59,6 +59,7 @@ bench: configure
 	"$$BUILD/bin/bench_hamlog50"
 	"$$BUILD/bin/bench_conversion"
 	"$$BUILD/bin/bench_cli"
+	"$$BUILD/bin/bench_places"
 
 run: program
 	@bash scripts/run-demo "$$BUILD" "$$DEMO"

@@ -26,9 +26,9 @@ constexpr bool IsSjisLeadByte(unsigned char byte) {
 // no digit, blank, point or letter, and never the start of a character.
 constexpr char kOtherCharacter = '\x80';
 
-// The text with full-width digits, "．" and the ideographic blank in their
-// ASCII forms and every other double-byte character as one kOtherCharacter,
-// so that no trail byte is ever read as a letter or a digit.
+// The text with full-width digits, letters, "．", "，" and the ideographic
+// blank in their ASCII forms and every other double-byte character as one
+// kOtherCharacter, so that no trail byte is ever read as a letter or a digit.
 std::string Normalized(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -42,8 +42,14 @@ std::string Normalized(std::string_view text) {
         const auto trail = static_cast<unsigned char>(text[i + 1]);
         if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) {
             out += static_cast<char>('0' + (trail - 0x4F));  // "０" to "９"
+        } else if (lead == 0x82 && trail >= 0x60 && trail <= 0x79) {
+            out += static_cast<char>('A' + (trail - 0x60));  // "Ａ" to "Ｚ"
+        } else if (lead == 0x82 && trail >= 0x81 && trail <= 0x9A) {
+            out += static_cast<char>('a' + (trail - 0x81));  // "ａ" to "ｚ"
         } else if (lead == 0x81 && trail == 0x44) {
             out += '.';  // "．"
+        } else if (lead == 0x81 && trail == 0x43) {
+            out += ',';  // "，"
         } else if (lead == 0x81 && trail == 0x40) {
             out += ' ';  // the ideographic blank
         } else {
@@ -80,27 +86,6 @@ void SetFraction(FrequencyNumber& number, std::string_view digits) {
     number.fraction = std::string(digits.substr(0, kKeptFractionDigits));
 }
 
-// The unit's power of ten for the text after the number at `at`: a unit word
-// after optional blanks and not followed by a letter, else MHz.
-int UnitExponent(std::string_view text, std::size_t at) {
-    while (at < text.size() && IsBlank(text[at])) {
-        ++at;
-    }
-    static constexpr struct {
-        std::string_view word;
-        int exponent;
-    } kUnits[] = {{"khz", 3}, {"mhz", 6}, {"ghz", 9}, {"k", 3}, {"m", 6}, {"g", 9}};
-    const std::string_view rest = text.substr(at);
-    for (const auto& unit : kUnits) {
-        const std::size_t length = unit.word.size();
-        if (rest.size() >= length && EqualsIgnoringAsciiCase(rest.substr(0, length), unit.word) &&
-            (rest.size() == length || !IsAsciiLetter(rest[length]))) {
-            return unit.exponent;
-        }
-    }
-    return 6;
-}
-
 // The number in whole hertz; nullopt when it has too many digits for any band.
 // Integer arithmetic keeps every band edge exact, and dropping digits below a
 // hertz cannot move a value across an edge, since every edge is whole hertz.
@@ -118,25 +103,78 @@ std::optional<std::uint64_t> Hertz(const FrequencyNumber& number) {
     return hertz;
 }
 
-struct Band {
-    std::uint64_t fromHz;
-    std::uint64_t belowHz;
+struct KhzRange {
+    std::uint64_t first;
+    std::uint64_t last;
 };
 
-// zLog's bands 0-14, in code order; 15 takes everything else.
-constexpr Band kBands[] = {
-    {1'800'000, 2'000'000},         {3'500'000, 4'000'000},         {7'000'000, 7'300'000},
-    {10'000'000, 10'200'000},       {14'000'000, 14'400'000},       {18'000'000, 18'200'000},
-    {21'000'000, 21'500'000},       {24'000'000, 25'000'000},       {28'000'000, 30'000'000},
-    {50'000'000, 54'000'000},       {144'000'000, 148'000'000},     {430'000'000, 440'000'000},
-    {1'200'000'000, 1'300'000'000}, {2'300'000'000, 2'450'000'000}, {5'600'000'000, 5'900'000'000},
+// zLog's band plan in band code order, by whole kHz, both ends included:
+// zLog bands what its operator types this way, so a VARDIN file agrees with
+// the log zLog would have kept.
+constexpr KhzRange kBandPlan[] = {
+    {1'800, 1'999},           {3'000, 3'999},         {6'900, 7'999},
+    {9'900, 11'000},          {13'900, 14'999},       {17'500, 18'999},
+    {20'900, 21'999},         {23'500, 24'999},       {27'800, 29'999},
+    {49'000, 59'000},         {140'000, 149'999},     {400'000, 450'000},
+    {1'200'000, 1'299'999},   {2'400'000, 2'499'999}, {5'600'000, 5'899'999},
+    {10'000'000, 90'000'000},
 };
-constexpr std::uint64_t kTopBandHz = 10'000'000'000;
 
-// In one of zLog's bands, 10 GHz and up included.
+struct Unit {
+    int exponent = 6;
+    // "k", "kHz", "M", "MHz", "G" or "GHz" with no letter after it: the unit
+    // as written, band or not ("7 kHz" is 7 kHz).
+    bool wholeWord = false;
+};
+
+// The unit after the number at `at`: after optional blanks, a first letter
+// k, M or G in any case, whatever follows it ("kc", "GH", "kHzCW"); else MHz.
+Unit UnitAfter(std::string_view text, std::size_t at) {
+    while (at < text.size() && IsBlank(text[at])) {
+        ++at;
+    }
+    const std::string_view rest = text.substr(at);
+    if (rest.empty()) {
+        return {};
+    }
+    Unit unit;
+    switch (AsciiLower(rest[0])) {
+        case 'k':
+            unit.exponent = 3;
+            break;
+        case 'm':
+            unit.exponent = 6;
+            break;
+        case 'g':
+            unit.exponent = 9;
+            break;
+        default:
+            return {};
+    }
+    const std::size_t wordEnd =
+        rest.size() >= 3 && EqualsIgnoringAsciiCase(rest.substr(1, 2), "hz") ? 3 : 1;
+    unit.wholeWord = rest.size() == wordEnd || !IsAsciiLetter(rest[wordEnd]);
+    return unit;
+}
+
 bool HasBand(const FrequencyNumber& number) {
-    const std::optional<std::uint64_t> hertz = Hertz(number);
-    return !hertz || *hertz >= kTopBandHz || BandOf(number) != kNoBand;
+    return BandInPlan(number).has_value();
+}
+
+// Gives the number its unit. A unit letter that starts some other word
+// ("7kc", "430 GW") counts only where it gives a band or MHz gives none:
+// such text is as often a note as a unit.
+void SetUnit(FrequencyNumber& number, std::string_view text, std::size_t at) {
+    const Unit unit = UnitAfter(text, at);
+    number.exponent = unit.exponent;
+    if (unit.wholeWord || unit.exponent == 6 || HasBand(number)) {
+        return;
+    }
+    FrequencyNumber megahertz = number;
+    megahertz.exponent = 6;
+    if (HasBand(megahertz)) {
+        number = megahertz;
+    }
 }
 
 }  // namespace
@@ -164,16 +202,16 @@ std::optional<FrequencyNumber> ParseFrequencyText(std::string_view typed) {
         if (groupsEnd < text.size() && text[groupsEnd] == '.') {
             const std::size_t fractionEnd = DigitsEnd(text, groupsEnd + 1);
             SetFraction(thousands, text.substr(groupsEnd + 1, fractionEnd - groupsEnd - 1));
-            thousands.exponent = UnitExponent(text, fractionEnd);
+            SetUnit(thousands, text, fractionEnd);
             return thousands;
         }
-        thousands.exponent = UnitExponent(text, groupsEnd);
+        SetUnit(thousands, text, groupsEnd);
 
         FrequencyNumber decimal;
         AppendWholeDigits(decimal, wholeDigits);
         const std::size_t fractionEnd = DigitsEnd(text, wholeEnd + 1);
         SetFraction(decimal, text.substr(wholeEnd + 1, fractionEnd - wholeEnd - 1));
-        decimal.exponent = UnitExponent(text, fractionEnd);
+        SetUnit(decimal, text, fractionEnd);
         return !HasBand(decimal) && HasBand(thousands) ? thousands : decimal;
     }
 
@@ -188,21 +226,26 @@ std::optional<FrequencyNumber> ParseFrequencyText(std::string_view typed) {
     if (wholeDigits.empty() && number.fraction.empty()) {
         return std::nullopt;
     }
-    number.exponent = UnitExponent(text, end);
+    SetUnit(number, text, end);
     return number;
 }
 
-std::int32_t BandOf(const FrequencyNumber& number) {
+std::optional<std::int32_t> BandInPlan(const FrequencyNumber& number) {
     const std::optional<std::uint64_t> hertz = Hertz(number);
     if (!hertz) {
-        return kNoBand;
+        return std::nullopt;
     }
-    for (std::size_t band = 0; band < std::size(kBands); ++band) {
-        if (*hertz >= kBands[band].fromHz && *hertz < kBands[band].belowHz) {
+    const std::uint64_t khz = *hertz / 1000;
+    for (std::size_t band = 0; band < std::size(kBandPlan); ++band) {
+        if (khz >= kBandPlan[band].first && khz <= kBandPlan[band].last) {
             return static_cast<std::int32_t>(band);
         }
     }
-    return kNoBand;
+    return std::nullopt;
+}
+
+std::int32_t BandOf(const FrequencyNumber& number) {
+    return BandInPlan(number).value_or(kNoBand);
 }
 
 }  // namespace vardin::hamlog50

@@ -286,6 +286,17 @@ int32_t Read(void* context, std::int32_t recordNumber) {
     if (recordNumber < 1 || (recordNumber > table.recordCount && !pastCount)) {
         return HAMLOG50_RECORD_MISSING;
     }
+    // The file's size ends the records past the count even where reading
+    // fails: a caller passing over unreadable ones comes to an end.
+    if (pastCount) {
+        struct stat info {};
+        const std::uint64_t end =
+            table.layout.headerLength +
+            static_cast<std::uint64_t>(recordNumber) * table.layout.recordLength;
+        if (fstat(table.fd, &info) != 0 || static_cast<std::uint64_t>(info.st_size) < end) {
+            return HAMLOG50_RECORD_MISSING;
+        }
+    }
     const std::uint8_t* record = nullptr;
     const std::int32_t found = RecordBytes(table, recordNumber, record);
     StoreState(StateOf(context), table);

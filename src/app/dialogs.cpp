@@ -1,14 +1,19 @@
 #include "app/dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTranslator>
+#include <QUrl>
 
 #include "text/bytes.h"
 #include "text/codepage.h"
@@ -68,6 +73,35 @@ std::optional<QString> QtFormDialogs::AskSaveFile(QFileDialog& dialog,
     return dialog.selectedFiles().constFirst();
 }
 
+std::optional<QString> QtFormDialogs::AskHamlogFolder(QWidget* parent, const QString& explanation,
+                                                      const QStringList& found) {
+    QFileDialog dialog(parent,
+                       QStringLiteral("VARDIN            HAMLOGのフォルダーを選んで下さい"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    // The folders found stand in the side list, the first one open.
+    QList<QUrl> side;
+    for (const QString& folder : found) {
+        side.append(QUrl::fromLocalFile(folder));
+    }
+    side.append(QUrl::fromLocalFile(QDir::homePath()));
+    dialog.setSidebarUrls(side);
+    dialog.setDirectory(found.isEmpty() ? QDir::homePath() : found.constFirst());
+    // Qt's own dialog lays itself out in a grid; the explanation goes under it.
+    auto* label = new QLabel(explanation, &dialog);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    FitOnScreen(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 bool QtFormDialogs::AskOverwrite(QWidget* parent, int x, int y) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"),
                     QStringLiteral("同名のファイルがあります。上書きしますか？"),
@@ -119,6 +153,33 @@ bool QtFormDialogs::AskCloseWithoutSaving(QWidget* parent, const QString& errorT
         QMessageBox::Yes | QMessageBox::No, parent);
     // Named here, so the answers read the same with or without Qt's own
     // Japanese texts.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> QtFormDialogs::AskSetName(QWidget* parent, const QStringList& names,
+                                                 const QString& proposed) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("VARDIN"));
+    dialog.setLabelText(QStringLiteral("設定セットの名前 (例: ALL JA、6m and down、Field Day):"));
+    dialog.setComboBoxItems(names);
+    dialog.setComboBoxEditable(true);
+    dialog.setTextValue(proposed);
+    dialog.setOkButtonText(QStringLiteral("保存"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    FitOnScreen(dialog);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.textValue();
+}
+
+bool QtFormDialogs::AskYesNo(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("VARDIN"), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
     box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
     box.setDefaultButton(QMessageBox::No);

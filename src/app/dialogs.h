@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -33,6 +34,18 @@ public:
     // (see ErrorBoxText) followed by the question whether to close without
     // saving; true for "はい". "いいえ" is the default and the escape answer.
     virtual bool AskCloseWithoutSaving(QWidget* parent, const QString& errorText) = 0;
+    // The name to save the inputs under, typed or chosen from `names`,
+    // `proposed` filled in; nullopt when the user cancels.
+    virtual std::optional<QString> AskSetName(QWidget* parent, const QStringList& names,
+                                              const QString& proposed) = 0;
+    // A yes/no question: caption "VARDIN", question icon; true for "はい".
+    // "いいえ" is the default and the escape answer.
+    virtual bool AskYesNo(QWidget* parent, const QString& question) = 0;
+    // A folder dialog for HAMLOG's folder, `explanation` shown in it (which
+    // places were searched), `found` offered beside the folders; the chosen
+    // folder, or nullopt when the user cancels.
+    virtual std::optional<QString> AskHamlogFolder(QWidget* parent, const QString& explanation,
+                                                   const QStringList& found) = 0;
 };
 
 // The standard error box: caption "VARDIN", error icon, one OK button.
@@ -64,6 +77,11 @@ public:
     void OpenFolder(const QString& folder, std::function<void()> failed) override;
     void ShowInformation(QWidget* parent, const QString& text) override;
     bool AskCloseWithoutSaving(QWidget* parent, const QString& errorText) override;
+    std::optional<QString> AskSetName(QWidget* parent, const QStringList& names,
+                                      const QString& proposed) override;
+    bool AskYesNo(QWidget* parent, const QString& question) override;
+    std::optional<QString> AskHamlogFolder(QWidget* parent, const QString& explanation,
+                                           const QStringList& found) override;
 };
 
 // The question that follows the error text in AskCloseWithoutSaving's box.

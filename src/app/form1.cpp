@@ -7,7 +7,9 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QVariant>
 #include <algorithm>
@@ -32,8 +35,11 @@
 #include "app/window_place.h"
 #include "convert/conversion_run.h"
 #include "convert/log_format.h"
+#include "places/hamlog_folder.h"
+#include "places/recent_folders.h"
 #include "settings/field_rules.h"
 #include "settings/settings_error.h"
+#include "settings/settings_sets.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
 #include "text/file_error.h"
@@ -47,11 +53,23 @@ const char* const kFolderNotOpened =
 
 const char* const kSettingsReadAsUtf8 = "VARDIN.ini をUTF-8として読みました（保存はShift-JIS）";
 
+// A settings file that does not read whole: "{line}" stands for its first bad
+// line. Short enough for the status line with a line number of six digits.
+const char* const kSettingsNotUtf8 = "VARDIN.ini {line}行目にUTF-8でない文字（保存は変更後）";
+const char* const kSettingsNeitherEncoding =
+    "VARDIN.ini {line}行目が読めません（保存は設定の変更後）";
+
 const char* const kWindowTitle = " VARDIN " VARDIN_TITLE_VERSION
                                  "                                                            "
                                  "( Use Hamlog50.dll )";
 
 namespace {
+
+// The window's own texts about the HAMLOG folder.
+const char* const kFolderStatus = "HAMLOGフォルダー: ";
+const char* const kNoFolderStatus = "HAMLOGのフォルダーを右上の欄で選んで下さい";
+const char* const kOtherFolderItem = "別のフォルダーを選ぶ…";
+const char* const kNoFolderChosen = "（未選択）";
 
 QString ToQt(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -63,6 +81,11 @@ QString Shown(const SjisString& sjis) {
 }
 SjisString Taken(const QString& text) {
     return Utf8ToSjisLossy(text.toStdString());
+}
+
+// The last part of a path, as the user reads it.
+QString FileNameOf(const SjisString& path) {
+    return Shown(path.substr(path.rfind('/') + 1));
 }
 
 // The call sign box's capitals: a-z only, as the program folds everywhere.
@@ -293,6 +316,20 @@ void TForm1::BuildControls() {
     PreviewButton->setToolTip(
         QStringLiteral("ファイルを書かずに、変換されるQSOと件数・注意を一覧します"));
 
+    BuildSetControls();
+    // In row ①'s free space, over the hidden paths (which take no room).
+    HamlogFolderLabel = MakeLabel(GroupBox2, QStringLiteral("HAMLOG"), 305, 28, 44, 13);
+    HamlogFolderBox = Place<QComboBox>(GroupBox2, 352, 24, 190, 21);
+    HamlogFolderBox->setObjectName(QStringLiteral("HamlogFolderBox"));
+    HamlogFolderBox->setEditable(false);
+    HamlogFolderBox->setPlaceholderText(QString::fromUtf8(kNoFolderChosen));
+    HamlogFolderBox->setToolTip(QStringLiteral(
+        "使うHAMLOGのフォルダーです（VARDIN.iniもここに保存）。別のフォルダーや最近の"
+        "フォルダーを選べます"));
+    HamlogFolderLabel->setBuddy(HamlogFolderBox);
+    connect(HamlogFolderBox, &QComboBox::activated, this,
+            [this](int index) { ReportErrors(errorBox_, [&] { HamlogFolderChosen(index); }); });
+
     Button4 = Place<QPushButton>(this, 416, 319, 111, 34);
     Button4->setText(QStringLiteral("⑧ 変換実行"));
     // Enter does not press it.
@@ -374,9 +411,15 @@ void TForm1::BuildControls() {
         QStringLiteral("YYYY_コンテスト名称.ZLO のファイル名で変換結果を保存します"));
 
     connect(Button4, &QPushButton::clicked, this, [this] {
+        // A preview being made stops first, so the run never runs inside
+        // other work; it is made again once the run has ended.
+        const bool previewStopped = preview_ != nullptr && preview_->StopWork();
         {
             const QScopedValueRollback<bool> running(running_, true);
             ReportErrors(errorBox_, [this] { Button4Click(); });
+        }
+        if (previewStopped && !afterStop_ && !closeAfterRun_) {
+            preview_->Refresh();
         }
         if (afterStop_) {
             std::exchange(afterStop_, nullptr)();
@@ -394,6 +437,41 @@ void TForm1::BuildControls() {
             [this] { ReportErrors(errorBox_, [this] { PreviewClick(); }); });
 }
 
+void TForm1::BuildSetControls() {
+    // Below the inputs they hold, left of the convert button, as wide as the
+    // status line under them.
+    SetsPanel = Place<QWidget>(this, 18, 305, 382, 17);
+    SetsLabel = MakeLabel(SetsPanel, QStringLiteral("設定セット"), 0, 2, 66, 13);
+    SetsBox = Place<QComboBox>(SetsPanel, 70, 0, 144, 17);
+    SetsBox->setObjectName(QStringLiteral("SetsBox"));
+    SetsBox->setEditable(false);
+    SetsBox->setPlaceholderText(QStringLiteral("（未選択）"));
+    SetsBox->setToolTip(
+        QStringLiteral("コンテストごとに保存した設定です。選ぶとその値が①～⑦に入ります"));
+    SetSaveButton = Place<QPushButton>(SetsPanel, 218, 0, 80, 17);
+    SetSaveButton->setObjectName(QStringLiteral("SetSaveButton"));
+    SetSaveButton->setText(QStringLiteral("保存"));
+    SetSaveButton->setToolTip(QStringLiteral("今の入力を、名前を付けた設定セットとして保存します"));
+    SetDeleteButton = Place<QPushButton>(SetsPanel, 302, 0, 80, 17);
+    SetDeleteButton->setObjectName(QStringLiteral("SetDeleteButton"));
+    SetDeleteButton->setText(QStringLiteral("削除"));
+    SetDeleteButton->setToolTip(QStringLiteral("選んでいる設定セットを削除します"));
+    SetDeleteButton->setEnabled(false);
+    for (QPushButton* button : {SetSaveButton, SetDeleteButton}) {
+        button->setAutoDefault(false);
+    }
+    // Chosen by the user only (the mouse, or the arrow keys on the closed
+    // list): filling the list loads nothing.
+    connect(SetsBox, &QComboBox::activated, this,
+            [this](int index) { ReportErrors(errorBox_, [this, index] { SetChosen(index); }); });
+    connect(SetsBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { SetDeleteButton->setEnabled(index >= 0); });
+    connect(SetSaveButton, &QPushButton::clicked, this,
+            [this] { ReportErrors(errorBox_, [this] { SetSaveClick(); }); });
+    connect(SetDeleteButton, &QPushButton::clicked, this,
+            [this] { ReportErrors(errorBox_, [this] { SetDeleteClick(); }); });
+}
+
 void TForm1::SetTabOrder() {
     const QWidget* order[] = {Edit1,  Edit2,        RadioButton7, RadioButton8, RadioButton9,
                               Edit9,  RadioButton1, RadioButton2, RadioButton3, CheckBox1,
@@ -406,6 +484,13 @@ void TForm1::SetTabOrder() {
     }
     // The preview comes before the conversion it shows.
     setTabOrder(Button1, PreviewButton);
+    // The folder ends row ①.
+    setTabOrder(Edit2, HamlogFolderBox);
+    // The sets come last, right after the convert button (and just before
+    // the first input, going back).
+    setTabOrder(Button4, SetsBox);
+    setTabOrder(SetsBox, SetSaveButton);
+    setTabOrder(SetSaveButton, SetDeleteButton);
 }
 
 WindowSettings TForm1::CurrentValues() const {
@@ -471,7 +556,55 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
             executablePath);
     }
     AppFolder = AppFolderOf(*sjisExecutable);
-    const ConversionSettings design = DesignValues(AppFolder).inputs;
+    HamlogFolder = AppFolder;
+    if (places_) {
+        const Utf8String ownFolder = executablePath.substr(0, executablePath.rfind('/') + 1);
+        const FolderChoice choice = ChooseHamlogFolder(ownFolder, folderArgument_, *places_);
+        found_ = choice.found;
+        if (choice.source == FolderSource::Given || choice.source == FolderSource::LastUsed) {
+            found_ = FindHamlogFolders(*places_);  // offered in the folder box
+        }
+        if (choice.givenRefused) {
+            errorBox_.Show(ErrorBoxText("指定されたフォルダーに Hamlog.hdb がありません: " +
+                                        *folderArgument_));
+        }
+        std::optional<Utf8String> chosen;
+        switch (choice.source) {
+            case FolderSource::StartFolder:
+                break;
+            case FolderSource::Given:
+            case FolderSource::LastUsed:
+            case FolderSource::OnlyFound:
+                chosen = choice.folder;
+                break;
+            case FolderSource::SeveralFound:
+            case FolderSource::NoneFound:
+                // Asked once, at the first start; later the folder box is there.
+                if (choice.recent.empty()) {
+                    chosen = AskForHamlogFolder(choice.found);
+                }
+                break;
+        }
+        if (choice.source != FolderSource::StartFolder) {
+            ownFolder_ = false;
+            const std::optional<SjisString> sjis =
+                chosen ? Utf8ToSjis(*chosen + "/") : std::nullopt;
+            HamlogFolder = sjis.value_or(SjisString());
+            if (chosen && !sjis) {
+                errorBox_.Show(ErrorBoxText(
+                    "HAMLOGのフォルダー名をShift-JISで表せないため使えません: " + *chosen));
+            } else if (chosen) {
+                RememberFolder(*places_, *chosen);
+            }
+        }
+    }
+    // Without a HAMLOG folder the program's own folder gives the paths, and
+    // no settings file is read or saved.
+    const SjisString& folder = HamlogFolder.empty() ? AppFolder : HamlogFolder;
+    ConversionSettings design = DesignValues(folder).inputs;
+    if (HamlogFolder.empty()) {
+        design.DatabasePath.clear();
+    }
     PutText(Edit4, Shown(design.DatabasePath));
 
     WindowSettings values = CurrentValues();
@@ -483,8 +616,20 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     constexpr std::int32_t kNotStored = std::numeric_limits<std::int32_t>::min();
     values.PosX = kNotStored;
     values.PosY = kNotStored;
-    const ProfileRead read = LoadSettings(SettingsFilePath(AppFolder), values);
-    if (read.utf8) {
+    ProfileRead read;
+    if (!HamlogFolder.empty()) {
+        read = LoadSettings(SettingsFilePath(HamlogFolder), values);
+    } else {
+        values.inputs.Power = design.Power;  // what a load selects when none is stored
+    }
+    ShowHamlogFolder();
+    if (read.status == ProfileRead::Status::BadText) {
+        // The values it could read are used, but the file is the user's to
+        // mend: it is saved over only once the user has changed a setting.
+        StaticText1->setText(
+            QString::fromUtf8(read.marked ? kSettingsNotUtf8 : kSettingsNeitherEncoding)
+                .replace(QStringLiteral("{line}"), QString::number(read.badLine)));
+    } else if (read.utf8) {
         // Said once: the window saves the file back in Shift-JIS.
         StaticText1->setText(QString::fromUtf8(kSettingsReadAsUtf8));
     }
@@ -499,13 +644,160 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
         move(*place);
     }
     ShowValues(values.inputs);
+    if (read.status == ProfileRead::Status::BadText) {
+        unchangedSince_ = CurrentValues().inputs;
+    }
+    ShowSets();
 }
 
 void TForm1::FormClose() {
-    if (AppFolder.empty()) {
-        return;  // FormCreate found no folder to keep the settings in
+    if (HamlogFolder.empty()) {
+        return;  // no folder to keep the settings in
     }
-    SaveSettings(SettingsFilePath(AppFolder), CurrentValues());
+    if (unchangedSince_ && CurrentValues().inputs == *unchangedSince_) {
+        return;  // the settings file did not read whole and nothing was changed
+    }
+    SaveSettings(SettingsFilePath(HamlogFolder), CurrentValues());
+}
+
+void TForm1::UsePlaces(const UserPlaces& places, std::optional<Utf8String> folderArgument) {
+    places_ = places;
+    folderArgument_ = std::move(folderArgument);
+}
+
+void TForm1::OpenHamlogFolder(const Utf8String& folder) {
+    const std::optional<Utf8String> hamlog = HamlogFolderOf(folder);
+    if (!hamlog) {
+        throw std::runtime_error("選んだフォルダーに Hamlog.hdb がありません: " + folder);
+    }
+    const std::optional<SjisString> sjis = Utf8ToSjis(*hamlog == "/" ? *hamlog : *hamlog + "/");
+    if (!sjis) {
+        throw std::runtime_error("HAMLOGのフォルダー名をShift-JISで表せないため使えません: " +
+                                 *hamlog);
+    }
+    // The folder left keeps its settings; if they cannot be saved the user
+    // stays there, nothing lost.
+    FormClose();
+    HamlogFolder = *sjis;
+    ownFolder_ = false;
+    WindowSettings values = DesignValues(HamlogFolder);
+    values.PosX = pos().x();
+    values.PosY = pos().y();
+    const ProfileRead read = LoadSettings(SettingsFilePath(HamlogFolder), values);
+    ShowValues(values.inputs);
+    unchangedSince_.reset();
+    if (places_) {
+        RememberFolder(*places_, *hamlog);
+    }
+    ShowHamlogFolder();
+    if (read.status == ProfileRead::Status::BadText) {
+        StaticText1->setText(
+            QString::fromUtf8(read.marked ? kSettingsNotUtf8 : kSettingsNeitherEncoding)
+                .replace(QStringLiteral("{line}"), QString::number(read.badLine)));
+        unchangedSince_ = CurrentValues().inputs;
+    } else if (read.utf8) {
+        StaticText1->setText(QString::fromUtf8(kSettingsReadAsUtf8));
+    }
+    ShowSets();
+}
+
+void TForm1::HamlogFolderChosen(int index) {
+    const QVariant folder = HamlogFolderBox->itemData(index);
+    std::optional<Utf8String> chosen;
+    if (folder.isValid()) {
+        chosen = folder.toString().toStdString();
+    } else {
+        if (places_) {
+            found_ = FindHamlogFolders(*places_);
+        }
+        chosen = AskForHamlogFolder(found_);
+    }
+    // The box shows the folder in use again whatever happens.
+    const QPointer<TForm1> self(this);
+    const auto reset = qScopeGuard([self] {
+        if (self) {
+            self->ShowHamlogFolder();
+        }
+    });
+    if (chosen && Utf8ToSjis(*chosen + "/") != HamlogFolder) {
+        OpenHamlogFolder(*chosen);
+    }
+}
+
+std::optional<Utf8String> TForm1::AskForHamlogFolder(const std::vector<Utf8String>& found) {
+    QString searched;
+    for (const Utf8String& place : places_ ? SearchedPlaces(*places_) : std::vector<Utf8String>()) {
+        searched += (searched.isEmpty() ? "" : ", ") + ToQt(place);
+    }
+    QString explanation = QStringLiteral(
+                              "Hamlog.hdb のあるHAMLOGのフォルダーを選んで下さい。VARDIN.ini も"
+                              "そのフォルダーに保存します。\n探したWineプレフィックス: ") +
+                          (searched.isEmpty() ? QStringLiteral("なし") : searched) +
+                          QStringLiteral("\n");
+    QStringList offered;
+    for (const Utf8String& folder : found) {
+        offered << ToQt(folder);
+    }
+    explanation +=
+        offered.isEmpty()
+            ? QStringLiteral("HAMLOGのフォルダーは見つかりませんでした。")
+            : QStringLiteral("見つかったHAMLOGのフォルダー（左の一覧にもあります）:\n  ") +
+                  offered.join(QStringLiteral("\n  "));
+    for (;;) {
+        const std::optional<QString> answer = dialogs_.AskHamlogFolder(this, explanation, offered);
+        if (!answer) {
+            return std::nullopt;
+        }
+        if (std::optional<Utf8String> folder = HamlogFolderOf(answer->toStdString())) {
+            return folder;
+        }
+        dialogs_.ShowInformation(
+            this, QStringLiteral("選んだフォルダーに Hamlog.hdb がありません。\n\n") + *answer);
+    }
+}
+
+void TForm1::ShowHamlogFolder() {
+    Utf8String inUse = SjisToUtf8Lossy(HamlogFolder);
+    if (inUse.size() > 1 && inUse.back() == '/') {
+        inUse.pop_back();
+    }
+    const QFontMetrics metrics(HamlogFolderBox->font());
+    const int room = HamlogFolderBox->width() - 28;
+    QStringList listed;
+    HamlogFolderBox->clear();
+    const auto add = [&](const Utf8String& folder) {
+        const QString path = ToQt(folder);
+        if (folder.empty() || listed.contains(path)) {
+            return;
+        }
+        listed << path;
+        HamlogFolderBox->addItem(metrics.elidedText(path, Qt::ElideMiddle, room), path);
+        HamlogFolderBox->setItemData(HamlogFolderBox->count() - 1, path, Qt::ToolTipRole);
+    };
+    add(inUse);
+    if (places_) {
+        for (const Utf8String& folder : ReadRecentFolders(*places_)) {
+            if (HoldsHamlogDatabase(folder)) {
+                add(folder);
+            }
+        }
+    }
+    for (const Utf8String& folder : found_) {
+        add(folder);
+    }
+    HamlogFolderBox->addItem(QString::fromUtf8(kOtherFolderItem));
+    HamlogFolderBox->setCurrentIndex(inUse.empty() ? -1 : 0);
+    if (ownFolder_) {
+        return;  // the window as it always was in HAMLOG's own folder
+    }
+    const QFontMetrics statusMetrics(StaticText1->font());
+    StaticText1->setText(
+        inUse.empty() ? QString::fromUtf8(kNoFolderStatus)
+                      : statusMetrics.elidedText(QString::fromUtf8(kFolderStatus) + ToQt(inUse),
+                                                 Qt::ElideMiddle, StaticText1->width() - 8));
+    setWindowTitle(inUse.empty() ? QString::fromUtf8(kWindowTitle)
+                                 : QStringLiteral(" VARDIN " VARDIN_TITLE_VERSION "   ") +
+                                       ToQt(inUse) + QStringLiteral("      ( Use Hamlog50.dll )"));
 }
 
 void TForm1::Button4Click() {
@@ -553,10 +845,131 @@ void TForm1::PreviewClick() {
         preview_->WatchInputs(this);
         preview_->mayRefresh = [this] { return !running_; };
     }
+    if (!preview_->isVisible()) {
+        // Beside the window, leaving the record range and ⑧ in sight.
+        const QRect range = Label5->geometry().united(Edit2->geometry());
+        preview_->PlaceBeside(*this, {range.translated(GroupBox2->pos()), Button4->geometry()});
+    }
     preview_->show();
     preview_->raise();
     preview_->activateWindow();
     preview_->Refresh();
+}
+
+SjisString TForm1::SetFolder() const {
+    return SetFolderOf(SettingsFilePath(HamlogFolder));
+}
+
+void TForm1::ShowSets(const SjisString& selected) {
+    SetsBox->clear();
+    int index = -1;
+    if (!HamlogFolder.empty()) {
+        for (const SjisString& name : ListSets(SetFolder())) {
+            if (name == selected) {
+                index = SetsBox->count();
+            }
+            SetsBox->addItem(Shown(name));
+        }
+    }
+    SetsBox->setCurrentIndex(index);
+    SetDeleteButton->setEnabled(index >= 0);
+    SetSaveButton->setEnabled(!HamlogFolder.empty());
+}
+
+void TForm1::SetChosen(int index) {
+    if (index < 0 || HamlogFolder.empty()) {
+        return;
+    }
+    const QString shownName = SetsBox->itemText(index);
+    const SjisString name = Taken(shownName);
+    ConversionSettings inputs = CurrentValues().inputs;
+    const ProfileRead read = LoadSet(SetFilePath(SetFolder(), name), inputs);
+    if (read.status != ProfileRead::Status::Read) {
+        // Gone or changed since the list was made: the list is made afresh.
+        ShowSets();
+        Utf8String cause;
+        switch (read.status) {
+            case ProfileRead::Status::Missing:
+                cause = "見つかりません";
+                break;
+            case ProfileRead::Status::NotRegular:
+                cause = "通常のファイルではありません";
+                break;
+            case ProfileRead::Status::TooLarge:
+                cause = "ファイルが大きすぎます";
+                break;
+            default:
+                cause = FileErrorReason(read.error);
+                break;
+        }
+        throw std::runtime_error("設定セット「" + shownName.toStdString() + "」を読めません（" +
+                                 cause + "）");
+    }
+    // As if the user had typed them: the preview follows, and VARDIN.ini
+    // takes them at close.
+    ShowValues(inputs);
+    if (read.utf8) {
+        StaticText1->setText(
+            QStringLiteral("設定セット「%1」をUTF-8として読みました").arg(shownName));
+    }
+}
+
+void TForm1::SetSaveClick() {
+    if (HamlogFolder.empty()) {
+        return;  // FormCreate found no folder to keep anything in
+    }
+    QStringList names;
+    for (int i = 0; i < SetsBox->count(); ++i) {
+        names << SetsBox->itemText(i);
+    }
+    const std::optional<QString> typed = dialogs_.AskSetName(this, names, SetsBox->currentText());
+    if (!typed) {
+        return;
+    }
+    const SetName name = CheckSetName(typed->toStdString());
+    if (name.problem) {
+        throw std::runtime_error(SetNameMessage(*name.problem));
+    }
+    const SjisString path = SetFilePath(SetFolder(), name.sjis);
+    const std::optional<Utf8String> utf8 = FileSystemPath(path);
+    if (utf8 && QFileInfo::exists(ToQt(*utf8)) &&
+        !dialogs_.AskYesNo(this, QStringLiteral("設定セット「%1」はすでにあります。今の入力で"
+                                                "置き換えますか？\n\n元の設定は %2 として残ります")
+                                     .arg(*typed, FileNameOf(SetBackupPath(path))))) {
+        return;
+    }
+    try {
+        SaveSet(path, CurrentValues().inputs);
+    } catch (const SettingsWriteError& error) {
+        ShowSets();
+        Utf8String text = error.what();
+        if (error.cause() != 0) {
+            text += "（" + FileErrorReason(error.cause()) + "）";
+        }
+        throw std::runtime_error(text);
+    }
+    ShowSets(name.sjis);
+}
+
+void TForm1::SetDeleteClick() {
+    const int index = SetsBox->currentIndex();
+    if (index < 0 || HamlogFolder.empty()) {
+        return;
+    }
+    const QString shownName = SetsBox->itemText(index);
+    const SjisString path = SetFilePath(SetFolder(), Taken(shownName));
+    const QString backup = FileNameOf(SetBackupPath(path));
+    if (!dialogs_.AskYesNo(this, QStringLiteral("設定セット「%1」を削除しますか？\n\n"
+                                                "ファイルは %2 として残ります")
+                                     .arg(shownName, backup))) {
+        return;
+    }
+    const int error = DeleteSet(path);
+    ShowSets();
+    if (error != 0) {
+        throw std::runtime_error("設定セット「" + shownName.toStdString() + "」を削除できません（" +
+                                 FileErrorReason(error) + "）");
+    }
 }
 
 void TForm1::Edit3KeyPress(QString& key) {
@@ -591,6 +1004,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
         if (dialogs_.AskCloseWithoutSaving(this, ErrorBoxText(text))) {
             event->accept();
         }
+    }
+    // No preview work outlives the window.
+    if (event->isAccepted() && preview_ != nullptr) {
+        preview_->StopWork();
     }
 }
 

@@ -6,8 +6,11 @@
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "places/hamlog_search.h"
 #include "settings/window_settings.h"
 #include "text/bytes.h"
 
@@ -96,9 +99,34 @@ public:
     QFileDialog* SaveDialog1;
     // Opens the preview of what the settings would convert (right of TX#).
     QPushButton* PreviewButton;
+    // The settings sets, in the strip between the second group box and the
+    // status line: the list (choosing one loads it), save and delete.
+    QWidget* SetsPanel;
+    QLabel* SetsLabel;
+    QComboBox* SetsBox;
+    QPushButton* SetSaveButton;
+    QPushButton* SetDeleteButton;
+
+    // Row ①, right of the range: the HAMLOG folder in use, and the choice of
+    // another or a recent one.
+    QLabel* HamlogFolderLabel;
+    QComboBox* HamlogFolderBox;
 
     // The executable's folder followed by "/"; empty until FormCreate.
     SjisString AppFolder;
+    // The HAMLOG folder in use followed by "/": the database and VARDIN.ini
+    // are there. AppFolder when that holds Hamlog.hdb (or no other is looked
+    // for); empty while no HAMLOG folder is chosen.
+    SjisString HamlogFolder;
+
+    // Before FormCreate: where to look for a HAMLOG folder when the program's
+    // own folder holds none, and the folder named on the command line.
+    // Without this call the program's own folder is used, as it always was.
+    void UsePlaces(const UserPlaces& places, std::optional<Utf8String> folderArgument);
+    // Saves the settings into the folder in use, then works on `folder` (a
+    // HAMLOG folder, UTF-8) with its own VARDIN.ini. Throws when the settings
+    // cannot be saved (nothing changes then) or `folder` holds no database.
+    void OpenHamlogFolder(const Utf8String& folder);
 
     // Handlers.
     // Takes the executable's path as the file system spells it (UTF-8).
@@ -108,6 +136,13 @@ public:
     void Button1Click();
     void Edit3KeyPress(QString& key);
     void PreviewClick();
+    // Loads the set at `index` of SetsBox into the controls.
+    void SetChosen(int index);
+    void SetSaveClick();
+    void SetDeleteClick();
+    // Lists the sets of the settings' folder, `selected` (code page 932)
+    // chosen when it is among them.
+    void ShowSets(const SjisString& selected = SjisString());
 
     // Every input and the window's position, as the controls hold them now.
     WindowSettings CurrentValues() const;
@@ -135,7 +170,18 @@ protected:
 
 private:
     void BuildControls();
+    void BuildSetControls();
+    // The folder the sets live in: VARDIN.ini's.
+    SjisString SetFolder() const;
     void SetTabOrder();
+    // The folder box's choice at `index`: a listed folder, or the dialog.
+    void HamlogFolderChosen(int index);
+    // Asks for a folder until the user picks one that holds Hamlog.hdb or
+    // cancels.
+    std::optional<Utf8String> AskForHamlogFolder(const std::vector<Utf8String>& found);
+    // The folder box, and the status line and title when the folder in use
+    // is not the program's own.
+    void ShowHamlogFolder();
 
     FormDialogs& dialogs_;
     ErrorBox& errorBox_;
@@ -145,6 +191,13 @@ private:
     bool closing_ = false;              // closeEvent is saving or asking
     std::function<void()> afterStop_;   // set by RequestStop
     PreviewDialog* preview_ = nullptr;  // made on first use
+    // The inputs as read from a settings file that did not read whole: while
+    // they stay so, the close saves nothing over the file.
+    std::optional<ConversionSettings> unchangedSince_;
+    std::optional<UserPlaces> places_;  // set by UsePlaces
+    std::optional<Utf8String> folderArgument_;
+    std::vector<Utf8String> found_;  // the HAMLOG folders the search found
+    bool ownFolder_ = true;          // HamlogFolder is AppFolder, as it always was
 };
 
 }  // namespace vardin

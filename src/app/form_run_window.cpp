@@ -85,7 +85,7 @@ void FormRunWindow::SetRunning(bool running) {
     }
     for (QWidget* input :
          {static_cast<QWidget*>(form_.GroupBox2), static_cast<QWidget*>(form_.GroupBox3),
-          static_cast<QWidget*>(form_.Button4)}) {
+          static_cast<QWidget*>(form_.Button4), form_.SetsPanel}) {
         input->setEnabled(!running);
     }
     if (!running) {

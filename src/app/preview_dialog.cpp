@@ -8,21 +8,25 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <map>
+#include <utility>
 
+#include "app/preview_place.h"
 #include "convert/conversion_run.h"
 #include "text/codepage.h"
 
@@ -41,13 +45,56 @@ constexpr int kRefreshDelayMs = 400;
 
 const QString kOutsidePeriod = QStringLiteral("期間外");
 
+// The smallest the dialog is placed at: the table still shows a few columns
+// and rows.
+constexpr QSize kLeastSize(480, 300);
+
+QString DupeText(const DupeMark& mark) {
+    switch (mark.kind) {
+        case DupeKind::None:
+            return {};
+        case DupeKind::Dupe:
+            return QStringLiteral("重複（最初は番号 %1）").arg(mark.first);
+        case DupeKind::OtherMode:
+            return QStringLiteral("別モードで交信済み（番号 %1）").arg(mark.first);
+    }
+    return {};
+}
+
+// The note under the table: how many QSOs zLog will count as duplicates.
+QString DupeNote(const DupeFindings& dupes) {
+    if (dupes.dupes == 0) {
+        return {};
+    }
+    QStringList numbers;
+    for (const std::int32_t number : dupes.firstDupes) {
+        numbers << QString::number(number);
+    }
+    const bool more = dupes.dupes > static_cast<std::int32_t>(dupes.firstDupes.size());
+    return QStringLiteral("zLogで重複となるQSO %1 件（番号 %2%3）")
+        .arg(dupes.dupes)
+        .arg(numbers.join(QStringLiteral(", ")), more ? QStringLiteral(" ほか") : QString());
+}
+
+// The preview with its duplicate marks, made on the worker thread.
+MarkedPreview MarkDupes(Preview preview) {
+    std::vector<DupeQso> qsos;
+    qsos.reserve(preview.qsos.size());
+    for (const PreviewQso& qso : preview.qsos) {
+        qsos.push_back({preview.Texts(qso).call, qso.number, qso.band, qso.mode});
+    }
+    DupeFindings dupes = FindDupes(qsos);
+    return {std::move(preview), std::move(dupes)};
+}
+
 }  // namespace
 
 PreviewModel::PreviewModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void PreviewModel::SetPreview(std::shared_ptr<const Preview> preview) {
+void PreviewModel::SetPreview(std::shared_ptr<const MarkedPreview> preview) {
     beginResetModel();
-    preview_ = std::move(preview);
+    marked_ = std::move(preview);
+    preview_ = marked_ ? &marked_->preview : nullptr;
     rows_.clear();
     if (preview_) {
         // Both lists are in record order: merged, the table is too.
@@ -92,13 +139,27 @@ const PreviewSkip* PreviewModel::SkipAt(int row) const {
     return ref < 0 ? &preview_->skipped[static_cast<std::size_t>(~ref)] : nullptr;
 }
 
+const DupeMark* PreviewModel::MarkAt(int row) const {
+    const std::int32_t ref = rows_[static_cast<std::size_t>(row)];
+    const auto& marks = marked_->dupes.marks;
+    return ref >= 0 && static_cast<std::size_t>(ref) < marks.size()
+               ? &marks[static_cast<std::size_t>(ref)]
+               : nullptr;
+}
+
 QString PreviewModel::ProblemText(int row) const {
     if (const PreviewSkip* skip = SkipAt(row)) {
         return Qt8(SkipReasonText(skip->reason));
     }
     const PreviewQso* qso = QsoAt(row);
-    return period_.Limits() && !period_.Contains(qso->Time().UtcMinute()) ? kOutsidePeriod
-                                                                          : QString();
+    QStringList problems;
+    if (period_.Limits() && !period_.Contains(qso->Time().UtcMinute())) {
+        problems << kOutsidePeriod;
+    }
+    if (const DupeMark* mark = MarkAt(row); mark != nullptr && mark->kind != DupeKind::None) {
+        problems << DupeText(*mark);
+    }
+    return problems.join(QStringLiteral("、"));
 }
 
 QVariant PreviewModel::data(const QModelIndex& index, int role) const {
@@ -107,7 +168,20 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     }
     const int row = index.row();
     if (role == Qt::BackgroundRole) {
-        return ProblemText(row).isEmpty() ? QVariant() : QVariant(QBrush(QColor(255, 222, 222)));
+        if (ProblemText(row).isEmpty()) {
+            return {};
+        }
+        // A record left out or a QSO outside the period in red, a duplicate
+        // in orange, a station worked in another mode in yellow.
+        const DupeMark* mark = MarkAt(row);
+        const bool outside =
+            SkipAt(row) != nullptr ||
+            (period_.Limits() && !period_.Contains(QsoAt(row)->Time().UtcMinute()));
+        if (!outside && mark != nullptr) {
+            return QBrush(mark->kind == DupeKind::Dupe ? QColor(255, 214, 170)
+                                                       : QColor(255, 246, 200));
+        }
+        return QBrush(QColor(255, 222, 222));
     }
     if (role == Qt::ToolTipRole) {
         const QString problem = ProblemText(row);
@@ -118,10 +192,22 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     }
     const int column = index.column();
     if (const PreviewSkip* skip = SkipAt(row)) {
-        if (column == kNumber) {
-            return skip->number;
+        // What the record holds of its own, so the user knows which QSO it was.
+        const PreviewTexts t = preview_->Texts(*skip);
+        switch (column) {
+            case kNumber:
+                return skip->number;
+            case kDate:
+                return FromSjis(t.date);
+            case kTime:
+                return FromSjis(t.time);
+            case kCall:
+                return FromSjis(t.call);
+            case kProblem:
+                return ProblemText(row);
+            default:
+                return {};
         }
-        return column == kProblem ? QVariant(ProblemText(row)) : QVariant();
     }
     const PreviewQso& qso = *QsoAt(row);
     const PreviewTexts t = preview_->Texts(qso);
@@ -175,7 +261,8 @@ void PreviewModel::sort(int column, Qt::SortOrder order) {
     };
     const auto text = [&](std::int32_t ref) -> std::string_view {
         if (ref < 0) {
-            return {};
+            return column == kCall ? p.Texts(p.skipped[static_cast<std::size_t>(~ref)]).call
+                                   : std::string_view();
         }
         const PreviewQso& q = p.qsos[static_cast<std::size_t>(ref)];
         const PreviewTexts t = p.Texts(q);
@@ -207,8 +294,17 @@ void PreviewModel::sort(int column, Qt::SortOrder order) {
                 return q.band;
             case kMode:
                 return q.mode;
-            case kProblem:
-                return period_.Limits() && !period_.Contains(q.Time().UtcMinute()) ? 100 : 0;
+            case kProblem: {
+                const DupeMark* mark = ref < static_cast<std::int32_t>(marked_->dupes.marks.size())
+                                           ? &marked_->dupes.marks[static_cast<std::size_t>(ref)]
+                                           : nullptr;
+                const std::int64_t dupe = mark == nullptr                     ? 0
+                                          : mark->kind == DupeKind::Dupe      ? 20
+                                          : mark->kind == DupeKind::OtherMode ? 10
+                                                                              : 0;
+                return (period_.Limits() && !period_.Contains(q.Time().UtcMinute()) ? 100 : 0) +
+                       dupe;
+            }
             default:
                 return 0;
         }
@@ -246,6 +342,18 @@ QString PreviewModel::Tsv(const QModelIndexList& indexes) const {
         cells[index.row()][index.column()] = cell;
     }
     QString tsv;
+    // Whole rows go to a spreadsheet with their column titles.
+    const bool wholeRows =
+        !cells.empty() && std::all_of(cells.begin(), cells.end(), [](const auto& row) {
+            return row.second.size() == static_cast<std::size_t>(kColumns);
+        });
+    if (wholeRows) {
+        QStringList titles;
+        for (int column = 0; column < kColumns; ++column) {
+            titles << headerData(column, Qt::Horizontal).toString();
+        }
+        tsv += titles.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
     for (const auto& [row, columns] : cells) {
         QStringList line;
         for (const auto& [column, cell] : columns) {
@@ -256,31 +364,41 @@ QString PreviewModel::Tsv(const QModelIndexList& indexes) const {
     return tsv;
 }
 
-// The run's pacing for the dialog: its progress bar and cancel button, the
-// window's events, and whether to go on.
-class PreviewDialog::Progress final : public PreviewProgress {
+// What one piece of background work shares with the dialog.
+struct PreviewDialog::Job {
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> dropped{false};  // its result will not be shown
+    std::function<std::chrono::steady_clock::time_point()> clock;
+};
+
+// The pacing of work on the worker thread: its progress goes to the dialog's
+// thread as a queued call, and it stops once its job is cancelled.
+class PreviewDialog::WorkerProgress final : public PreviewProgress {
 public:
-    explicit Progress(PreviewDialog& dialog) : dialog_(&dialog) {}
+    WorkerProgress(PreviewDialog& dialog, std::shared_ptr<Job> job)
+        : dialog_(dialog), job_(std::move(job)) {}
 
     void ShowProgress(std::int64_t number, std::int64_t lastNumber) override {
-        if (!dialog_) {
-            return;
-        }
-        dialog_->progressBar->setRange(0, 1000);
-        dialog_->progressBar->setValue(lastNumber > 0 ? static_cast<int>(number * 1000 / lastNumber)
-                                                      : 0);
-        dialog_->progressBar->show();
-        dialog_->cancelButton->show();
+        // The dialog outlives the work (it waits for it before it goes);
+        // the call is dropped there when this work is no longer current.
+        QMetaObject::invokeMethod(
+            &dialog_,
+            [dialog = &dialog_, job = job_, number, lastNumber] {
+                dialog->ShowWorkProgress(job.get(), number, lastNumber);
+            },
+            Qt::QueuedConnection);
     }
-    void ProcessPendingEvents() override { QCoreApplication::processEvents(); }
     std::chrono::steady_clock::time_point PaceTime() const override {
-        return dialog_ && dialog_->paceClock ? dialog_->paceClock()
-                                             : std::chrono::steady_clock::now();
+        return job_->clock ? job_->clock() : std::chrono::steady_clock::now();
     }
-    bool Cancelled() override { return !dialog_ || dialog_->cancel_; }
+    bool Cancelled() override { return job_->cancel.load(std::memory_order_relaxed); }
+    // False once nothing will show the result: work still to do on it is
+    // left out, so the window waiting for the end waits no longer.
+    bool ResultWanted() const { return !job_->dropped.load(); }
 
 private:
-    QPointer<PreviewDialog> dialog_;
+    PreviewDialog& dialog_;
+    std::shared_ptr<Job> job_;
 };
 
 PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSettings()> settings,
@@ -297,6 +415,7 @@ PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSett
     resize(860, 520);
 
     databaseLine = new QLabel(this);
+    databaseLine->setWordWrap(true);  // so the dialog can be narrow on a small screen
     databaseLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* periodLabel = new QLabel(QStringLiteral("期間(&P)"), this);
@@ -315,14 +434,17 @@ PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSett
     periodButton = new QPushButton(QStringLiteral("この期間を範囲に"), this);
     connect(periodButton, &QPushButton::clicked, this, [this] { PeriodToRange(); });
 
+    // Two lines, so the dialog fits beside the window on a small screen.
     auto* periodRow = new QHBoxLayout;
     periodRow->addWidget(periodLabel);
     periodRow->addWidget(sinceEdit);
     periodRow->addWidget(new QLabel(QStringLiteral("～"), this));
     periodRow->addWidget(untilEdit);
-    periodRow->addWidget(zoneBox);
-    periodRow->addWidget(periodButton);
     periodRow->addStretch();
+    auto* periodZoneRow = new QHBoxLayout;
+    periodZoneRow->addWidget(zoneBox);
+    periodZoneRow->addWidget(periodButton);
+    periodZoneRow->addStretch();
 
     model = new PreviewModel(this);
     table = new QTableView(this);
@@ -354,7 +476,7 @@ PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSett
     progressBar->hide();
     cancelButton = new QPushButton(QStringLiteral("中止"), this);
     cancelButton->hide();
-    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel_ = true; });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { CancelWork(); });
     refreshButton = new QPushButton(QStringLiteral("再表示(&R)"), this);
     connect(refreshButton, &QPushButton::clicked, this, [this] { Refresh(); });
     auto* closeButton = new QPushButton(QStringLiteral("閉じる"), this);
@@ -372,6 +494,7 @@ PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSett
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(databaseLine);
     layout->addLayout(periodRow);
+    layout->addLayout(periodZoneRow);
     layout->addWidget(table, 1);
     layout->addWidget(countsLine);
     layout->addWidget(notesText);
@@ -383,7 +506,9 @@ PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSett
     connect(refreshTimer, &QTimer::timeout, this, [this] { Refresh(); });
 }
 
-PreviewDialog::~PreviewDialog() = default;
+PreviewDialog::~PreviewDialog() {
+    StopWork();
+}
 
 void PreviewDialog::WatchInputs(QWidget* window) {
     const auto changed = [this] {
@@ -407,6 +532,21 @@ void PreviewDialog::WatchInputs(QWidget* window) {
     }
 }
 
+void PreviewDialog::PlaceBeside(const QWidget& window, const QList<QRect>& keep) {
+    QList<QRect> kept;
+    for (const QRect& part : keep) {
+        kept << QRect(window.mapToGlobal(part.topLeft()), part.size());
+    }
+    // The dialog gets a frame like the window's.
+    const QRect frame = window.frameGeometry();
+    const QSize decoration = frame.size() - window.size();
+    const QRect screen = window.screen() != nullptr ? window.screen()->availableGeometry() : frame;
+    const QRect place = PreviewPlace(screen, frame, kept, size() + decoration,
+                                     kLeastSize.expandedTo(minimumSizeHint()) + decoration);
+    resize(place.size() - decoration);
+    move(place.topLeft());
+}
+
 void PreviewDialog::Refresh() {
     refreshTimer->stop();
     if (mayRefresh && !mayRefresh()) {
@@ -414,52 +554,133 @@ void PreviewDialog::Refresh() {
         return;
     }
     if (busy_) {
-        // The preview under way ends at its next record; then this one runs.
-        cancel_ = true;
+        // The work under way ends at its next record; then this one runs.
         again_ = true;
+        CancelWork();
         return;
     }
-    const QPointer<PreviewDialog> self(this);
+    const ConversionSettings settings = settings_();
+    HamlogAccess& library = library_;
+    StartWork([this, settings, &library](WorkerProgress& progress) -> Finish {
+        // Only the preview's own reader is used here: the window's run opens
+        // its own, and the library keeps its state in the reader's block.
+        std::int32_t opened = 0;
+        std::optional<Preview> preview = BuildPreview(settings, library, progress, &opened);
+        std::shared_ptr<MarkedPreview> marked;
+        if (preview && progress.ResultWanted()) {
+            marked = std::make_shared<MarkedPreview>(MarkDupes(std::move(*preview)));
+        }
+        return [this, settings, opened, marked] { ShowResult(settings, opened, marked); };
+    });
+}
+
+void PreviewDialog::StartWork(Work work) {
+    auto job = std::make_shared<Job>();
+    job->clock = paceClock;
+    job_ = job;
     busy_ = true;
     periodButton->setEnabled(false);
-    std::optional<Preview> preview;
-    std::int32_t opened = 0;
-    ConversionSettings settings;
-    do {
-        again_ = false;
-        cancel_ = false;
-        Progress progress(*this);
-        settings = settings_();
-        preview = BuildPreview(settings, library_, progress, &opened);
-        if (!self) {
-            return;  // closed with its window while it ran
+    watcher_ = new QFutureWatcher<Finish>(this);
+    connect(watcher_, &QFutureWatcherBase::finished, this, [this] { WorkEnded(); });
+    watcher_->setFuture(QtConcurrent::run([this, job, work = std::move(work)]() -> Finish {
+        WorkerProgress progress(*this, job);
+        try {
+            return work(progress);
+        } catch (const std::exception& error) {
+            // Said where the counts go, like a database that cannot be opened.
+            const QString text = Qt8(error.what());
+            return [this, text] {
+                model->SetPreview(nullptr);
+                countsLine->setText(text);
+                notesText->clear();
+            };
         }
-    } while (again_);
+    }));
+}
+
+void PreviewDialog::WorkEnded() {
+    const Finish finish = watcher_->result();
+    watcher_->deleteLater();
+    watcher_ = nullptr;
+    job_.reset();
     busy_ = false;
     periodButton->setEnabled(true);
     progressBar->hide();
     cancelButton->hide();
-    if (!preview) {
+    if (std::exchange(again_, false)) {
+        Refresh();  // the result is already out of date
+        return;
+    }
+    finish();
+}
+
+bool PreviewDialog::StopWork() {
+    if (watcher_ == nullptr) {
+        return false;
+    }
+    job_->dropped = true;
+    job_->cancel = true;
+    watcher_->waitForFinished();
+    // Deleted now, its end is never reported.
+    delete watcher_;
+    watcher_ = nullptr;
+    job_.reset();
+    busy_ = false;
+    again_ = false;
+    periodButton->setEnabled(true);
+    progressBar->hide();
+    cancelButton->hide();
+    return true;
+}
+
+void PreviewDialog::CancelWork() {
+    if (job_) {
+        job_->cancel = true;
+    }
+}
+
+bool PreviewDialog::WorkCancelled() const {
+    // job_ itself changes only while no work runs.
+    return job_ && job_->cancel.load();
+}
+
+void PreviewDialog::ShowWorkProgress(const Job* job, std::int64_t number, std::int64_t lastNumber) {
+    if (job != job_.get()) {
+        return;
+    }
+    progressBar->setRange(0, 1000);
+    progressBar->setValue(lastNumber > 0 ? static_cast<int>(number * 1000 / lastNumber) : 0);
+    progressBar->show();
+    cancelButton->show();
+}
+
+void PreviewDialog::ShowResult(const ConversionSettings& settings, std::int32_t opened,
+                               std::shared_ptr<MarkedPreview> marked) {
+    if (!marked) {
         model->SetPreview(nullptr);
         databaseLine->setText(Qt8(CannotOpenDatabaseMessage(settings.DatabasePath, opened)));
         countsLine->clear();
         notesText->clear();
         return;
     }
-    ShowPreview(*preview);
+    ShowPreview(*marked);
     // The conversion would not start at all.
     if (const std::optional<Utf8String> refusal = SettingsRefusal(settings)) {
         countsLine->setText(countsLine->text() + QStringLiteral("\n") + Qt8(*refusal));
     }
-    model->SetPreview(std::make_shared<const Preview>(std::move(*preview)));
+    model->SetPreview(std::move(marked));
     const QHeaderView* header = table->horizontalHeader();
     if (header->sortIndicatorSection() != PreviewModel::kNumber ||
         header->sortIndicatorOrder() != Qt::AscendingOrder) {
         model->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
     }
+    // Each column as wide as the rows shown need; the problem column, last,
+    // takes the rest.
+    table->resizeColumnsToContents();
 }
 
-void PreviewDialog::ShowPreview(const Preview& preview) {
+void PreviewDialog::ShowPreview(const MarkedPreview& marked) {
+    const Preview& preview = marked.preview;
     const auto time = [](const std::optional<QsoTime>& t) {
         return t ? Qt8(QsoTimeText(*t)) : QStringLiteral("なし");
     };
@@ -487,7 +708,11 @@ void PreviewDialog::ShowPreview(const Preview& preview) {
         counts += QStringLiteral("\n中止しました: 途中までの結果です");
     }
     countsLine->setText(counts);
-    notesText->setText(Qt8(JoinedNotes(c.notes)));
+    QString notes = Qt8(JoinedNotes(c.notes));
+    if (const QString dupes = DupeNote(marked.dupes); !dupes.isEmpty()) {
+        notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + dupes;
+    }
+    notesText->setText(notes);
     // The period starts as the span of the QSOs shown, in Japan time.
     if (!periodSet_ && !preview.qsos.empty()) {
         periodSet_ = true;
@@ -525,29 +750,26 @@ void PreviewDialog::PeriodToRange() {
     if (busy_ || (mayRefresh && !mayRefresh())) {
         return;
     }
-    const QPointer<PreviewDialog> self(this);
-    busy_ = true;
-    cancel_ = false;
     periodSet_ = true;
-    model->SetPeriod(Period());
-    Progress progress(*this);
-    const std::optional<RecordNumbers> found =
-        RecordsInPeriod(settings_().DatabasePath, library_, Period(), progress);
-    if (!self) {
-        return;
-    }
-    busy_ = false;
-    progressBar->hide();
-    cancelButton->hide();
-    if (cancel_) {
-        return;
-    }
-    if (!found) {
-        countsLine->setText(QStringLiteral("この期間のQSOはありません"));
-        return;
-    }
-    fillRange_(found->first, found->last);
-    Refresh();
+    const QsoPeriod period = Period();
+    model->SetPeriod(period);
+    const SjisString databasePath = settings_().DatabasePath;
+    HamlogAccess& library = library_;
+    StartWork([this, period, databasePath, &library](WorkerProgress& progress) -> Finish {
+        const std::optional<RecordNumbers> found =
+            RecordsInPeriod(databasePath, library, period, progress);
+        if (progress.Cancelled()) {
+            return [] {};
+        }
+        return [this, found] {
+            if (!found) {
+                countsLine->setText(QStringLiteral("この期間のQSOはありません"));
+                return;
+            }
+            fillRange_(found->first, found->last);
+            Refresh();
+        };
+    });
 }
 
 void PreviewDialog::CopySelection() {
@@ -558,13 +780,13 @@ void PreviewDialog::CopySelection() {
 }
 
 void PreviewDialog::closeEvent(QCloseEvent* event) {
-    cancel_ = true;
+    CancelWork();
     refreshTimer->stop();
     QDialog::closeEvent(event);
 }
 
 void PreviewDialog::reject() {
-    cancel_ = true;
+    CancelWork();
     refreshTimer->stop();
     QDialog::reject();
 }

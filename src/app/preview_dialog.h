@@ -1,16 +1,21 @@
 // The preview: what the window's settings would convert, shown before any
 // file is written. A resizable dialog beside the window that follows its
 // inputs (refreshed a moment after they change, not on every keystroke),
-// with the period that finds the range of record numbers.
+// with the period that finds the range of record numbers. The records are
+// read on a worker thread, so the window answers while a large range is read.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QFutureWatcher>
+#include <QList>
+#include <QRect>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "convert/dupe_check.h"
 #include "convert/preview.h"
 
 class QComboBox;
@@ -22,6 +27,12 @@ class QTableView;
 class QTimer;
 
 namespace vardin {
+
+// A preview with the marks zLog's duplicate check gives its QSOs.
+struct MarkedPreview {
+    Preview preview;
+    DupeFindings dupes;  // one mark per QSO of the preview
+};
 
 // The preview's QSOs and the records left out, in record order; every cell
 // is made when the view asks for it, so a million rows cost only the
@@ -46,7 +57,7 @@ public:
 
     explicit PreviewModel(QObject* parent = nullptr);
 
-    void SetPreview(std::shared_ptr<const Preview> preview);
+    void SetPreview(std::shared_ptr<const MarkedPreview> preview);
     // QSOs outside the period are marked; an unlimited period marks none.
     void SetPeriod(const QsoPeriod& period);
 
@@ -59,14 +70,17 @@ public:
 
     // The problem of a row, empty when it has none.
     QString ProblemText(int row) const;
-    // The cells of the given rows and columns as tab-separated lines.
+    // The cells of the given rows and columns as tab-separated lines, after
+    // the column titles when whole rows are given.
     QString Tsv(const QModelIndexList& indexes) const;
 
 private:
     const PreviewQso* QsoAt(int row) const;
     const PreviewSkip* SkipAt(int row) const;
+    const DupeMark* MarkAt(int row) const;
 
-    std::shared_ptr<const Preview> preview_;
+    std::shared_ptr<const MarkedPreview> marked_;
+    const Preview* preview_ = nullptr;  // marked_'s
     // A QSO's index, or the bitwise complement of a skipped record's.
     std::vector<std::int32_t> rows_;
     QsoPeriod period_;
@@ -80,12 +94,23 @@ public:
     PreviewDialog(HamlogAccess& library, std::function<ConversionSettings()> settings,
                   std::function<void(std::int32_t, std::int32_t)> fillRange,
                   QWidget* parent = nullptr);
+    // Stops and waits for the work under way.
     ~PreviewDialog() override;
 
     // Follows every input of `window`: a change schedules a refresh.
     void WatchInputs(QWidget* window);
-    // Builds the preview again now (cancelling one under way).
+    // Puts the dialog beside `window`, leaving `keep` (its parts, in its own
+    // coordinates) uncovered.
+    void PlaceBeside(const QWidget& window, const QList<QRect>& keep);
+    // Builds the preview again (cancelling one under way); the work goes on
+    // after this returns.
     void Refresh();
+    // Stops the work under way and waits for it to end; its result is
+    // dropped. True when there was work to stop.
+    bool StopWork();
+    // True once the work under way is asked to stop; safe to ask from the
+    // work's own thread (through paceClock).
+    bool WorkCancelled() const;
     // The period entered, as UTC minutes.
     QsoPeriod Period() const;
     // Fills ① from the period.
@@ -94,7 +119,8 @@ public:
     // False while the window cannot have a preview made (its conversion is
     // running): a refresh then waits for it. Empty: always.
     std::function<bool()> mayRefresh;
-    // The clock progress is paced by; empty: the steady clock.
+    // The clock progress is paced by, read on the worker thread; empty: the
+    // steady clock. Work that has begun keeps the clock it began with.
     std::function<std::chrono::steady_clock::time_point()> paceClock;
 
     QLabel* databaseLine;
@@ -118,8 +144,19 @@ protected:
     void reject() override;
 
 private:
-    class Progress;
-    void ShowPreview(const Preview& preview);
+    struct Job;
+    class WorkerProgress;
+    // What the dialog does with the work's result, on its own thread.
+    using Finish = std::function<void()>;
+    using Work = std::function<Finish(WorkerProgress&)>;
+    // Runs `work` on a worker thread; its Finish runs here when it ends.
+    void StartWork(Work work);
+    void WorkEnded();
+    void ShowWorkProgress(const Job* job, std::int64_t number, std::int64_t lastNumber);
+    void CancelWork();
+    void ShowResult(const ConversionSettings& settings, std::int32_t opened,
+                    std::shared_ptr<MarkedPreview> marked);
+    void ShowPreview(const MarkedPreview& marked);
     void PeriodChanged();
     void CopySelection();
 
@@ -127,9 +164,10 @@ private:
     std::function<ConversionSettings()> settings_;
     std::function<void(std::int32_t, std::int32_t)> fillRange_;
     bool busy_ = false;
-    bool cancel_ = false;
-    bool again_ = false;  // a refresh was asked for while one ran
+    bool again_ = false;  // a refresh was asked for while work ran
     bool periodSet_ = false;
+    std::shared_ptr<Job> job_;                   // the work under way
+    QFutureWatcher<Finish>* watcher_ = nullptr;  // its end
 };
 
 }  // namespace vardin

@@ -16,6 +16,7 @@
 #include "cli/terminal_window.h"
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
+#include "places/hamlog_search.h"
 #include "text/codepage.h"
 #include "text/version.h"
 
@@ -116,6 +117,31 @@ int AfterRun(const RunResult& result, const TerminalWindow& window, const Report
     return ExitCodeOf(end);
 }
 
+// --find: every HAMLOG folder of the Wine prefixes, one a line.
+int FindFolders(const UserPlaces& places, const Terminal& terminal, const Reporter& report,
+                Language language, bool quiet) {
+    const std::vector<Utf8String> found = FindHamlogFolders(places);
+    for (const Utf8String& folder : found) {
+        std::fprintf(terminal.out, "%s\n", folder.c_str());
+    }
+    if (found.empty() && !quiet) {
+        Utf8String searched;
+        for (const Utf8String& place : SearchedPlaces(places)) {
+            searched += (searched.empty() ? "" : ", ") + place;
+        }
+        report.Error(Say(language, {"no HAMLOG folder found in the Wine prefixes (searched: ",
+                                    "WineプレフィックスにHAMLOGフォルダーは見つかりません (探した"
+                                    "場所: "}) +
+                     (searched.empty() ? Utf8String("-") : searched) + ")");
+    }
+    if (!report.Flushed()) {
+        report.Error(Say(language, {"the list could not be written to standard output",
+                                    "一覧を標準出力に書き込めませんでした"}));
+        return kOutputError;
+    }
+    return kConverted;
+}
+
 }  // namespace
 
 int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& workingFolder,
@@ -148,13 +174,39 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
         return kConverted;
     }
     const Reporter report(terminal, language, options.quiet);
+    const UserPlaces places = UserPlaces::FromEnvironment();
+    if (options.find) {
+        return FindFolders(places, terminal, report, language, options.quiet);
+    }
+    if (options.profiles) {
+        try {
+            // The names only, one a line, whatever --quiet says: they are
+            // what was asked for.
+            for (const Utf8String& name :
+                 SetsBesideDatabase(options, workingFolder, language, places)) {
+                std::fprintf(terminal.out, "%s\n", name.c_str());
+            }
+        } catch (const CliError& error) {
+            report.Error(error.what());
+            return error.code();
+        }
+        if (std::fflush(terminal.out) != 0 || std::ferror(terminal.out) != 0) {
+            report.Error(Say(language, {"the list could not be written to standard output",
+                                        "一覧を標準出力に書き込めませんでした"}));
+            return kOutputError;
+        }
+        return kConverted;
+    }
 
     std::optional<RunInputs> inputs;
     try {
-        inputs = BuildRunInputs(options, workingFolder, language);
+        inputs = BuildRunInputs(options, workingFolder, language, places);
     } catch (const CliError& error) {
         report.Error(error.what());
         return error.code();
+    }
+    if (inputs->folderNote && !options.quiet) {
+        report.Error(*inputs->folderNote);
     }
     if (const int signal = stopSignal.load()) {
         return 128 + signal;  // nothing written yet

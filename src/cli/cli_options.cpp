@@ -118,10 +118,16 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             flag(options.force);
         } else if (name == "--no-search") {
             flag(options.noSearch);
+        } else if (name == "--find") {
+            flag(options.find);
         } else if (name == "--hamlog") {
             options.hamlog = value();
         } else if (name == "--settings") {
             options.settings = value();
+        } else if (name == "--profile") {
+            options.profile = value();
+        } else if (name == "--profiles") {
+            flag(options.profiles);
         } else if (name == "-o" || name == "--output") {
             options.output = value();
         } else if (name == "--from") {
@@ -194,7 +200,7 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             throw Usage(language, {"unexpected argument: ", "余分な引数です: "}, arguments[i]);
         }
     }
-    if (options.help || options.version) {
+    if (options.help || options.version || options.find) {
         return options;
     }
     if (options.noSearch && (options.search || options.searchIn)) {
@@ -202,6 +208,15 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
                     {"--no-search cannot be given with --search or --in",
                      "--no-search は --search や --in と同時に指定できません"},
                     "");
+    }
+    if (options.profile && options.settings) {
+        throw Usage(language,
+                    {"--profile and --settings cannot be given together",
+                     "--profile と --settings は同時に指定できません"},
+                    "");
+    }
+    if (options.profiles) {
+        return options;
     }
     if (!options.list && (!options.output || options.output->empty())) {
         throw Usage(language,

@@ -39,8 +39,13 @@ struct CliOptions {
     bool quiet = false;
     bool force = false;
     bool noSearch = false;
+    bool find = false;  // --find: list the HAMLOG folders in the Wine prefixes
     std::optional<Utf8String> hamlog;
     std::optional<Utf8String> settings;
+    // --profile: the settings set of that name beside the database instead
+    // of VARDIN.ini; --profiles: list the sets there, nothing else.
+    std::optional<Utf8String> profile;
+    bool profiles = false;
     std::optional<Utf8String> output;
     std::optional<std::int32_t> from;
     std::optional<std::int32_t> to;
@@ -72,8 +77,8 @@ struct CliOptions {
 // options (what follows is an argument even when it starts with "-"). Throws CliError
 // (usage error) for an unknown option or argument, a missing or bad value
 // (numbers by the rule of the window's box they stand for), a missing output
-// or "-o -" (unless --help, --version or --list), -o beside --list, a
-// --since after --until and options that contradict.
+// or "-o -" (unless --help, --version, --find, --list or --profiles), -o
+// beside --list, a --since after --until and options that contradict.
 CliOptions ParseOptions(const std::vector<std::string>& arguments, Language language);
 
 }  // namespace vardin::cli

@@ -7,12 +7,16 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "convert/conversion_run.h"
 #include "convert/log_writer.h"
 #include "hamlog50/hamlog50.h"
+#include "places/hamlog_folder.h"
 #include "settings/field_rules.h"
 #include "settings/profile_file.h"
+#include "settings/settings_sets.h"
 #include "settings/window_settings.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
@@ -129,30 +133,134 @@ Database FindDatabase(const Utf8String& given, Language language) {
             PathInSjis(file, kDatabaseError, language)};
 }
 
+std::vector<Utf8String> SetNames(const SjisString& folder) {
+    std::vector<Utf8String> names;
+    for (const SjisString& name : ListSets(folder)) {
+        names.push_back(SjisToUtf8Lossy(name));
+    }
+    return names;
+}
+
+// A folder as the user would write it: "/a/./" is "/a/".
+Utf8String ShownFolder(Utf8String folder) {
+    if (folder.size() > 3 && folder.ends_with("/./")) {
+        folder.resize(folder.size() - 2);
+    }
+    return folder;
+}
+
+// The set --profile names, or a usage error: a name no set can have, or no
+// set of that name (the sets there are named).
+SjisString SetPath(const Utf8String& name, const SjisString& folder, Language language) {
+    const SetName checked = CheckSetName(name);
+    if (checked.problem) {
+        throw CliError(kUsageError, SetNameMessage(*checked.problem));
+    }
+    const SjisString path = SetFilePath(folder, checked.sjis);
+    struct stat status {};
+    const std::optional<Utf8String> utf8 = FileSystemPath(path);
+    if (utf8 && ::stat(utf8->c_str(), &status) == 0) {
+        return path;  // read, or refused for what it is, as a --settings file
+    }
+    const auto quoted = [language](const Utf8String& text) {
+        return Say(language, {"\"", "「"}) + text + Say(language, {"\"", "」"});
+    };
+    Utf8String listed;
+    for (const Utf8String& other : SetNames(folder)) {
+        listed += (listed.empty() ? Utf8String() : Say(language, {", ", "、"})) + quoted(other);
+    }
+    throw CliError(
+        kUsageError,
+        Say(language, {"no settings set ", "設定セット"}) + quoted(name) +
+            Say(language, {" in ", "は "}) + ShownFolder(SjisToUtf8Lossy(folder)) +
+            Say(language, {" (", " にありません（"}) +
+            (listed.empty() ? Say(language, {"there is none there", "セットはありません"})
+                            : Say(language, {"the sets there: ", "あるセット: "}) + listed) +
+            Say(language, {")", "）"}));
+}
+
+// The HAMLOG folder to read when --hamlog is not given, and what to say
+// about it: the current folder as before, else the window's order.
+std::pair<Utf8String, std::optional<Utf8String>> DefaultHamlog(const Utf8String& workingFolder,
+                                                               Language language,
+                                                               const UserPlaces& places) {
+    if (workingFolder.empty() || workingFolder[0] != '/') {
+        return {".", std::nullopt};
+    }
+    const FolderChoice choice = ChooseHamlogFolder(workingFolder, std::nullopt, places);
+    switch (choice.source) {
+        case FolderSource::StartFolder:
+        case FolderSource::Given:
+            break;
+        case FolderSource::LastUsed:
+            return {choice.folder, Say(language, {"HAMLOG folder (the one used last): ",
+                                                  "HAMLOGフォルダー (前回使用): "}) +
+                                       choice.folder};
+        case FolderSource::OnlyFound:
+            return {choice.folder,
+                    Say(language, {"HAMLOG folder (found in a Wine prefix): ",
+                                   "HAMLOGフォルダー (Wineプレフィックスで発見): "}) +
+                        choice.folder};
+        case FolderSource::SeveralFound: {
+            Utf8String list;
+            for (const Utf8String& folder : choice.found) {
+                list += "\n  " + folder;
+            }
+            throw CliError(kUsageError,
+                           Say(language, {"several HAMLOG folders found; choose one with "
+                                          "--hamlog:",
+                                          "HAMLOGフォルダーが複数見つかりました。--hamlog で"
+                                          "どれかを指定して下さい:"}) +
+                               list);
+        }
+        case FolderSource::NoneFound:
+            break;  // the current folder's missing database is the error
+    }
+    return {".", std::nullopt};
+}
+
 }  // namespace
+
+std::vector<Utf8String> SetsBesideDatabase(const CliOptions& options,
+                                           const Utf8String& workingFolder, Language language,
+                                           const UserPlaces& places) {
+    const Utf8String hamlog =
+        options.hamlog ? *options.hamlog : DefaultHamlog(workingFolder, language, places).first;
+    return SetNames(FindDatabase(Absolute(hamlog, workingFolder, language), language).folder);
+}
 
 SjisString AsWindowTakesIt(const SjisString& sjis) {
     return Utf8ToSjisLossy(SjisToUtf8Lossy(sjis));
 }
 
 RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFolder,
-                         Language language) {
-    const Database database =
-        FindDatabase(Absolute(options.hamlog.value_or("."), workingFolder, language), language);
+                         Language language, const UserPlaces& places) {
+    std::optional<Utf8String> folderNote;
+    Utf8String hamlog;
+    if (options.hamlog) {
+        hamlog = *options.hamlog;
+    } else {
+        std::tie(hamlog, folderNote) = DefaultHamlog(workingFolder, language, places);
+    }
+    const Database database = FindDatabase(Absolute(hamlog, workingFolder, language), language);
 
     SjisString settingsPath = SettingsFilePath(database.folder);
     Utf8String settingsShown = SjisToUtf8Lossy(settingsPath);
     if (options.settings) {
         settingsShown = Absolute(*options.settings, workingFolder, language);
         settingsPath = PathInSjis(settingsShown, kUsageError, language);
+    } else if (options.profile) {
+        settingsPath = SetPath(*options.profile, SetFolderOf(settingsPath), language);
+        settingsShown = SjisToUtf8Lossy(settingsPath);
     }
 
     // The window's first start, then the settings file, then the boxes.
     WindowSettings values = DesignValues(database.folder);
     const ProfileRead read = LoadSettings(settingsPath, values);
-    // Without --settings a missing file means the first-start values.
+    // Without --settings or --profile a missing file means the first-start
+    // values.
     if (read.status != ProfileRead::Status::Read &&
-        (options.settings || read.status != ProfileRead::Status::Missing)) {
+        (options.settings || options.profile || read.status != ProfileRead::Status::Missing)) {
         Utf8String cause;
         switch (read.status) {
             case ProfileRead::Status::NotRegular:
@@ -164,6 +272,16 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
                                        " バイトあります。設定ファイルの上限は "}) +
                         std::to_string(kMaxProfileFileBytes) +
                         Say(language, {" bytes", " バイトです"});
+                break;
+            case ProfileRead::Status::BadText:
+                // Nothing of it is used: a run must not go on half-read settings.
+                cause = language == Language::Japanese
+                            ? std::to_string(read.badLine) +
+                                  (read.marked ? " 行目にUTF-8でないバイトがあります"
+                                               : " 行目がUTF-8でもShift-JISでもありません")
+                            : "line " + std::to_string(read.badLine) +
+                                  (read.marked ? " holds a byte that is not UTF-8"
+                                               : " is neither UTF-8 nor Shift-JIS");
                 break;
             default:
                 cause = std::strerror(read.error != 0 ? read.error : ENOENT);
@@ -246,10 +364,10 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     // A list writes nothing: without -o the settings' output name only
     // chooses the format.
     if (options.list && (!options.output || options.output->empty())) {
-        return RunInputs{in, in.OutputFilename, settingsNote};
+        return RunInputs{in, in.OutputFilename, settingsNote, folderNote};
     }
     const Utf8String output = Absolute(*options.output, workingFolder, language);
-    RunInputs inputs{in, PathInSjis(output, kOutputError, language), settingsNote};
+    RunInputs inputs{in, PathInSjis(output, kOutputError, language), settingsNote, folderNote};
     inputs.settings.OutputFilename = inputs.output;
     // The window would ask; without --force the answer is known before the run.
     struct stat status {};

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "cli/cli_options.h"
 #include "formats/conversion_settings.h"
+#include "places/hamlog_search.h"
 #include "text/bytes.h"
 
 namespace vardin::cli {
@@ -17,6 +19,9 @@ struct RunInputs {
     SjisString output;  // the full path, code page 932
     // Said once before the run: the settings file was read as UTF-8.
     std::optional<Utf8String> settingsNote;
+    // Said once before the run, on standard error: the HAMLOG folder taken
+    // when neither --hamlog nor the current folder named it.
+    std::optional<Utf8String> folderNote;
 };
 
 // `workingFolder`: the process's current folder (UTF-8), which relative paths
@@ -27,8 +32,18 @@ struct RunInputs {
 // database path that cannot name a HAMLOG database (database error), an
 // output that cannot be spelled or, without `force`, already exists (output
 // error).
+// Without --hamlog the database is the one in the current folder, else in
+// the folder used last, else in the only HAMLOG folder of `places`' Wine
+// prefixes; several found is a usage error that lists them.
 RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFolder,
-                         Language language);
+                         Language language, const UserPlaces& places);
+
+// The names of the settings sets beside the database (UTF-8, in the order
+// the window lists them), the database found as BuildRunInputs finds it. Throws CliError as
+// BuildRunInputs does for the database.
+std::vector<Utf8String> SetsBesideDatabase(const CliOptions& options,
+                                           const Utf8String& workingFolder, Language language,
+                                           const UserPlaces& places);
 
 // A text as an edit box hands it back after the program put it there: shown
 // in Unicode, taken again in code page 932, a character it cannot hold

@@ -25,10 +25,20 @@ Utf8String HelpText(Language language) {
 HAMLOGのデータベース (Hamlog.hdb) のQSOを、VARDINのウィンドウと同じ変換で
 zLOG形式のログファイルにします。
 
-  --hamlog パス      HAMLOGのフォルダー、またはその Hamlog.hdb (省略時: 現在のフォルダー)
+  --hamlog パス      HAMLOGのフォルダー、またはその Hamlog.hdb。省略時は、現在の
+                     フォルダーに Hamlog.hdb があればそこ、なければウィンドウが前回
+                     使ったフォルダー、それもなければWineプレフィックスで見つかった
+                     ただ一つのHAMLOGフォルダー (複数なら一覧を表示して終了コード 2)
+  --find             WineプレフィックスにあるHAMLOGフォルダーをすべて、1行に1つ
+                     表示して終了します
   --settings ファイル すべての設定をこの VARDIN.ini から読みます (省略時: データベースと
                      同じフォルダーの VARDIN.ini、なければ初回起動時の値)。読むだけで
                      書き込みません
+  --profile 名前     データベースと同じフォルダーの設定セット VARDIN.名前.ini から
+                     すべての設定を読みます (ウィンドウの「保存」で作れます)。
+                     --settings とは同時に指定できません
+  --profiles         データベースと同じフォルダーの設定セットを 1 行にひとつ表示して
+                     終了します
   -o, --output ファイル  書き出すログファイル (必須)。拡張子 .ZLOX (大文字小文字を問わず)
                      なら拡張形式、それ以外は .ZLO
   --force            既存のファイルを置き換えます (元のファイルは .BAK として残ります)
@@ -70,7 +80,9 @@ zLOG形式のログファイルにします。
 終了コード:
   0      変換しました
   1      レコードの日付または時刻を変換できず、そこで中止しました
-  2      使い方の誤り (不明なオプション、不正な値、出力ファイルの指定なし)
+  2      使い方の誤り (不明なオプション、不正な値、出力ファイルの指定なし、
+         その名前の設定セットがない、HAMLOGフォルダーが複数見つかり
+         --hamlog の指定なし)
   3      データベースを開けません
   4      出力ファイルを書けません (元のファイルは失われません)
   5      変換したQSOがありません。ファイルは書き込まず、同じ名前の既存のファイルは
@@ -83,10 +95,19 @@ zLOG形式のログファイルにします。
 Convert the QSOs of a HAMLOG database (Hamlog.hdb) into a zLog log file,
 with the very conversion of the VARDIN window.
 
-  --hamlog PATH      the HAMLOG folder or its Hamlog.hdb (default: the current folder)
+  --hamlog PATH      the HAMLOG folder or its Hamlog.hdb; by default the current
+                     folder when it holds Hamlog.hdb, else the folder the window
+                     used last, else the only HAMLOG folder in the Wine prefixes
+                     (several: they are listed, exit status 2)
+  --find             print every HAMLOG folder in the Wine prefixes, one a line,
+                     and exit
   --settings FILE    take every setting from this VARDIN.ini (default: the VARDIN.ini
                      beside the database if there is one, else the first-start values);
                      the file is only read, never written
+  --profile NAME     take every setting from the settings set NAME, the file
+                     VARDIN.NAME.ini beside the database (the window's "保存"
+                     button makes one); not with --settings
+  --profiles         list the settings sets beside the database, one a line, and exit
   -o, --output FILE  the log file to write (required): .ZLOX (any case) for zLog's
                      extended format, any other name for .ZLO
   --force            replace an existing FILE, keeping the old one as .BAK
@@ -129,7 +150,8 @@ terminal the progress shows on standard error.
 Exit status:
   0      converted
   1      a record's date or time could not be converted; the run stopped there
-  2      usage error (unknown option, bad value, no output file)
+  2      usage error (unknown option, bad value, no output file, no settings
+         set of that name, several HAMLOG folders found and no --hamlog)
   3      the database cannot be opened
   4      the output cannot be written (nothing of an old file is lost)
   5      nothing converted: no QSO kept, no file written, an existing file of

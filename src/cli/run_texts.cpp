@@ -104,6 +104,12 @@ constexpr RunText kRunTexts[] = {
      "{} HAMLOG records lie past the count the database's header declares, so they were not "
      "converted (record numbers {}); HAMLOG may still have the database open: close HAMLOG, then "
      "convert again"},
+    {"HAMLOGのレコードのうち {} 件はデータベースのヘッダーにある件数より後にあるため、変換して"
+     "いません（レコード番号 {}）。件数より後にある壊れたレコード {} 件は飛ばしました。HAMLOGが"
+     "データベースを開いたままの可能性があります。HAMLOGを終了してから、もう一度変換して下さい",
+     "{} HAMLOG records lie past the count the database's header declares, so they were not "
+     "converted (record numbers {}); {} damaged records past the count were passed over; HAMLOG "
+     "may still have the database open: close HAMLOG, then convert again"},
     {"変換したQSOには UTC の時刻が {} 件、日本時間の時刻が {} 件あります（{}レコード番号 {}）。"
      "zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます",
      "the QSOs converted hold {} times in UTC and {} in Japan time ({}record numbers {}); zLog "
@@ -116,7 +122,24 @@ constexpr RunText kRunTexts[] = {
      "12 バイトまでのため、切り詰めて書き込みました",
      "{} QSOs have a call sign longer than 12 bytes (record numbers {}); zLog keeps 12 bytes of a "
      "call sign, so they were written cut"},
+    {"④ 送信ナンバーの固定「{}」は、先頭と桁数により「{}」として書き込みました",
+     "the fixed sent number \"{}\" was written as \"{}\", cut by its first column and number "
+     "of columns"},
     {"通常のファイルではありません: not a regular file", "not a regular file"},
+    // A settings set's name that is refused.
+    {"設定セットの名前がありません", "the settings set has no name"},
+    {"設定セットの名前に制御文字（NUL、改行、タブなど）は使えません",
+     "a settings set's name cannot hold control characters (NUL, line breaks, tabs...)"},
+    {"設定セットの名前に「{}」は使えません（ファイル名に使えない文字 / \\ < > : \" | ? *）",
+     "a settings set's name cannot hold \"{}\" (file names cannot hold / \\ < > : \" | ? *)"},
+    {"設定セットの名前をShift-JISで表せません",
+     "a settings set's name must have an exact Shift-JIS form"},
+    {"設定セットの名前の「{}」はShift-JISで表せません",
+     "\"{}\" of the settings set's name has no Shift-JIS form"},
+    {"設定セットの名前の末尾に「.」や空白は使えません",
+     "a settings set's name cannot end in \".\" or a blank"},
+    {"設定セットの名前が長すぎます（Shift-JISとUTF-8でそれぞれ {} バイトまで）",
+     "the settings set's name is too long (at most {} bytes in Shift-JIS and in UTF-8 alike)"},
     // Parts of the texts above.
     {"UTC の", "UTC "},
     {"日本時間の", "Japan time "},

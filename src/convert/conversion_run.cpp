@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "convert/convert_record.h"
@@ -189,49 +190,94 @@ Utf8String CannotOpenDatabaseMessage(std::string_view sjisDatabasePath, std::int
            "）";
 }
 
-bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePath) {
-    const std::optional<Utf8String> output = FileSystemPath(sjisOutput);
-    const std::optional<Utf8String> folder = FileSystemPath(FolderPart(sjisDatabasePath));
-    if (!output) {
-        return false;  // no file can be written under that name
+namespace {
+
+bool SameFile(const Utf8String& a, const Utf8String& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+Utf8String FolderOfPath(const Utf8String& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == Utf8String::npos ? Utf8String(".")
+           : slash == 0              ? Utf8String("/")
+                                     : path.substr(0, slash);
+}
+
+// The folders a database file of `folder` lies in: the folder itself, and,
+// for each name there the library would take for the database that is a
+// link, the folder the link leads to. A log written there under the
+// database's name in any case would be found in its place by a later run on
+// that folder.
+std::vector<Utf8String> DatabaseFolders(const Utf8String& folder) {
+    std::vector<Utf8String> folders{folder};
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        return folders;
     }
-    const auto sameFile = [](const Utf8String& a, const Utf8String& b) {
-        struct stat first {};
-        struct stat second {};
-        return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-               first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-    };
-    if (const std::optional<Utf8String> database = FileSystemPath(sjisDatabasePath);
-        database && sameFile(*output, *database)) {
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!EqualsIgnoringCase(entry->d_name, "HAMLOG.HDB")) {
+            continue;
+        }
+        if (char* real = ::realpath((folder + "/" + entry->d_name).c_str(), nullptr)) {
+            folders.push_back(FolderOfPath(real));
+            std::free(real);
+        }
+    }
+    ::closedir(listing);
+    return folders;
+}
+
+// True when `output` is a file of `folder` the library would take for the
+// database: a name that matches it in any case, there or not yet, or another
+// name of such a file.
+bool IsDatabaseNameIn(const Utf8String& output, const Utf8String& folder) {
+    const std::size_t slash = output.rfind('/');
+    const Utf8String name = slash == Utf8String::npos ? output : output.substr(slash + 1);
+    if (EqualsIgnoringCase(name, "HAMLOG.HDB") && SameFile(FolderOfPath(output), folder)) {
         return true;
     }
-    // The library finds the database whatever the case of its name: neither
-    // another name for a file it would find, nor a name it would find in
-    // place of the database later, may be written.
-    const std::size_t slash = output->rfind('/');
-    const Utf8String name = slash == Utf8String::npos ? *output : output->substr(slash + 1);
-    const Utf8String outputFolder = slash == Utf8String::npos ? Utf8String(".")
-                                    : slash == 0              ? Utf8String("/")
-                                                              : output->substr(0, slash);
-    const Utf8String databaseFolder = !folder || folder->empty() ? Utf8String("/") : *folder;
-    if (folder && EqualsIgnoringCase(name, "HAMLOG.HDB") &&
-        sameFile(outputFolder, databaseFolder)) {
-        return true;
-    }
-    DIR* listing = folder ? ::opendir(databaseFolder.c_str()) : nullptr;
+    DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) {
         return false;
     }
     bool found = false;
     while (const dirent* entry = ::readdir(listing)) {
         if (EqualsIgnoringCase(entry->d_name, "HAMLOG.HDB") &&
-            sameFile(*output, databaseFolder + "/" + entry->d_name)) {
+            SameFile(output, folder + "/" + entry->d_name)) {
             found = true;
             break;
         }
     }
     ::closedir(listing);
     return found;
+}
+
+}  // namespace
+
+bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePath) {
+    const std::optional<Utf8String> output = FileSystemPath(sjisOutput);
+    const std::optional<Utf8String> folder = FileSystemPath(FolderPart(sjisDatabasePath));
+    if (!output) {
+        return false;  // no file can be written under that name
+    }
+    if (const std::optional<Utf8String> database = FileSystemPath(sjisDatabasePath);
+        database && SameFile(*output, *database)) {
+        return true;
+    }
+    if (!folder) {
+        return false;
+    }
+    // The library finds the database whatever the case of its name: neither
+    // another name for a file it would find, nor a name it would find in
+    // place of the database later, may be written; in the folder named, nor
+    // in the one the database really lies in when the name is a link.
+    const std::vector<Utf8String> folders = DatabaseFolders(folder->empty() ? "/" : *folder);
+    return std::any_of(folders.begin(), folders.end(), [&output](const Utf8String& place) {
+        return IsDatabaseNameIn(*output, place);
+    });
 }
 
 Utf8String JoinedNotes(const std::vector<Utf8String>& notes) {
@@ -321,6 +367,9 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
         CutAtCharBoundaryView(TrimRightView(settings.Memo), zlo::kMemoRoom);
     result.notes = AfterRunNotes(result, tally, memo, format->Kind());
     if (auto note = PlaceholderCallNote(result.converted, settings.MyCall)) {
+        result.notes.push_back(std::move(*note));
+    }
+    if (auto note = CutFixedSentNote(result.converted, settings)) {
         result.notes.push_back(std::move(*note));
     }
     if (!failure.empty()) {

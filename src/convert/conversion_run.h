@@ -76,6 +76,8 @@ struct RunResult {
     // Whole, live records of the range after the count the header declares
     // (HAMLOG still has the table open): told, not converted.
     std::int32_t pastCount = 0;
+    // Damaged records among them, passed over to count the whole ones after.
+    std::int32_t damagedPastCount = 0;
     std::int32_t outsidePeriod = 0;  // left out by the settings' period
     // The first few record numbers of the unreadable, missing and past-count ones.
     std::vector<std::int32_t> firstUnreadable;
@@ -109,8 +111,9 @@ Utf8String CannotOpenDatabaseMessage(std::string_view sjisDatabasePath, std::int
 
 // True when `sjisOutput` names the HAMLOG database of `sjisDatabasePath`
 // (the same file, also through another name or link), or a file the access
-// library would take for it: a name in the database's folder that matches
-// "Hamlog.hdb" in any case, whether it exists yet or not.
+// library would take for it: a name that matches "Hamlog.hdb" in any case,
+// whether it exists yet or not, in the database's folder or, where the
+// database's name there is a link, in the folder the file really lies in.
 bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePath);
 
 // The notes joined for one box: one line each.

@@ -63,7 +63,7 @@ namespace {
 std::string_view CutNumber(std::string_view sourceText, std::int32_t top, std::int32_t cols,
                            bool digitsOnly) {
     std::string_view number =
-        TrimRightView(SubStringAtCharEndView(TrimRightView(sourceText), top, cols));
+        TrimRightView(SubStringOfWholeCharsView(TrimRightView(sourceText), top, cols));
     if (digitsOnly) {
         std::size_t digits = 0;
         while (digits < number.size() && number[digits] >= '0' && number[digits] <= '9') {

@@ -34,8 +34,7 @@ std::optional<std::uint64_t> TenthsOfKhz(std::string_view text) {
     return tenths;
 }
 
-constexpr std::int32_t kTopBand = 15;                  // zLog's "10 GHz & up"
-constexpr std::uint64_t kTopBandTenths = 100'000'000;  // 10 GHz
+constexpr std::int32_t kTopBand = 15;  // zLog's "10 GHz & up"
 
 class ZloFormat final : public LogFormat {
 public:
@@ -125,13 +124,8 @@ bool IsBandless(std::int32_t band, std::string_view frequency) {
     if (band != kTopBand) {
         return false;
     }
-    // A number too large to hold is far above 10 GHz.
     const std::optional<hamlog50::FrequencyNumber> number = hamlog50::ParseFrequencyText(frequency);
-    if (number && number->wholeTooLarge) {
-        return false;
-    }
-    const std::optional<std::uint64_t> tenths = TenthsOfKhz(frequency);
-    return !tenths || *tenths < kTopBandTenths;
+    return !number || !hamlog50::BandInPlan(*number);
 }
 
 QsoIdStart RandomQsoIdStart() {

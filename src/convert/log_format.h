@@ -56,7 +56,7 @@ const LogFormatFacts& LogFormatNamed(std::string_view sjisPath);
 std::string FrequencyKhzText(std::string_view text, std::size_t maxBytes = zlox::kFreqRoom);
 
 // True when zLog counts a QSO of this band code and frequency text as
-// "10 GHz & up" only because the frequency is in no band below it (the code
+// "10 GHz & up" only because the frequency is in none of its bands (the code
 // for that band is also the one for no band at all).
 bool IsBandless(std::int32_t band, std::string_view frequency);
 

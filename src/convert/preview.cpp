@@ -41,6 +41,18 @@ public:
         preview_.qsos.push_back(qso);
     }
 
+    // A record left out; `fields` are its own where it could be read.
+    void AddSkip(std::int32_t number, SkipReason reason, const HamlogRecordFields* fields) {
+        PreviewSkip skip{number, reason};
+        if (fields != nullptr) {
+            skip.text = static_cast<std::uint32_t>(preview_.texts_.size());
+            skip.dateLength = Put(TrimRightView(fields->Date));
+            skip.timeLength = Put(TrimRightView(fields->Time));
+            skip.callLength = Put(TrimRightView(fields->Call));
+        }
+        preview_.skipped.push_back(skip);
+    }
+
 private:
     static std::string_view ShortString(std::span<const std::uint8_t> record, std::size_t at) {
         return {reinterpret_cast<const char*>(record.data()) + at + 1, record[at]};
@@ -142,6 +154,15 @@ Utf8String SkipReasonText(SkipReason reason) {
     return "";
 }
 
+PreviewTexts Preview::Texts(const PreviewSkip& skip) const {
+    const std::string_view store = texts_;
+    PreviewTexts texts;
+    texts.date = store.substr(skip.text, skip.dateLength);
+    texts.time = store.substr(skip.text + skip.dateLength, skip.timeLength);
+    texts.call = store.substr(skip.text + skip.dateLength + skip.timeLength, skip.callLength);
+    return texts;
+}
+
 PreviewTexts Preview::Texts(const PreviewQso& qso) const {
     const std::string_view store = texts_;
     std::size_t at = qso.text;
@@ -184,8 +205,9 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     ZloRecord record{};
     PacedProgress paced(progress);
     RunPacer pacer(std::min<std::int64_t>(range.last, total), progress.PaceTime());
-    const auto skip = [&](std::int32_t number, SkipReason reason) {
-        preview.skipped.push_back({number, reason});
+    const auto skip = [&](std::int32_t number, SkipReason reason,
+                          const HamlogRecordFields* fields = nullptr) {
+        builder.AddSkip(number, reason, fields);
     };
     for (std::int64_t n = range.first; n <= range.last && n <= total; ++n) {
         if (progress.Cancelled()) {
@@ -211,20 +233,22 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
         }
         if (!KeptBySearch(settings, upperWord, *fields)) {
             ++counts.skippedBySearch;
-            skip(number, SkipReason::OutsideSearch);
+            skip(number, SkipReason::OutsideSearch, fields);
             continue;
         }
         if (!InPeriod(settings.Period, *fields)) {
             ++counts.outsidePeriod;
-            skip(number, SkipReason::OutsidePeriod);
+            skip(number, SkipReason::OutsidePeriod, fields);
             continue;
         }
         record.fill(0);
         try {
             PutQsoFields(record, *fields, rules, counts.converted + 1, band, preview.kind);
         } catch (const ConversionError& error) {
-            skip(number, dynamic_cast<const DateError*>(&error) != nullptr ? SkipReason::BadDate
-                                                                           : SkipReason::BadTime);
+            skip(number,
+                 dynamic_cast<const DateError*>(&error) != nullptr ? SkipReason::BadDate
+                                                                   : SkipReason::BadTime,
+                 fields);
             preview.stopsAt = number;
             preview.stopMessage = error.what();
             break;
@@ -241,6 +265,9 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     counts.outcome = RunOutcome::Converted;
     counts.notes = AfterRunNotes(counts, tally, preview.memo, preview.kind);
     if (auto note = PlaceholderCallNote(counts.converted, settings.MyCall)) {
+        counts.notes.push_back(std::move(*note));
+    }
+    if (auto note = CutFixedSentNote(counts.converted, settings)) {
         counts.notes.push_back(std::move(*note));
     }
 

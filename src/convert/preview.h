@@ -36,7 +36,14 @@ Utf8String SkipReasonText(SkipReason reason);
 struct PreviewSkip {
     std::int32_t number;
     SkipReason reason;
+    // Its date, time and call as HAMLOG stores them, where the record could
+    // be read (else empty): in the preview's text store, as a QSO's.
+    std::uint32_t text = 0;
+    std::uint8_t dateLength = 0;
+    std::uint8_t timeLength = 0;
+    std::uint8_t callLength = 0;
 };
+static_assert(sizeof(PreviewSkip) <= 16);
 
 // One QSO as the log gets it. Kept small (its texts live in the preview's
 // one text store), so a million of them stay well under 200 bytes each.
@@ -86,6 +93,8 @@ struct Preview {
     bool cancelled = false;  // rows and counts go only as far as it got
 
     PreviewTexts Texts(const PreviewQso& qso) const;
+    // A skipped record's date, time and call; its other texts are empty.
+    PreviewTexts Texts(const PreviewSkip& skip) const;
     // The memory its rows and texts hold.
     std::size_t Bytes() const {
         return qsos.capacity() * sizeof(PreviewQso) + skipped.capacity() * sizeof(PreviewSkip) +

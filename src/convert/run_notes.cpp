@@ -84,6 +84,9 @@ void NoteRecordsPastCount(HamlogReader& reader, std::int32_t declared, std::int3
         const std::int32_t why = reader.ReadResult();
         if (why == HAMLOG50_RECORD_PAST_COUNT) {
             NoteRecord(run.pastCount, run.firstPastCount, current);
+        } else if (why == HAMLOG50_RECORD_UNREADABLE) {
+            // One record HAMLOG was writing must not hide the newer ones.
+            ++run.damagedPastCount;
         } else if (why != HAMLOG50_RECORD_DELETED) {
             break;
         }
@@ -131,6 +134,21 @@ std::optional<Utf8String> PlaceholderCallNote(std::int32_t converted, std::strin
     return "自コールサインが初期値の「MY CALL」のままです。ヘッダーにはそのまま書き込みました";
 }
 
+std::optional<Utf8String> CutFixedSentNote(std::int32_t converted,
+                                           const ConversionSettings& settings) {
+    if (converted == 0 || settings.SendStrSel == 0 || settings.SendStrSel == 1) {
+        return std::nullopt;
+    }
+    const std::string_view fixed = TrimRightView(settings.SendFix);
+    const SjisString cut = ApplyNumberRule({fixed, settings.SendTop, settings.SendCols, false});
+    const std::string_view written = CutAtCharBoundaryView(cut, zlo::kNumberRoom);
+    if (written == fixed) {
+        return std::nullopt;
+    }
+    return "④ 送信ナンバーの固定「" + SjisToUtf8Lossy(fixed) + "」は、先頭と桁数により「" +
+           SjisToUtf8Lossy(written) + "」として書き込みました";
+}
+
 std::vector<Utf8String> AfterRunNotes(const RunResult& run, const QsoTally& tally,
                                       std::string_view sjisMemo, LogKind kind) {
     std::vector<Utf8String> notes;
@@ -148,6 +166,10 @@ std::vector<Utf8String> AfterRunNotes(const RunResult& run, const QsoTally& tall
         notes.push_back("HAMLOGのレコードのうち " + Count(run.pastCount) +
                         "はデータベースのヘッダーにある件数より後にあるため、変換していません" +
                         RecordNumbers(run.pastCount, run.firstPastCount) +
+                        (run.damagedPastCount > 0
+                             ? "。件数より後にある壊れたレコード " + Count(run.damagedPastCount) +
+                                   "は飛ばしました"
+                             : std::string()) +
                         "。HAMLOGがデータベースを開いたままの可能性があります。"
                         "HAMLOGを終了してから、もう一度変換して下さい");
     }

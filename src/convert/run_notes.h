@@ -21,7 +21,8 @@ namespace vardin {
 // count (dbf_rcount), which the library answers apart while the file holds
 // them whole: HAMLOG writes the count when it closes the table, so these are
 // its newest QSOs. Counts them into `run` (pastCount, firstPastCount);
-// deleted ones among them are passed over, anything else ends the file.
+// deleted ones among them are passed over, damaged ones passed over and
+// counted (damagedPastCount), the file's end ends the scan.
 void NoteRecordsPastCount(HamlogReader& reader, std::int32_t declared, std::int32_t first,
                           std::int32_t last, RunResult& run);
 
@@ -61,6 +62,12 @@ std::optional<Utf8String> MixedTimeZonesMessage(const QsoTally& tally);
 // call sign "MY CALL", a placeholder the user may not have noticed: the header
 // carries it as it is. nullopt when it does not apply.
 std::optional<Utf8String> PlaceholderCallNote(std::int32_t converted, std::string_view sjisMyCall);
+
+// The line for a run that wrote `converted` QSOs with a fixed sent number
+// that its first column and number of columns cut: the text typed and the
+// part every QSO got. nullopt when it does not apply.
+std::optional<Utf8String> CutFixedSentNote(std::int32_t converted,
+                                           const ConversionSettings& settings);
 
 std::vector<Utf8String> AfterRunNotes(const RunResult& run, const QsoTally& tally,
                                       std::string_view sjisMemo, LogKind kind);

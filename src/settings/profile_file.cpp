@@ -63,46 +63,6 @@ std::optional<SjisString> ReadAll(int fd) {
     }
 }
 
-bool IsUtf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > bytes.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Over-long forms, surrogates and numbers past Unicode are not UTF-8.
-        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t count = CurrentFileWrites().Write(fd, bytes.data(), bytes.size());
@@ -201,20 +161,53 @@ Utf8String ResolveLink(const Utf8String& path) {
 
 }  // namespace
 
-SjisString ProfileBytesAsSjis(std::string_view bytes, bool* utf8) {
+ProfileBytes ProfileBytesAsSjis(std::string_view bytes, BadLines badLines) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    ProfileBytes result;
     const bool marked = bytes.starts_with(kByteOrderMark);
+    result.marked = marked;
     const std::string_view text = marked ? bytes.substr(kByteOrderMark.size()) : bytes;
     const bool nonAscii = marked || std::any_of(text.begin(), text.end(), [](char c) {
                               return static_cast<unsigned char>(c) >= 0x80;
                           });
-    // Shift-JIS text with a double-byte or half-width character is never
-    // valid UTF-8 as a whole, so the test tells the two apart.
-    const bool isUtf8 = nonAscii && IsUtf8(text);
-    if (utf8 != nullptr) {
-        *utf8 = isUtf8;
+    if (!nonAscii) {
+        result.text = SjisString(text);
+        return result;
     }
-    return isUtf8 ? Utf8ToSjisLossy(text) : SjisString(bytes);
+    // Shift-JIS text with a double-byte character is never valid UTF-8 as a
+    // whole, while UTF-8 Japanese often passes as Shift-JIS byte by byte: a
+    // file valid both ways is UTF-8. Without a mark, a file valid neither way
+    // is taken in the reading that goes further, where its first bad byte is
+    // the one to mend.
+    const std::size_t utf8Length = ValidUtf8Length(text);
+    const std::size_t sjisLength = marked || utf8Length == text.size() ? 0 : ValidSjisLength(text);
+    result.utf8 = marked || utf8Length == text.size() || utf8Length >= sjisLength;
+    const std::size_t validLength = result.utf8 ? utf8Length : sjisLength;
+    if (validLength == text.size()) {
+        result.text = result.utf8 ? Utf8ToSjisLossy(text) : SjisString(text);
+        return result;
+    }
+    result.badLine =
+        static_cast<std::int32_t>(std::count(text.begin(), text.begin() + validLength, '\n') + 1);
+    // Line by line: a value is read whole or not at all.
+    for (std::size_t begin = 0; begin < text.size();) {
+        const std::size_t lf = text.find('\n', begin);
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
+        const std::string_view line = text.substr(begin, end - begin);
+        begin = end;
+        const bool whole =
+            (result.utf8 ? ValidUtf8Length(line) : ValidSjisLength(line)) == line.size();
+        const std::size_t first = line.find_first_not_of(" \t");
+        const bool section = first != std::string_view::npos && line[first] == '[';
+        // A section line stays, so that its keys never count as the section
+        // before's.
+        if (whole || section || badLines == BadLines::KeptLossily) {
+            result.text += result.utf8 ? Utf8ToSjisLossy(line) : SjisString(line);
+        } else if (lf != std::string_view::npos) {
+            result.text += '\n';
+        }
+    }
+    return result;
 }
 
 Utf8String CannotWriteMessage(std::string_view sjisPath) {
@@ -262,8 +255,12 @@ ProfileRead ProfileFile::ReadFile() const {
         read.status = ProfileRead::Status::Unreadable;
         return read;
     }
-    read.bytes = ProfileBytesAsSjis(*contents, &read.utf8);
-    read.status = ProfileRead::Status::Read;
+    ProfileBytes text = ProfileBytesAsSjis(*contents);
+    read.bytes = std::move(text.text);
+    read.utf8 = text.utf8;
+    read.marked = text.marked;
+    read.badLine = text.badLine;
+    read.status = text.badLine != 0 ? ProfileRead::Status::BadText : ProfileRead::Status::Read;
     return read;
 }
 
@@ -315,7 +312,7 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
             throw SettingsWriteError(CannotWriteMessage(path_), errno);
         }
         oldBytes = std::move(*read);
-        contents = ProfileBytesAsSjis(oldBytes);
+        contents = ProfileBytesAsSjis(oldBytes, BadLines::KeptLossily).text;
     } else if (errno != ENOENT) {
         throw SettingsWriteError(CannotWriteMessage(path_), errno);
     }

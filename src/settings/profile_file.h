@@ -16,10 +16,12 @@ namespace vardin {
 // A settings file larger than this is not read: no settings file comes near.
 inline constexpr std::int64_t kMaxProfileFileBytes = 1 << 20;
 
-// What reading a profile file found. A file that is valid UTF-8 holding
-// non-ASCII text (a byte-order mark allowed) is what a Linux editor saves: it
-// is read as UTF-8 and its text handed on in code page 932 like any other,
-// a character that code page cannot hold becoming "?".
+// What reading a profile file found. A file with a UTF-8 byte-order mark, or
+// one without that is valid UTF-8 holding non-ASCII text, is read as UTF-8
+// (what a Linux editor saves) and its text handed on in code page 932 like
+// any other, a character that code page cannot hold becoming "?". A file that
+// does not read whole in its encoding is BadText: `badLine` names the first
+// line holding a byte it cannot read, and `bytes` holds the rest.
 struct ProfileRead {
     enum class Status {
         Read,
@@ -27,17 +29,32 @@ struct ProfileRead {
         NotRegular,  // a folder, FIFO, device...: never opened for reading
         TooLarge,    // over kMaxProfileFileBytes; `size` says how large
         Unreadable,  // `error` says why
+        BadText,     // with a mark, a byte that is not UTF-8; without, one
+                     // that is neither UTF-8 nor Shift-JIS
     };
     Status status = Status::Missing;
     int error = 0;
     std::int64_t size = 0;
     bool utf8 = false;
-    SjisString bytes;  // code page 932; empty unless Read
+    bool marked = false;       // began with a UTF-8 byte-order mark
+    std::int32_t badLine = 0;  // 1-based; 0 unless BadText
+    SjisString bytes;          // code page 932; empty unless Read or BadText
 };
 
-// The text a profile file holds, in code page 932: UTF-8 text as described
-// above turned into it (`utf8` then set), anything else as it is.
-SjisString ProfileBytesAsSjis(std::string_view bytes, bool* utf8 = nullptr);
+// What a line holding a byte its encoding cannot read becomes: left out, so
+// that no value is read half (a section line stays, so that its keys never
+// count as the section's before), or kept for a save that keeps every line
+// (in a UTF-8 file with "?" for what cannot be read; in Shift-JIS as it is).
+enum class BadLines { Dropped, KeptLossily };
+
+// The text a profile file holds, in code page 932 (see ProfileRead).
+struct ProfileBytes {
+    SjisString text;
+    bool utf8 = false;
+    bool marked = false;
+    std::int32_t badLine = 0;
+};
+ProfileBytes ProfileBytesAsSjis(std::string_view bytes, BadLines badLines = BadLines::Dropped);
 
 class ProfileFile {
 public:
@@ -55,7 +72,8 @@ public:
     ProfileRead ReadFile() const;
 
     // Reads the file (a UTF-8 one turned into code page 932 as Read does, so
-    // the whole file is saved in code page 932), lets `edit` change its text,
+    // the whole file is saved in code page 932; a line that does not read
+    // whole kept as BadLines::KeptLossily says), lets `edit` change its text,
     // and saves the result in one
     // step: a temporary file in the same folder renamed over it, so a failed
     // save leaves the old file whole (or no file). Where the folder takes no

@@ -49,7 +49,9 @@ std::size_t FindCloseBracket(std::string_view text) {
 }  // namespace
 
 SjisString CleanProfileValue(std::string_view raw) {
-    std::string_view value = TrimBlanks(raw);
+    // A text ends at a NUL, as the C string it is in the format's own readers:
+    // what follows was never part of the value.
+    std::string_view value = TrimBlanks(raw.substr(0, raw.find('\0')));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);

@@ -27,9 +27,10 @@ namespace vardin {
 // Longest value a read gives, in bytes.
 inline constexpr std::size_t kMaxProfileValueBytes = 2047;
 
-// The value as a read gives it: blanks (bytes 9-13 and 32) around it dropped,
-// then one pair of enclosing quotes ('...' or "...") dropped, then cut to at
-// most 2047 bytes without leaving a lead byte alone at the end.
+// The value as a read gives it: ended at a NUL byte, blanks (bytes 9-13 and
+// 32) around it dropped, then one pair of enclosing quotes ('...' or "...")
+// dropped, then cut to at most 2047 bytes without leaving a lead byte alone
+// at the end.
 SjisString CleanProfileValue(std::string_view raw);
 
 // A whole-text 32-bit integer: an optional sign, then decimal digits, or

@@ -189,10 +189,15 @@ ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values)
     return read;
 }
 
-void SaveSettings(const SjisString& settingsPath, const WindowSettings& values) {
+namespace {
+
+void Save(const SjisString& path, const WindowSettings& values, bool withPlace) {
     WindowSettings copy = values;  // the table's fields are reached through a non-const value
-    ProfileFile(settingsPath).Update([&copy](ProfileText& ini) {
+    ProfileFile(path).Update([&copy, withPlace](ProfileText& ini) {
         for (const Key& key : kKeys) {
+            if (key.kind == Kind::kPosition && !withPlace) {
+                continue;
+            }
             const Field field = key.field(copy);
             if (field.text != nullptr) {
                 ini.Set(key.section, key.name, *field.text);
@@ -203,6 +208,18 @@ void SaveSettings(const SjisString& settingsPath, const WindowSettings& values) 
             }
         }
     });
+}
+
+}  // namespace
+
+void SaveSettings(const SjisString& settingsPath, const WindowSettings& values) {
+    Save(settingsPath, values, true);
+}
+
+void SaveInputs(const SjisString& path, const ConversionSettings& inputs) {
+    WindowSettings values;
+    values.inputs = inputs;
+    Save(path, values, false);
 }
 
 }  // namespace vardin

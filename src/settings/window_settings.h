@@ -47,4 +47,7 @@ ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values)
 // SettingsWriteError when it cannot, leaving the old file as it was.
 void SaveSettings(const SjisString& settingsPath, const WindowSettings& values);
 
+// The same without the window's place: the 19 keys of the inputs.
+void SaveInputs(const SjisString& path, const ConversionSettings& inputs);
+
 }  // namespace vardin

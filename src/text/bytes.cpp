@@ -34,28 +34,25 @@ std::string_view SubStringView(std::string_view text, std::int32_t start, std::i
     return text.substr(offset, static_cast<std::size_t>(count));
 }
 
-std::string_view SubStringAtCharEndView(std::string_view text, std::int32_t start,
-                                        std::int32_t count) {
+std::string_view SubStringOfWholeCharsView(std::string_view text, std::int32_t start,
+                                           std::int32_t count) {
     const std::string_view cut = SubStringView(text, start, count);
     if (cut.empty()) {
         return cut;
     }
     const auto begin = static_cast<std::size_t>(cut.data() - text.data());
     const std::size_t end = begin + cut.size();
-    if (end >= text.size()) {
-        return cut;  // nothing after the cut: no character of the text is split
+    // Characters are found from the start of the text: a byte alone cannot
+    // tell a lead byte from a trail byte.
+    std::size_t first = 0;
+    while (first < begin) {
+        first += SjisCharLength(text, first);
     }
-    std::size_t at = 0;
-    while (at < end) {
-        const std::size_t length = SjisCharLength(text, at);
-        if (at + length > end) {
-            // A character begins on the cut's last byte and goes on after it;
-            // it cannot begin before the cut's start, since the cut is not empty.
-            return cut.substr(0, at - begin);
-        }
-        at += length;
+    std::size_t last = first;
+    while (last < end && last + SjisCharLength(text, last) <= end) {
+        last += SjisCharLength(text, last);
     }
-    return cut;
+    return first < last ? text.substr(first, last - first) : std::string_view();
 }
 
 SjisString SubString(std::string_view text, std::int32_t start, std::int32_t count) {

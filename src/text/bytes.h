@@ -17,6 +17,10 @@ using Utf8String = std::string;
 constexpr bool IsSjisLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
+// True for a byte that can close one.
+constexpr bool IsSjisTrailByte(unsigned char byte) {
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
 
 // Byte length of the character that starts at `index` (1 or 2; 1 when a lead
 // byte stands alone at the end).
@@ -31,11 +35,12 @@ std::string_view TrimRightView(std::string_view text);
 // less counts as 1 without reducing the count.
 SjisString SubString(std::string_view text, std::int32_t start, std::int32_t count);
 std::string_view SubStringView(std::string_view text, std::int32_t start, std::int32_t count);
-// SubStringView that never ends on the lead byte of a double-byte character
-// it cuts in two: the cut then ends before that byte. Characters are counted
-// from the start of `text`, and a start on a trail byte stays where it is.
-std::string_view SubStringAtCharEndView(std::string_view text, std::int32_t start,
-                                        std::int32_t count);
+// SubStringView of whole characters only: a cut that would begin on the
+// trail byte of a double-byte character begins after it, and one that would
+// end on its lead byte ends before it. Characters are counted from the start
+// of `text`.
+std::string_view SubStringOfWholeCharsView(std::string_view text, std::int32_t start,
+                                           std::int32_t count);
 
 // The program's one case fold: a-z become A-Z, every other character stays
 // (kana, full-width letters and the second byte of a double-byte character

@@ -20,6 +20,12 @@ Utf8String SjisToUtf8Lossy(std::string_view sjis);
 std::optional<SjisString> Utf8ToSjis(std::string_view utf8);
 std::optional<Utf8String> SjisToUtf8(std::string_view sjis);
 
+// How many bytes from the start of `bytes` read as UTF-8 (no over-long
+// forms, surrogates or numbers past Unicode), and as code page 932: the whole
+// size when all of it does.
+std::size_t ValidUtf8Length(std::string_view bytes);
+std::size_t ValidSjisLength(std::string_view bytes);
+
 // The file system's spelling of a code page 932 path, at the moment a file is
 // touched; nullopt for an empty path, one holding a NUL, or one code page 932
 // cannot spell exactly: such a name is a file that cannot be found or created.

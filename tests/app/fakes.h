@@ -64,6 +64,30 @@ public:
         closeQuestions << errorText;
         return closeWithoutSavingAnswer;
     }
+    // The name the set is saved under; nullopt cancels.
+    std::optional<QString> setNameAnswer;
+    QStringList setNameOffers;  // the names offered each time it was asked
+    std::optional<QString> AskSetName(QWidget*, const QStringList& names, const QString&) override {
+        setNameOffers << names.join(QLatin1Char('|'));
+        return setNameAnswer;
+    }
+    bool yesNoAnswer = true;
+    QStringList yesNoQuestions;
+    bool AskYesNo(QWidget*, const QString& question) override {
+        yesNoQuestions << question;
+        return yesNoAnswer;
+    }
+    // The HAMLOG folder dialog's answers in turn; when none is left it is
+    // cancelled.
+    QList<std::optional<QString>> folderAnswers;
+    QStringList folderExplanations;  // the explanation of each time it was asked
+    QStringList folderOffers;        // the folders found it offered the last time
+    std::optional<QString> AskHamlogFolder(QWidget*, const QString& explanation,
+                                           const QStringList& found) override {
+        folderExplanations << explanation;
+        folderOffers = found;
+        return folderAnswers.isEmpty() ? std::nullopt : folderAnswers.takeFirst();
+    }
 };
 
 class FakeErrorBox final : public ErrorBox {

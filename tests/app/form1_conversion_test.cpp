@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <chrono>
@@ -155,6 +156,31 @@ TEST_F(FormConversionTest, DatabaseNameInAnyCaseIsRefused) {
         EXPECT_EQ(f.StaticText1->text(), kStartStatus);
         EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList({"Hamlog.hdb"}));
         EXPECT_EQ(ReadAll(Path("Hamlog.hdb")), database);
+    }
+}
+
+// Beside the program the database may be a link: the folder the file really
+// lies in counts as well, since a run there would find the log in its place.
+TEST_F(FormConversionTest, DatabaseNameWhereItsLinkLeadsIsRefused) {
+    ASSERT_TRUE(QDir(Folder()).mkdir("real"));
+    const std::string table = hamlog_writer::BuildHdb({ContestQso("JA1YAA", 0, "1001")});
+    WriteAll(Path("real/Hamlog.hdb"),
+             QByteArray(table.data(), static_cast<qsizetype>(table.size())));
+    ASSERT_TRUE(QFile::link(Path("real/Hamlog.hdb"), Path("Hamlog.hdb")));
+    TForm1& f = CreateForm();
+    for (const QString& name :
+         {QStringLiteral("real/HAMLOG.HDB"), QStringLiteral("real/hamlog.hdb")}) {
+        SCOPED_TRACE(name.toStdString());
+        errorBox.shown.clear();
+        dialogs.saveAnswer = Path(name);
+
+        f.Button4->click();
+
+        EXPECT_EQ(
+            errorBox.shown,
+            QStringList({Path(name) + QStringLiteral(" はHAMLOGのデータベースです。別の名前を指定"
+                                                     "して下さい.")}));
+        EXPECT_EQ(QDir(Path("real")).entryList(QDir::Files), QStringList({"Hamlog.hdb"}));
     }
 }
 
@@ -357,6 +383,19 @@ TEST_F(FormConversionTest, NotesAfterTheRunShareOneBox) {
     f.Button4->click();
     EXPECT_EQ(f.StaticText1->text(), QStringLiteral("1件変換 ※zLogにて補完処理が必要です"));
     EXPECT_TRUE(dialogs.informations.isEmpty());
+
+    // A fixed sent number its columns cut: said once, with the part written.
+    WriteDatabase({ContestQso("JA1YAA", 0, "1001"), ContestQso("JH1ABC", 2, "1004")});
+    f.RadioButton6->setChecked(true);
+    f.Edit12->setText(QStringLiteral("1001H"));
+    f.Edit10->setText(QStringLiteral("1"));
+    f.Edit11->setText(QStringLiteral("3"));
+    f.Button4->click();
+    EXPECT_EQ(f.StaticText1->text(), QStringLiteral("2件変換 ※zLogにて補完処理が必要です"));
+    ASSERT_EQ(dialogs.informations.size(), 1);
+    EXPECT_EQ(dialogs.informations[0],
+              QStringLiteral("④ 送信ナンバーの固定「1001H」は、先頭と桁数により「100」として"
+                             "書き込みました"));
 }
 
 // A VARDIN.ini saved by a Linux editor (UTF-8, a byte-order mark, LF lines)

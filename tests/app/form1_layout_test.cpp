@@ -63,6 +63,8 @@ std::vector<ControlRow> ControlTable(TForm1& f) {
         {f.Edit2, "Edit2", "QLineEdit", f.GroupBox2, {226, 24, 70, 21}, "99999999", 8, range},
         {f.Edit5, "Edit5", "QLineEdit", f.GroupBox2, {360, 24, 38, 21}, "", 0, ""},
         {f.Edit4, "Edit4", "QLineEdit", f.GroupBox2, {410, 24, 40, 21}, "", 0, ""},
+        {f.HamlogFolderLabel, "HamlogFolderLabel", "QLabel", f.GroupBox2, {305, 28, 44, 13}, "HAMLOG", 0, ""},
+        {f.HamlogFolderBox, "HamlogFolderBox", "QComboBox", f.GroupBox2, {352, 24, 190, 21}, "", 0, "使うHAMLOGのフォルダーです（VARDIN.iniもここに保存）。別のフォルダーや最近のフォルダーを選べます"},
         {f.Panel4, "Panel4", "QFrame", f.GroupBox2, {13, 51, 528, 24}, "", 0, ""},
         {f.Label4, "Label4", "QLabel", f.Panel4, {6, 6, 75, 13}, "② 検索ワード", 0, ""},
         {f.RadioButton7, "RadioButton7", "QRadioButton", f.Panel4, {115, 4, 57, 17}, "Rmks1", 0, searchField},
@@ -108,6 +110,11 @@ std::vector<ControlRow> ControlTable(TForm1& f) {
         {f.Button4, "Button4", "QPushButton", form, {416, 319, 111, 34}, "⑧ 変換実行", 0, "変換を行います。  " "完了後には必ず変換保存ファイルをzLOGで開き補完処理（自動で行われる）を行って下さい。"},
         {f.Panel3, "Panel3", "QFrame", form, {18, 323, 382, 28}, "", 0, ""},
         {f.StaticText1, "StaticText1", "QLabel", f.Panel3, {8, 6, 367, 17}, "  HAMLOGと同じフォルダーで実行させて下さい", 0, ""},
+        {f.SetsPanel, "SetsPanel", "QWidget", form, {18, 305, 382, 17}, "", 0, ""},
+        {f.SetsLabel, "SetsLabel", "QLabel", f.SetsPanel, {0, 2, 66, 13}, "設定セット", 0, ""},
+        {f.SetsBox, "SetsBox", "QComboBox", f.SetsPanel, {70, 0, 144, 17}, "", 0, "コンテストごとに保存した設定です。選ぶとその値が①～⑦に入ります"},
+        {f.SetSaveButton, "SetSaveButton", "QPushButton", f.SetsPanel, {218, 0, 80, 17}, "保存", 0, "今の入力を、名前を付けた設定セットとして保存します"},
+        {f.SetDeleteButton, "SetDeleteButton", "QPushButton", f.SetsPanel, {302, 0, 80, 17}, "削除", 0, "選んでいる設定セットを削除します"},
     };
     // clang-format on
 }
@@ -239,24 +246,53 @@ TEST_F(FormLayoutTest, TabVisitsTheInputsInStepOrderAndOnlyCheckedRadios) {
     EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
 
     const std::vector<QWidget*> expected = {
-        f.Edit2,         f.RadioButton9, f.Edit9,     f.RadioButton1, f.CheckBox1, f.Edit7,
-        f.Edit8,         f.RadioButton6, f.Edit12,    f.Edit10,       f.Edit11,    f.Edit3,
-        f.CheckBox2,     f.Edit6,        f.ComboBox1, f.Edit16,       f.Edit17,    f.Button1,
-        f.PreviewButton, f.Button4,      f.Edit1};
+        f.Edit2,   f.HamlogFolderBox, f.RadioButton9, f.Edit9,     f.RadioButton1,  f.CheckBox1,
+        f.Edit7,   f.Edit8,           f.RadioButton6, f.Edit12,    f.Edit10,        f.Edit11,
+        f.Edit3,   f.CheckBox2,       f.Edit6,        f.ComboBox1, f.Edit16,        f.Edit17,
+        f.Button1, f.PreviewButton,   f.Button4,      f.SetsBox,   f.SetSaveButton, f.Edit1};
     for (QWidget* next : expected) {
         EXPECT_EQ(FocusAfterTab(f), next) << next->metaObject()->className();
     }
-    EXPECT_EQ(FocusAfterTab(f, Qt::Key_Backtab), f.Button4);
+    EXPECT_EQ(FocusAfterTab(f, Qt::Key_Backtab), f.SetSaveButton);
 
     // Another checked button becomes the group's one tab stop.
     f.RadioButton8->setChecked(true);
     f.RadioButton5->setChecked(true);
-    f.Edit2->setFocus();
+    f.HamlogFolderBox->setFocus();
     EXPECT_EQ(FocusAfterTab(f), f.RadioButton8);
     EXPECT_EQ(FocusAfterTab(f), f.Edit9);
     f.Edit8->setFocus();
     EXPECT_EQ(FocusAfterTab(f), f.RadioButton5);
     EXPECT_EQ(FocusAfterTab(f), f.Edit12);
+}
+
+// The controls added to the design's free space cover no other control, and
+// their captions fit.
+TEST_F(FormLayoutTest, SetControlsOverlapNothingAndTheirCaptionsFit) {
+    TForm1 f(dialogs, errorBox, library);
+    f.show();
+    const QList<QWidget*> added = {f.SetsLabel, f.SetsBox, f.SetSaveButton, f.SetDeleteButton};
+    const auto inForm = [&f](const QWidget* w) {
+        return QRect(w->mapTo(&f, QPoint(0, 0)), w->size());
+    };
+    for (QWidget* mine : added) {
+        SCOPED_TRACE(mine->objectName().toStdString());
+        EXPECT_TRUE(f.rect().contains(inForm(mine)));
+        for (QWidget* other : f.findChildren<QWidget*>()) {
+            if (other == mine || other == f.SetsPanel || !other->isVisible() ||
+                other->window() != &f || other->isAncestorOf(mine) || mine->isAncestorOf(other)) {
+                continue;
+            }
+            EXPECT_FALSE(inForm(mine).intersects(inForm(other)))
+                << other->metaObject()->className() << " " << other->objectName().toStdString();
+        }
+    }
+    for (QWidget* caption :
+         {static_cast<QWidget*>(f.SetsLabel), static_cast<QWidget*>(f.SetSaveButton),
+          static_cast<QWidget*>(f.SetDeleteButton)}) {
+        EXPECT_LE(caption->sizeHint().width(), caption->width())
+            << caption->objectName().toStdString();
+    }
 }
 
 TEST_F(FormLayoutTest, EachPanelIsOneExclusiveRadioGroup) {

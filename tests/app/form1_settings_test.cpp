@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -169,6 +170,52 @@ TEST_F(FormSettingsTest, UnwritableSettingsAskWhetherToCloseWithoutSaving) {
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(dialogs.closeQuestions.size(), 3);
     EXPECT_EQ(ReadAll(SettingsPath()), kept);
+}
+
+// A settings file that does not read whole is named in the status line with
+// its line; the window starts from the values it could read and saves
+// nothing over the file until the user changes a setting.
+TEST_F(FormSettingsTest, SettingsThatDoNotReadWholeAreKeptUntilASettingChanges) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString status;
+    } cases[] = {
+        {"mark and a byte that is not UTF-8",
+         "\xEF\xBB\xBF[Hamlog]\nRecordStart=5\n[zLog]\nContestName=\xE3\x83\x86\xFF\nMyCall="
+         "JA1ZZZ\n",
+         QStringLiteral("VARDIN.ini 4行目にUTF-8でない文字（保存は変更後）")},
+        {"neither UTF-8 nor Shift-JIS",
+         "[Hamlog]\r\nRecordStart=5\r\n[zLog]\r\nContestName=\xE3\x83\x86\xFF\r\nMyCall=JA1ZZZ\r\n",
+         QStringLiteral("VARDIN.ini 4行目が読めません（保存は設定の変更後）")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(SettingsPath(), c.bytes);
+        TForm1& f = CreateForm();
+        EXPECT_EQ(f.StaticText1->text(), c.status);
+        // Whole, line number included.
+        EXPECT_LE(f.StaticText1->fontMetrics().horizontalAdvance(c.status), f.StaticText1->width());
+        EXPECT_EQ(f.Edit1->text(), "5");
+        EXPECT_EQ(f.Edit6->text(), "JA1ZZZ");
+        EXPECT_EQ(f.Edit3->text(), QStringLiteral("ALL JA コンテスト"));  // the line left out
+        f.show();
+        f.move(f.pos() + QPoint(7, 7));  // the window's place is no setting
+        EXPECT_TRUE(f.close());
+        EXPECT_EQ(ReadAll(SettingsPath()), c.bytes);
+
+        // Changed and closed: saved, the line that did not read kept with "?".
+        f.show();
+        PutText(f.Edit1, "6");
+        EXPECT_TRUE(f.close());
+        const QByteArray saved = ReadAll(SettingsPath());
+        EXPECT_TRUE(saved.contains("RecordStart=6\r\n")) << saved.toStdString();
+        EXPECT_TRUE(saved.contains("MyCall=JA1ZZZ\r\n")) << saved.toStdString();
+        EXPECT_TRUE(saved.contains(
+            QByteArray::fromStdString("ContestName=" + Sjis(QStringLiteral("ALL JA コンテスト")))))
+            << saved.toStdString();
+        form.reset();
+    }
 }
 
 // A stored place that leaves the title bar off every screen is not used: the

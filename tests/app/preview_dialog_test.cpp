@@ -1,11 +1,14 @@
 // The preview through the real window and the sample database: the button,
 // the dialog's table against the file the conversion writes, the refresh
-// after a change of the inputs, and the period that fills the range.
+// after a change of the inputs, the period that fills the range, the work on
+// its own thread against the window's conversion, and the table as a contest
+// log (its place, its columns, the duplicates zLog will count).
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,12 +19,15 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include "app/preview_dialog.h"
 #include "fakes.h"
 #include "formats/zlo_record.h"
+#include "support/qsos.h"
 #include "support/zlo_fields.h"
 
 namespace vardin::testing {
@@ -39,7 +45,15 @@ protected:
         f.PreviewButton->click();
         auto* dialog = f.findChild<PreviewDialog*>();
         EXPECT_NE(dialog, nullptr);
+        WaitIdle(*dialog);
         return *dialog;
+    }
+
+    // Until the work under way (and any it starts when it ends) is shown.
+    static void WaitIdle(const PreviewDialog& d) {
+        while (d.Busy()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
     }
 
     static QString Cell(const PreviewDialog& d, int row, int column) {
@@ -62,6 +76,11 @@ TEST_F(PreviewDialogTest, ButtonOpensTheSamplesQsosAsTheConversionWritesThem) {
     ASSERT_EQ(d.model->rowCount(), 50);
     EXPECT_EQ(d.model->ProblemText(48), QStringLiteral("検索ワードなし"));
     EXPECT_EQ(d.model->ProblemText(49), QStringLiteral("検索ワードなし"));
+    // A record left out still shows which QSO it is.
+    EXPECT_EQ(Cell(d, 48, PreviewModel::kDate), QStringLiteral("24/06/16"));
+    EXPECT_EQ(Cell(d, 48, PreviewModel::kTime), QStringLiteral("00:15U"));
+    EXPECT_EQ(Cell(d, 48, PreviewModel::kCall), QStringLiteral("KH6/W1AW"));
+    EXPECT_EQ(Cell(d, 48, PreviewModel::kBand), QString());
     EXPECT_EQ(d.model->data(d.model->index(49, PreviewModel::kCall), Qt::BackgroundRole).isValid(),
               true);
 
@@ -85,8 +104,16 @@ TEST_F(PreviewDialogTest, ButtonOpensTheSamplesQsosAsTheConversionWritesThem) {
     d.table->setFocus();
     d.table->selectRow(0);
     QTest::keySequence(d.table, QKeySequence::Copy);
-    EXPECT_EQ(QApplication::clipboard()->text(),
-              QStringLiteral("1\t24/06/15\t21:00J\tJA1YAA\t7M\tCW\t7012.0\t31M\t1001\t\t\n"));
+    EXPECT_EQ(
+        QApplication::clipboard()->text(),
+        QStringLiteral("番号\t日付\t時刻\tコール\tバンド\tモード\t周波数 (kHz)\t送信ナンバー\t"
+                       "受信ナンバー\tメモ\t問題\n"
+                       "1\t24/06/15\t21:00J\tJA1YAA\t7M\tCW\t7012.0\t31M\t1001\t\t\n"));
+    // Single cells copy as they are.
+    d.table->selectionModel()->select(d.model->index(0, PreviewModel::kCall),
+                                      QItemSelectionModel::ClearAndSelect);
+    QTest::keySequence(d.table, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("JA1YAA\n"));
 
     // Sorted by call sign through the header.
     d.table->sortByColumn(PreviewModel::kCall, Qt::AscendingOrder);
@@ -123,6 +150,7 @@ TEST_F(PreviewDialogTest, ReceivedColumnFollowsTheTopColumnAfterARefresh) {
     EXPECT_TRUE(d.refreshTimer->isActive());
     d.refreshButton->click();
     EXPECT_FALSE(d.refreshTimer->isActive());
+    WaitIdle(d);
     EXPECT_EQ(Cell(d, 0, PreviewModel::kRcvd), QStringLiteral("001"));
 }
 
@@ -145,6 +173,7 @@ TEST_F(PreviewDialogTest, PeriodFillsTheRangeAndMarksTheRowsOutsideIt) {
         d.sinceEdit->setDateTime(c.since);
         d.untilEdit->setDateTime(c.until);
         d.periodButton->click();
+        WaitIdle(d);
         // 00:03 Japan time on the 16th is record 25; the DX QSO at 00:15 UTC
         // (09:15 Japan time) record 49.
         EXPECT_EQ(f.Edit1->text(), QStringLiteral("25"));
@@ -170,27 +199,165 @@ TEST_F(PreviewDialogTest, LongPreviewShowsProgressAndStopsOnCancel) {
     TForm1& f = CreateForm();
     PreviewDialog& d = Open(f);
     ASSERT_EQ(d.model->rowCount(), 50);
-    // Every look at the clock is a tenth of a second later: the run's pacing
-    // shows the progress after half a second, then the user cancels.
+    // Every look at the clock is a tenth of a second later: the pacing shows
+    // the progress after half a second. From the tenth look on, the worker
+    // waits for the user's cancel, so the dialog must answer meanwhile.
     auto now = std::chrono::steady_clock::time_point{};
-    d.paceClock = [&now] { return now += std::chrono::milliseconds(100); };
-    bool sawProgress = false;
-    std::function<void()> watch = [&] {
-        if (d.progressBar->isVisible() && d.cancelButton->isVisible()) {
-            sawProgress = true;
-            d.cancelButton->click();
-        } else {
-            QTimer::singleShot(0, &d, watch);
+    int looks = 0;
+    d.paceClock = [&] {
+        if (++looks >= 10) {
+            while (!d.WorkCancelled()) {
+                std::this_thread::yield();
+            }
         }
+        return now += std::chrono::milliseconds(100);
     };
-    QTimer::singleShot(0, &d, watch);
     d.refreshButton->click();
-    EXPECT_TRUE(sawProgress);
+    while (!d.cancelButton->isVisible()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    EXPECT_TRUE(d.progressBar->isVisible());
+    EXPECT_TRUE(d.Busy());
+    d.cancelButton->click();
+    WaitIdle(d);
     EXPECT_FALSE(d.progressBar->isVisible());
     EXPECT_GT(d.model->rowCount(), 0);
     EXPECT_LT(d.model->rowCount(), 50);
     EXPECT_TRUE(d.countsLine->text().endsWith(QStringLiteral("中止しました: 途中までの結果です")))
         << d.countsLine->text().toStdString();
+}
+
+TEST_F(PreviewDialogTest, ConvertingDuringARefreshStopsItFirstAndRefreshesAfter) {
+    TForm1& f = CreateForm();
+    PreviewDialog& d = Open(f);
+    ASSERT_EQ(Cell(d, 0, PreviewModel::kRcvd), QStringLiteral("1001"));
+    f.Edit7->setText(QStringLiteral("2"));  // ③ top: the next preview shows "001"
+    // The worker holds inside its record walk until it is cancelled.
+    std::atomic<bool> walking{false};
+    d.paceClock = [&] {
+        walking = true;
+        while (!d.WorkCancelled()) {
+            std::this_thread::yield();
+        }
+        return std::chrono::steady_clock::time_point{};
+    };
+    d.refreshButton->click();
+    while (!walking) {
+        std::this_thread::yield();
+    }
+    d.paceClock = nullptr;  // for the refresh after the run
+
+    bool previewBusyDuringRun = true;
+    dialogs.saveAnswer = Path("TEST.ZLO");
+    dialogs.whileSaveDialogOpen = [&] { previewBusyDuringRun = d.Busy(); };
+    f.Button4->click();
+    EXPECT_FALSE(previewBusyDuringRun);
+    EXPECT_EQ(dialogs.saveDialogCalls, 1);
+    EXPECT_EQ(ReadAll(Path("TEST.ZLO")).size(), 256 * 51);
+    // The cancelled preview is never shown; the one after the run is.
+    EXPECT_TRUE(d.Busy());
+    WaitIdle(d);
+    EXPECT_EQ(d.model->rowCount(), 50);
+    EXPECT_EQ(Cell(d, 0, PreviewModel::kRcvd), QStringLiteral("001"));
+    EXPECT_FALSE(d.countsLine->text().contains(QStringLiteral("中止")));
+    EXPECT_EQ(dialogs.saveDialogCalls, 1);
+}
+
+TEST_F(PreviewDialogTest, ClosingTheWindowStopsThePreviewUnderWay) {
+    TForm1& f = CreateForm();
+    PreviewDialog& d = Open(f);
+    std::atomic<bool> walking{false};
+    d.paceClock = [&] {
+        walking = true;
+        while (!d.WorkCancelled()) {
+            std::this_thread::yield();
+        }
+        return std::chrono::steady_clock::time_point{};
+    };
+    d.refreshButton->click();
+    while (!walking) {
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(d.Busy());
+    form.reset();  // the dialog goes with the window
+}
+
+TEST_F(PreviewDialogTest, OpensBesideTheWindowWithColumnsAsWideAsTheirContent) {
+    TForm1& f = CreateForm();
+    const QRect screen = f.screen()->availableGeometry();
+    f.show();
+    f.move(screen.center() - QPoint(f.width() / 2, f.height() / 2));
+    PreviewDialog& d = Open(f);
+    // The record range ① and the convert button ⑧ stay in sight.
+    const QRect range(f.GroupBox2->mapToGlobal(f.Label5->geometry().topLeft()),
+                      f.GroupBox2->mapToGlobal(f.Edit2->geometry().bottomRight()));
+    const QRect convert(f.mapToGlobal(f.Button4->geometry().topLeft()), f.Button4->size());
+    EXPECT_FALSE(d.frameGeometry().intersects(range));
+    EXPECT_FALSE(d.frameGeometry().intersects(convert));
+    EXPECT_TRUE(screen.contains(d.frameGeometry()));
+
+    // Every column fits its content and header; at the dialog's own size the
+    // last one, the problems, starts in view and takes the rest.
+    d.resize(860, 520);
+    QCoreApplication::processEvents();
+    const QHeaderView* header = d.table->horizontalHeader();
+    const QAbstractItemView* view = d.table;  // where the content's width is public
+    int before = 0;
+    for (int column = 0; column < PreviewModel::kProblem; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(d.table->columnWidth(column), view->sizeHintForColumn(column));
+        EXPECT_GE(d.table->columnWidth(column), header->sectionSizeHint(column));
+        before += d.table->columnWidth(column);
+    }
+    // Sized to content, the time column is narrower than the call column.
+    EXPECT_LT(d.table->columnWidth(PreviewModel::kTime), d.table->columnWidth(PreviewModel::kCall));
+    const int viewport = d.table->viewport()->width();
+    EXPECT_LT(before, viewport);
+    EXPECT_EQ(before + d.table->columnWidth(PreviewModel::kProblem), viewport);
+}
+
+TEST_F(PreviewDialogTest, MarksTheQsosZLogCountsAsDuplicates) {
+    using testing::TableQso;
+    const std::vector<hamlog_writer::Qso> qsos = {
+        TableQso("JA1ABC", 2024, 6, 15, 21, 0, "7.012", "CW", "1"),
+        TableQso("JA1ABC/1", 2024, 6, 15, 21, 1, "7.015", "CW", "2"),  // dupe of 1
+        TableQso("JA1ABC", 2024, 6, 15, 21, 2, "7.1", "SSB", "3"),     // another mode
+        TableQso("JA1ABC", 2024, 6, 15, 21, 3, "7.1", "FM", "4"),      // phone again: dupe of 3
+        TableQso("KH6/JE3HHT", 2024, 6, 15, 21, 4, "14.025", "CW", "5"),
+        TableQso("KH6/JE3HHT", 2024, 6, 15, 21, 5, "14.03", "CW", "6"),  // dupe of 5
+        TableQso("KH6/JE3HHX", 2024, 6, 15, 21, 6, "14.03", "CW", "7"),
+        TableQso("JA1ABC", 2024, 6, 15, 21, 7, "3.5", "CW", "8"),  // another band
+    };
+    const std::string table = hamlog_writer::BuildHdb(qsos);
+    QFile::remove(Path("Hamlog.hdb"));
+    WriteAll(Path("Hamlog.hdb"), QByteArray(table.data(), static_cast<qsizetype>(table.size())));
+    TForm1& f = CreateForm();
+    PreviewDialog& d = Open(f);
+    ASSERT_EQ(d.model->rowCount(), 8);
+    const QString expected[] = {
+        "",
+        "重複（最初は番号 1）",
+        "別モードで交信済み（番号 1）",
+        "重複（最初は番号 3）",
+        "",
+        "重複（最初は番号 5）",
+        "",
+        "",
+    };
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_EQ(d.model->ProblemText(row), expected[row]) << row;
+        EXPECT_EQ(
+            d.model->data(d.model->index(row, PreviewModel::kCall), Qt::BackgroundRole).isValid(),
+            !expected[row].isEmpty())
+            << row;
+    }
+    EXPECT_TRUE(
+        d.notesText->text().contains(QStringLiteral("zLogで重複となるQSO 3 件（番号 2, 4, 6）")))
+        << d.notesText->text().toStdString();
+    // A duplicate outside the period says both.
+    d.sinceEdit->setDateTime(QDateTime(QDate(2024, 6, 15), QTime(21, 2), Qt::UTC));
+    EXPECT_EQ(d.model->ProblemText(1), QStringLiteral("期間外、重複（最初は番号 1）"));
 }
 
 }  // namespace

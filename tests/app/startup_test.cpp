@@ -290,6 +290,8 @@ protected:
         program = folder.path() + "/vardin";
         ASSERT_TRUE(QFile::copy(VARDIN_EXECUTABLE, program));
         ASSERT_TRUE(QFile::copy(HAMLOG50_LIBRARY, folder.path() + "/libhamlog50.so"));
+        // Installed into HAMLOG's folder: it looks nowhere else.
+        ASSERT_TRUE(QFile::copy(SAMPLE_DATABASE, folder.path() + "/Hamlog.hdb"));
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         // A guard of the test's own, away from the user's real VARDIN.
@@ -602,6 +604,54 @@ TEST_F(ProgramTest, SignalsCloseTheWindowAndSaveTheSettings) {
         EXPECT_TRUE(ini.contains("[Window]\r\nPosX=")) << ini.toStdString();
         EXPECT_TRUE(ini.contains("AutoFilename=0\r\n")) << ini.toStdString();
     }
+}
+
+// A parent's mask that blocks the three signals (SigBlk 0x4003), or an
+// ignore it set, does not keep the window from closing on SIGTERM; an ignored
+// SIGHUP (nohup) or SIGINT (a background job of a shell without job control)
+// stays ignored.
+TEST_F(ProgramTest, SignalsBlockedOrIgnoredByTheParentStillClose) {
+    const auto blocked = [] {
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaddset(&stops, signal);
+        }
+        ::sigprocmask(SIG_BLOCK, &stops, nullptr);
+    };
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QFile::remove(SettingsPath());
+        first.setChildProcessModifier(blocked);
+        EXPECT_TRUE(SignalledCloseSaves(signal).contains("AutoFilename=0\r\n"));
+    }
+
+    first.setChildProcessModifier([blocked] {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            ::signal(signal, SIG_IGN);
+        }
+        blocked();
+    });
+    Start(first);
+    ASSERT_TRUE(GuardAppears());  // the handlers are set before the guard is taken
+    // The kernel's mask `field` ("SigIgn:", ...) of the program, as a number.
+    const auto inMask = [this](const QByteArray& field, int signal) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(first.processId()));
+        EXPECT_TRUE(status.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith(field)) {
+                const qulonglong mask = line.mid(field.size()).trimmed().toULongLong(nullptr, 16);
+                return (mask >> (signal - 1) & 1) != 0;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inMask("SigIgn:", SIGHUP));
+    EXPECT_TRUE(inMask("SigIgn:", SIGINT));
+    EXPECT_FALSE(inMask("SigIgn:", SIGTERM));
+    EXPECT_TRUE(inMask("SigCgt:", SIGTERM));
+    EXPECT_FALSE(inMask("SigBlk:", SIGTERM));
+    ExpectRunningWindow(first);
 }
 
 // The folder takes no new file, the settings file itself is writable: the

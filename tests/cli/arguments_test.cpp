@@ -7,6 +7,7 @@
 
 #include "hamlog_writer.h"
 #include "program.h"
+#include "support/zlo_fields.h"
 #include "text/codepage.h"
 
 namespace vardin::testing {
@@ -51,6 +52,16 @@ protected:
         WriteBytes(root / "nopower.ini", "[zLog]\r\nPower=-1\r\n");
         WriteBytes(root / "tx.ini", "[zLog]\r\nTxNumber=20\r\n");
         WriteBytes(database + "/old.ZLO", "old");
+        // Settings that do not read whole, the bad byte on line 3.
+        WriteBytes(root / "mark.ini",
+                   "\xEF\xBB\xBF[zLog]\r\nMyCall=JA1ZZZ\r\nContestName=\xE3\x83\x86\xFF\r\n");
+        WriteBytes(root / "neither.ini",
+                   "[zLog]\r\nMyCall=JA1ZZZ\r\nContestName=\xE3\x83\x86\xFF\r\n");
+        // The database reached through a link from another folder.
+        fs::create_directories(root / "real");
+        fs::create_directories(root / "lnk");
+        fs::copy_file(database + "/Hamlog.hdb", root / "real/Hamlog.hdb");
+        fs::create_symlink(root / "real/Hamlog.hdb", root / "lnk/Hamlog.hdb");
         // A sparse 1 GiB file: its size alone must refuse it.
         WriteBytes(root / "huge.ini", "");
         fs::resize_file(root / "huge.ini", std::uintmax_t{1} << 30);
@@ -413,6 +424,25 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
          "the transmitter number (TX#) must be a number 0-15",
          "out.ZLO",
          false},
+        {"settings with a mark and a byte that is not UTF-8",
+         {"--settings", "{root}/mark.ini", "-o", "out.ZLO"},
+         2,
+         "mark.ini (line 3 holds a byte that is not UTF-8)\n",
+         "out.ZLO",
+         false},
+        {"settings with a mark and a byte that is not UTF-8 in Japanese",
+         {"--settings", "{root}/mark.ini", "-o", "out.ZLO"},
+         2,
+         "mark.ini (3 行目にUTF-8でないバイトがあります)\n",
+         "out.ZLO",
+         false,
+         "ja_JP.UTF-8"},
+        {"settings neither UTF-8 nor Shift-JIS",
+         {"--settings", "{root}/neither.ini", "-o", "out.ZLO"},
+         2,
+         "neither.ini (line 3 is neither UTF-8 nor Shift-JIS)\n",
+         "out.ZLO",
+         false},
         // 3: the database.
         {"missing folder",
          {"--hamlog", "{root}/none", "-o", "out.ZLO"},
@@ -477,6 +507,19 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
          "is the HAMLOG database; give another name",
          "hamlog.hdb",
          false},
+        // The folder the database really lies in counts, a link leading there.
+        {"the database's name where its link leads",
+         {"--hamlog", "{root}/lnk", "-o", "{root}/real/HAMLOG.HDB", "--to", "4"},
+         4,
+         "real/HAMLOG.HDB is the HAMLOG database; give another name",
+         "{root}/real/HAMLOG.HDB",
+         false},
+        {"the database's name in lower case where its link leads",
+         {"--hamlog", "{root}/lnk/Hamlog.hdb", "-o", "{root}/real/hamlog.hdb", "--to", "4"},
+         4,
+         "real/hamlog.hdb is the HAMLOG database; give another name",
+         "{root}/real/hamlog.hdb",
+         false},
         {"folder that is not there",
          {"-o", "{root}/none/out.ZLO", "--to", "4"},
          4,
@@ -518,6 +561,18 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
         fs::remove(database + "/out.zlox");
         fs::remove(root / "out.ZLO");
     }
+}
+
+// A settings text ends at a NUL byte: nothing after it reaches the header.
+TEST_F(Arguments, SettingsTextEndsAtANulByte) {
+    using namespace std::string_literals;
+    WriteBytes(root / "nul.ini", "[zLog]\r\nMyCall=JA1ZZZ\0XYZ\r\n"s);
+    const Outcome outcome =
+        RunProgram({"--settings", root / "nul.ini", "-o", "out.ZLO", "--to", "4"}, database);
+    EXPECT_EQ(outcome.code, 0) << outcome.err;
+    const std::string header = ReadBytes(database + "/out.ZLO").substr(0, 256);
+    EXPECT_EQ(ZloText(header, 8), "JA1ZZZ");
+    EXPECT_EQ(header.substr(9, 12), std::string("JA1ZZZ") + std::string(6, '\0'));
 }
 
 // A FIFO or a device as the settings file is refused at once: never opened

@@ -1,6 +1,7 @@
 // HAMLOG tables as people keep them, written by the built hamlog-write and
 // converted by the built vardin-convert: the 0x1A first byte, QSOs after the
-// header's count while HAMLOG has the table open, frequencies as typed, a
+// header's count while HAMLOG has the table open (a damaged one among them),
+// frequencies as typed, a
 // call longer than zLog keeps and a number cut at a double-byte character.
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,25 @@ int HamlogWrite(std::vector<std::string> arguments) {
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The lines of a tab-separated text, each split at its tabs.
+std::vector<std::vector<std::string>> TsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string>& cells = rows.emplace_back();
+        std::istringstream cellStream(line);
+        std::string cell;
+        while (std::getline(cellStream, cell, '\t')) {
+            cells.push_back(cell);
+        }
+        if (!line.empty() && line.back() == '\t') {
+            cells.emplace_back();
+        }
+    }
+    return rows;
 }
 
 TEST(HamlogFiles, TableHamlogStillHasOpenConvertsWithTypedFrequenciesAndNamedRecords) {
@@ -103,6 +124,104 @@ TEST(HamlogFiles, TableHamlogStillHasOpenConvertsWithTypedFrequenciesAndNamedRec
     EXPECT_NE(
         outcome.out.find("\nコールサインが 12 バイトを超えるQSOが 1 件あります（レコード番号 6）"),
         std::string::npos)
+        << outcome.out;
+}
+
+// Frequencies as typed, banded as zLog bands them, a received number whose
+// first column falls on a second byte and a fixed sent number cut by its
+// columns (told once): through --list and the file.
+TEST(HamlogFiles, TypedFrequenciesAndCutNumbersAgreeInListAndFile) {
+    TempFolder root;
+    const struct {
+        const char* freq;
+        int band;
+        const char* bandName;
+        const char* khz;
+    } rows[] = {
+        {"7.35", 2, "7M", "7350.0"},       {"10GH", 15, "10G+", "10000000.0"},
+        {"7012kc", 2, "7M", "7012.0"},     {"１０Ｇ", 15, "10G+", "10000000.0"},
+        {"148.5", 10, "144M", "148500.0"}, {"430 GW", 11, "430M", "430000.0"},
+        {"7，012", 2, "7M", "7012.0"},     {"2300", 15, "10G+", "2300000.0"},
+    };
+    std::string qsos;
+    for (const auto& row : rows) {
+        qsos += std::string("JA1AAA\t2024/06/15\t12:00J\t1001\t599\t599\t") + row.freq +
+                "\tCW\t\t\t東京1001\n";
+    }
+    WriteBytes(root / "qsos.txt", qsos);
+    const std::string hamlog = root / "HAMLOG";
+    fs::create_directories(hamlog);
+    ASSERT_EQ(HamlogWrite({root / "qsos.txt", hamlog + "/Hamlog.hdb"}), 0);
+    // clang-format off
+    const std::vector<std::string> settings = {
+        "--hamlog", hamlog, "--no-search", "--from", "1", "--to", "99",
+        "--received", "rmks1", "--received-top", "2", "--received-cols", "7",
+        "--sent", "fixed", "--sent-fixed", "1001H", "--sent-cols", "3"};
+    // clang-format on
+
+    std::vector<std::string> list = settings;
+    list.push_back("--list");
+    const Outcome listed = RunProgram(list, root.path(), "ja_JP.UTF-8");
+    ASSERT_EQ(listed.code, 0) << listed.err;
+    const std::vector<std::vector<std::string>> lines = TsvRows(listed.out);
+    ASSERT_EQ(lines.size(), std::size(rows) + 1) << listed.out;
+    const std::string cutNoteJa =
+        "\n④ 送信ナンバーの固定「1001H」は、先頭と桁数により「100」として書き込みました\n";
+    EXPECT_NE(listed.err.find(cutNoteJa), std::string::npos) << listed.err;
+    EXPECT_EQ(listed.err.find(cutNoteJa), listed.err.rfind(cutNoteJa)) << listed.err;
+
+    std::vector<std::string> convert = settings;
+    convert.insert(convert.end(), {"-o", root / "out.ZLOX"});
+    const Outcome converted = RunProgram(convert, root.path());
+    ASSERT_EQ(converted.code, 0) << converted.err;
+    const ZloxFile file = ReadZlox(root / "out.ZLOX");
+    ASSERT_EQ(file.qsos.size(), std::size(rows));
+    const std::string cutNote =
+        "\nthe fixed sent number \"1001H\" was written as \"100\", cut by its first column and "
+        "number of columns\n";
+    EXPECT_NE(converted.out.find(cutNote), std::string::npos) << converted.out;
+    EXPECT_EQ(converted.out.find(cutNote), converted.out.rfind(cutNote)) << converted.out;
+
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].freq);
+        const std::vector<std::string>& cells = lines[i + 1];
+        ASSERT_EQ(cells.size(), 10u);
+        EXPECT_EQ(cells[4], rows[i].bandName);
+        EXPECT_EQ(cells[6], rows[i].khz);
+        EXPECT_EQ(cells[7], "100");
+        EXPECT_EQ(cells[8], "京1001");
+        EXPECT_EQ(ZloByte(file.qsos[i].first256, 93), rows[i].band);
+        EXPECT_EQ(file.qsos[i].freq, rows[i].khz);
+        EXPECT_EQ(ZloText(file.qsos[i].first256, 21), "100");
+        EXPECT_EQ(ZloText(file.qsos[i].first256, 52),
+                  "\x8B\x9E"
+                  "1001");
+    }
+}
+
+// One damaged record right after the declared count (HAMLOG was writing it)
+// does not hide the newer QSOs behind it: the note counts the whole ones and
+// says how many damaged ones it passed.
+TEST(HamlogFiles, DamagedRecordAfterTheCountHidesNoNewerQso) {
+    TempFolder root;
+    ASSERT_EQ(HamlogWrite({"--declare", "10", "--generate", "1011", root / "Hamlog.hdb"}), 0);
+    std::string table = ReadBytes(root / "Hamlog.hdb");
+    const std::size_t eleventh =
+        static_cast<std::size_t>(ZloUint16(table, 8) + 10 * ZloUint16(table, 10));
+    ASSERT_LT(eleventh, table.size());
+    ASSERT_EQ(table[eleventh], ' ');
+    table[eleventh] = '#';  // neither live nor deleted
+    WriteBytes(root / "Hamlog.hdb", table);
+
+    const Outcome outcome =
+        RunProgram({"--hamlog", root.path(), "--no-search", "-o", "out.ZLO"}, root.path());
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("\n1000 HAMLOG records lie past the count the database's header "
+                               "declares, so they were not converted (record numbers 12, 13, 14, "
+                               "15, 16 and more); 1 damaged records past the count were passed "
+                               "over; HAMLOG may still have the database open: close HAMLOG, then "
+                               "convert again\n"),
+              std::string::npos)
         << outcome.out;
 }
 

@@ -161,7 +161,7 @@ TEST_F(ListTest, ListThatIsLostOrCutIsNoSuccess) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const Outcome outcome = ProgramRun({"--hamlog", hamlog, "--list"}, root.path(),
-                                           row.language, row.errFd, row.outFd, row.inChild)
+                                           row.language, row.errFd, row.outFd, {}, row.inChild)
                                     .Wait();
         EXPECT_EQ(outcome.code, row.code);
         EXPECT_EQ(outcome.err, row.err);

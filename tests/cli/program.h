@@ -26,10 +26,12 @@ struct Outcome {
 class ProgramRun {
 public:
     // `errFd` and `outFd`, when given, become standard error and output
-    // instead of a file; `inChild`, when given, runs in the child just before
-    // the program starts (to close a stream, set a limit or a disposition).
+    // instead of a file; `environment` ("NAME=value") is added to LANG.
+    // `inChild`, when given, runs in the new process just before the program
+    // starts (to set what a parent leaves it: a signal mask, say).
     ProgramRun(const std::vector<std::string>& arguments, const std::string& folder,
                const std::string& language = "C", int errFd = -1, int outFd = -1,
+               std::vector<std::string> environment = {},
                const std::function<void()>& inChild = {}) {
         const std::string outPath = logs_ / "out";
         const std::string errPath = logs_ / "err";
@@ -40,8 +42,12 @@ public:
             args.push_back(a.data());
         }
         args.push_back(nullptr);
-        std::string lang = "LANG=" + language;
-        char* env[] = {lang.data(), nullptr};
+        environment.push_back("LANG=" + language);
+        std::vector<char*> env;
+        for (std::string& variable : environment) {
+            env.push_back(variable.data());
+        }
+        env.push_back(nullptr);
         pid_ = ::fork();
         if (pid_ == 0) {
             const int out =
@@ -56,7 +62,7 @@ public:
             if (inChild) {
                 inChild();
             }
-            ::execve(args[0], args.data(), env);
+            ::execve(args[0], args.data(), env.data());
             ::_exit(127);
         }
     }

@@ -385,6 +385,51 @@ TEST_F(ConversionRunTest, NotesAfterTheRunTellWhatZlogReadsItsOwnWay) {
     }
 }
 
+// A fixed sent number that its first column and number of columns cut is
+// told once a run, with the text typed and the part each QSO got.
+TEST_F(ConversionRunTest, FixedSentNumberCutIsToldOnce) {
+    const auto note = [](const Utf8String& fixed, const Utf8String& written) {
+        return "④ 送信ナンバーの固定「" + fixed + "」は、先頭と桁数により「" + written +
+               "」として書き込みました";
+    };
+    const struct Case {
+        std::int32_t sendSel;
+        const char* fixed;
+        const char* top;
+        const char* cols;
+        int qsos;
+        const char* written;
+        std::vector<Utf8String> notes;
+    } cases[] = {
+        {2, "1001H", "1", "3", 3, "100", {note("1001H", "100")}},
+        {2, "1001H", "2", "3", 1, "001", {note("1001H", "001")}},
+        {2, "1001H", "6", "3", 1, "", {note("1001H", "")}},
+        {2, "1001H  ", "1", "5", 2, "1001H", {}},
+        {2, "\x93\x8C\x8B\x9E", "1", "3", 1, "\x93\x8C", {note("東京", "東")}},
+        {2, "", "1", "3", 1, "", {}},
+        {2, "1001H", "1", "3", 0, "", {}},
+        {0, "1001H", "1", "3", 1, "100", {}},  // a remarks field, not the fixed text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixed) + " top " + c.top + " cols " + c.cols);
+        ConversionSettings& s = window.settings;
+        s.SendStrSel = c.sendSel;
+        s.SendFix = c.fixed;
+        s.SendTop = c.top;
+        s.SendCols = c.cols;
+        library.records.assign(static_cast<std::size_t>(c.qsos),
+                               With(Qso("JA1AAA"), &HamlogRecordFields::Rmks1, "1001H"));
+        window.dialogAnswer = folder / "fixed.ZLO";
+        Run();
+        EXPECT_EQ(lastRun.notes, c.notes);
+        if (c.qsos > 0) {
+            const std::vector<std::string> records = ReadZloRecords(folder / "fixed.ZLO");
+            ASSERT_EQ(records.size(), static_cast<std::size_t>(c.qsos) + 1);
+            EXPECT_EQ(testing::ZloText(records[1], zlo::kSentNumber), c.written);
+        }
+    }
+}
+
 // The database lost records during the run (the library finds them missing)
 // and one is unreadable: both told together, with the zLog notes.
 TEST_F(ConversionRunTest, MissingAndUnreadableRecordsAreToldWithTheOtherNotes) {
@@ -408,7 +453,8 @@ TEST_F(ConversionRunTest, MissingAndUnreadableRecordsAreToldWithTheOtherNotes) {
 }
 
 // HAMLOG still has the table open: whole records after the declared count
-// are told with their numbers, within the range only, and not converted.
+// are told with their numbers, within the range only, and not converted; a
+// damaged one among them is passed over and told, the file's end ends them.
 TEST_F(ConversionRunTest, RecordsPastTheDeclaredCountAreToldNotConverted) {
     library.records = {Qso("JA1AAA"), Qso("JA1BBB"), std::nullopt, Qso("JA1DDD")};
     library.declaredTotal = 1;
@@ -424,9 +470,13 @@ TEST_F(ConversionRunTest, RecordsPastTheDeclaredCountAreToldNotConverted) {
         Utf8String told;
     } cases[] = {
         {"100",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         "8 件はデータベースのヘッダーにある件数より後にあるため、変換していません"
+         "（レコード番号 2, 4, 5, 6, 7 ほか）。件数より後にある壊れたレコード 1 件は飛ばしました"},
+        {"10",
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
          "7 件はデータベースのヘッダーにある件数より後にあるため、変換していません"
-         "（レコード番号 2, 4, 5, 6, 7 ほか）"},
+         "（レコード番号 2, 4, 5, 6, 7 ほか）。件数より後にある壊れたレコード 1 件は飛ばしました"},
         {"2",
          {1, 2},
          "1 件はデータベースのヘッダーにある件数より後にあるため、変換していません"

@@ -235,8 +235,9 @@ TEST(NumberRule, CutsTrimsAndKeepsDigits) {
         {"  59  ", "1", "4", false, "  59"},
         {"\x82\x50\x82\x51", "1", "4", true, ""},  // full-width digits are not digits
         {"1001   ", "1", "12abc", false, "1001"},
-        // "東京1001": a cut never ends on a lead byte; a top on a trail byte
-        // starts there. 東 93 8C, 京 8B 9E (both trail bytes also lead bytes).
+        // "東京1001": a cut never ends on a lead byte, and a top on a trail
+        // byte starts at the next character; its last column stays.
+        // 東 93 8C, 京 8B 9E (both trail bytes also lead bytes).
         {"\x93\x8C\x8B\x9E"
          "1001",
          "1", "3", false, "\x93\x8C"},
@@ -245,15 +246,33 @@ TEST(NumberRule, CutsTrimsAndKeepsDigits) {
          "1", "4", false, "\x93\x8C\x8B\x9E"},
         {"\x93\x8C\x8B\x9E"
          "1001",
-         "2", "2", false, "\x8C"},
+         "2", "2", false, ""},
         {"\x93\x8C\x8B\x9E"
          "1001",
-         "2", "3", false, "\x8C\x8B\x9E"},
+         "2", "3", false, "\x8B\x9E"},
+        {"\x93\x8C\x8B\x9E"
+         "1001",
+         "2", "7", false,
+         "\x8B\x9E"
+         "1001"},
+        {"\x93\x8C\x8B\x9E"
+         "1001",
+         "2", "30", true, ""},
+        {"\x93\x8C\x8B\x9E"
+         "1001",
+         "4", "5", false, "1001"},
         {"\x93\x8C\x8B\x9E"
          "1001",
          "3", "3", false,
          "\x8B\x9E"
          "1"},
+        // "ア" 83 41: its trail byte is an "A", never read as one.
+        {"\x83\x41"
+         "1001",
+         "2", "5", false, "1001"},
+        {"\x83\x41"
+         "1001",
+         "2", "1", false, ""},
         {"12\x93\x8C", "1", "3", false, "12"},
         {"12\x93", "1", "3", false, "12\x93"},  // a lone lead byte of the text itself
     };

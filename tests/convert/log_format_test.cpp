@@ -59,6 +59,18 @@ TEST(FrequencyKhzText, ReadsLikeTheBandCheckAndCutsKhzToOneDecimal) {
         {"1200", "1200000.0"},
         {"\x82\x56", "7000.0"},                          // "７"
         {"\x81\x40\x82\x52\x81\x44\x82\x55", "3600.0"},  // "　３．６"
+        // Unit letters as people type them, the MHz fallback, full-width.
+        {"7012kc", "7012.0"},
+        {"14025kH", "14025.0"},
+        {"10GH", "10000000.0"},
+        {"7kc", "7000.0"},
+        {"430 GW", "430000.0"},
+        {"7 kHz", "7.0"},
+        {"\x82\x50\x82\x4F\x82\x66", "10000000.0"},              // "１０Ｇ"
+        {"\x82\x56\x82\x4F\x82\x50\x82\x51\x82\x8B", "7012.0"},  // "７０１２ｋ"
+        {"7\x81\x43"
+         "012",
+         "7012.0"},  // "7，012"
         // More than the 10 bytes zLog keeps.
         {"99999.99999", "99999999.9"},
         {"100000", ""},
@@ -147,17 +159,26 @@ TEST(QsoIds, CountUpAndWrapLikeZlogs) {
     EXPECT_EQ(std::adjacent_find(million.begin(), million.end()), million.end());
 }
 
-TEST(IsBandless, OnlyTheTopCodeBelowTenGigahertz) {
+TEST(IsBandless, OnlyTheTopCodeOutsideZlogsTenGigahertzRange) {
     const struct {
         std::int32_t band;
         const char* freq;
         bool bandless;
     } cases[] = {
-        {15, "8", true},      {15, "", true},
-        {15, "abc", true},    {15, "9999.9", true},
-        {15, "10G", false},   {15, "10000", false},
-        {15, "24048", false}, {15, "99999999999999", false},
-        {4, "14", false},     {4, "8", false},
+        {15, "8", true},
+        {15, "", true},
+        {15, "abc", true},
+        {15, "9999.9", true},
+        {15, "10G", false},
+        {15, "10000", false},
+        {15, "24048", false},
+        {15, "90G", false},
+        {15, "90000000.999k", false},
+        {15, "90000001k", true},
+        {15, "99999999999999", true},
+        {15, "5900", true},
+        {4, "14", false},
+        {4, "8", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsBandless(c.band, c.freq), c.bandless) << c.band << " " << c.freq;

@@ -171,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Settings, PreviewAgainstRun, ::testing::Values(
     Case{"DesignValues", 2, 0, "1", "4", false, 2, "1", "3", "T.ZLO"},
     Case{"SearchCodeDigits", 0, 2, "2", "6", true, 0, "1", "4", "T.ZLO"},
     Case{"CutInsideDoubleByte", 0, 0, "6", "3", false, 1, "2", "3", "T.ZLOX"},
-    Case{"Rmks2Received", 2, 1, "1", "4", true, 2, "1", "2", "T.ZLOX"}),
+    Case{"Rmks2Received", 2, 1, "1", "4", true, 2, "1", "2", "T.ZLOX"},
+    Case{"TopsOnTrailBytes", 2, 1, "2", "7", false, 1, "2", "3", "T.ZLO"},
+    Case{"FixedSentCut", 2, 0, "1", "4", false, 2, "2", "2", "T.ZLOX"}),
     [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 // clang-format on
 
@@ -198,6 +200,14 @@ TEST(Preview, BadDateStopsWhereTheRunStops) {
     EXPECT_EQ(preview->stopMessage, "日付に変換できない値が渡されました");
     ASSERT_FALSE(preview->skipped.empty());
     EXPECT_EQ(preview->skipped.back().reason, SkipReason::BadDate);
+    // The record stopped on shows what it holds; the deleted one before it
+    // has nothing to show.
+    const PreviewTexts stopped = preview->Texts(preview->skipped.back());
+    EXPECT_EQ(stopped.date, "24/02/30");
+    EXPECT_EQ(stopped.time, "21:14J");
+    EXPECT_EQ(stopped.call, "JE1XYZ");
+    EXPECT_EQ(preview->skipped.front().reason, SkipReason::Deleted);
+    EXPECT_TRUE(preview->Texts(preview->skipped.front()).call.empty());
     EXPECT_EQ(window.status, "レコード番号 4 で変換を中止しました");
 }
 

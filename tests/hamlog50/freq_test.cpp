@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "hamlog50/hamlog50.h"
 
 namespace {
@@ -30,18 +33,22 @@ TEST(FreqPCheck, GivesZlogsBandCode) {
         {"5600", 14},
         {"10G", 15},
         {"24G", 15},
-        // Each band includes its lower edge and excludes its upper one.
+        // Inside zLog's ranges, and between them no band.
         {"1.8", 0},
         {"1.99999", 0},
         {"2", 15},
-        {"7.3", 15},
         {"7.2999999", 2},
-        {"10.2", 15},
-        {"54", 15},
         {"53.999", 9},
         {"1300", 15},
-        {"2450", 15},
+        {"2300", 15},
         {"5900", 15},
+        // Wider than the bands' own limits, as zLog's plan is.
+        {"7.35", 2},
+        {"10.2", 3},
+        {"54", 9},
+        {"148.5", 10},
+        {"440", 11},
+        {"2450", 13},
         {"10000", 15},
         // Units, any case, with or without a blank before them.
         {"135k", 15},
@@ -67,38 +74,102 @@ TEST(FreqPCheck, GivesZlogsBandCode) {
         {"99999999999999999999999999", 15},
         {"0.000000000001G", 15},
         // As people type them: the leading number counts, other text after
-        // it is ignored; a unit word is one only where no letter follows it.
+        // it is ignored.
         {"3.5JA2", 1},
         {"18.14O", 5},
         {"144/430", 10},
         {"7 CW", 2},
         {"7Hz", 2},
         {"7.012.5", 2},
-        {"7kc", 2},
-        {"7 kHz", 15},
         {"1.2GHz/2.4GHz", 12},
+        // A first letter k, M or G is the unit whatever follows it; where it
+        // starts another word and gives no band, MHz counts if it gives one.
+        // A whole unit word counts as written.
+        {"10GH", 15},
+        {"10GC", 15},
+        {"7012kc", 2},
+        {"14025kH", 4},
+        {"7012kHzCW", 2},
+        {"7012 KHZCW", 2},
+        {"2.4GH", 13},
+        {"1.9Mc", 0},
+        {"7kc", 2},
+        {"145kc", 10},
+        {"430 GW", 11},
+        {"7 kHz", 15},
+        {"7k", 15},
+        {"135kc", 15},
         // A comma between digits: the decimal point, or where that gives no
         // band (10 GHz and up is one) a thousands separator; with a "." after
         // it always a thousands separator.
         {"3,550", 1},
         {"7,1", 2},
         {"1,296", 12},
-        {"10,368", 15},
+        {"10,368", 3},  // 10.368 MHz is in zLog's 10 MHz range
+        {"10,368k", 3},
+        {"10,368G", 15},
         {"1,296.1", 12},
         {"7,100k", 2},
         {"5,000", 15},
         {"7,", 2},
-        // Full-width digits, "．" and the ideographic blank (Shift-JIS).
-        {"\x82\x56", 2},                                  // "７"
-        {"\x82\x50\x82\x53\x81\x44\x82\x51", 4},          // "１４．２"
-        {"\x81\x40\x82\x52\x81\x44\x82\x55", 1},          // "　３．６"
-        {"\x82\x50\x82\x53\x82\x6C\x82\x67\x82\x9A", 4},  // "１４ＭＨｚ": no unit known
-        {"\x82\x56\x88\xEA", 2},                          // "７一": other text
+        // Full-width digits, letters, "．", "，" and the ideographic blank
+        // (Shift-JIS).
+        {"\x82\x56", 2},                                          // "７"
+        {"\x82\x50\x82\x53\x81\x44\x82\x51", 4},                  // "１４．２"
+        {"\x81\x40\x82\x52\x81\x44\x82\x55", 1},                  // "　３．６"
+        {"\x82\x50\x82\x53\x82\x6C\x82\x67\x82\x9A", 4},          // "１４ＭＨｚ"
+        {"\x82\x50\x82\x4F\x82\x66", 15},                         // "１０Ｇ"
+        {"\x82\x56\x82\x4F\x82\x50\x82\x51\x82\x8B", 2},          // "７０１２ｋ"
+        {"\x82\x56\x82\x4F\x82\x50\x82\x51\x82\x6A\x82\x83", 2},  // "７０１２Ｋｃ"
+        {"2.4\x82\x66", 13},                                      // "2.4Ｇ"
+        {"145\x82\x8B\x82\x83", 10},                              // "145ｋｃ"
+        {"7\x81\x43"
+         "012",
+         2},  // "7，012"
+        {"1\x81\x43"
+         "296",
+         12},                      // "1，296"
+        {"\x82\x56\x88\xEA", 2},   // "７一": other text
+        {"7\x88\xEA\x82\x8B", 2},  // "7一ｋ": no unit
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FreqPCheck(c.freq), c.band) << '"' << c.freq << '"';
     }
     EXPECT_EQ(FreqPCheck(nullptr), 15);
+}
+
+// Each range of zLog's band plan by whole kHz, both ends included, in kHz and
+// in MHz: the last hertz below a range and the first above it have no band.
+TEST(FreqPCheck, TakesZlogsRangesByWholeKilohertz) {
+    const struct {
+        long long firstKhz;
+        long long lastKhz;
+    } plan[] = {
+        {1800, 1999},       {3000, 3999},       {6900, 7999},       {9900, 11000},
+        {13900, 14999},     {17500, 18999},     {20900, 21999},     {23500, 24999},
+        {27800, 29999},     {49000, 59000},     {140000, 149999},   {400000, 450000},
+        {1200000, 1299999}, {2400000, 2499999}, {5600000, 5899999},
+    };
+    const auto megahertz = [](long long khz, const char* belowKhz) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%lld.%03lld%s", khz / 1000, khz % 1000, belowKhz);
+        return std::string(text);
+    };
+    for (int band = 0; band < 15; ++band) {
+        const long long first = plan[band].firstKhz;
+        const long long last = plan[band].lastKhz;
+        const std::string inside[] = {std::to_string(first) + "k", std::to_string(last) + ".999k",
+                                      megahertz(first, ""), megahertz(last, "999")};
+        const std::string outside[] = {std::to_string(first - 1) + ".999k",
+                                       std::to_string(last + 1) + "k",
+                                       megahertz(first - 1, "999999"), megahertz(last + 1, "")};
+        for (const std::string& text : inside) {
+            EXPECT_EQ(FreqPCheck(text.c_str()), band) << '"' << text << '"';
+        }
+        for (const std::string& text : outside) {
+            EXPECT_EQ(FreqPCheck(text.c_str()), 15) << '"' << text << '"';
+        }
+    }
 }
 
 }  // namespace

@@ -47,24 +47,63 @@ TEST(FieldRulesTest, RefuseWhatTheBoxWouldNotTake) {
     EXPECT_EQ(Typed(RuleOf(TextField::Memo), "abc"), "abc");
 }
 
-TEST(ProfileBytesTest, Utf8TextIsTakenAsUtf8) {
+// Settings are read whole or refused naming the line: a byte-order mark says
+// UTF-8; without one, UTF-8 wins where both readings hold, and a file neither
+// reading takes whole is refused in the one that goes further. The lines
+// that read whole are kept; a bad key line is left out, a bad section line
+// stays so that its keys never count as the section's before.
+TEST(ProfileBytesTest, TakenWholeInTheirEncodingOrRefusedNamingTheLine) {
+    const std::string te = "\xE3\x83\x86";  // テ in UTF-8
+    const std::string sjisTe = "\x83\x65";
     const struct {
         const char* name;
         std::string bytes;
         bool utf8;
+        int badLine;
         std::string sjis;
+        std::string keptLossily;  // the text a save starts from, when it differs
     } cases[] = {
-        {"UTF-8 with LF lines", "W=\xEF\xBD\xBA\xEF\xBE\x9D\n", true, "W=\xBA\xDD\n"},  // ｺﾝ
-        {"with a byte-order mark", "\xEF\xBB\xBFW=x\r\n", true, "W=x\r\n"},
-        {"ASCII alone", "W=x\r\n", false, "W=x\r\n"},
-        {"Shift-JIS half-width", "W=\xBA\xDD\r\n", false, "W=\xBA\xDD\r\n"},
-        {"Shift-JIS double-byte", "W=\x83\x52\x83\x93\r\n", false, "W=\x83\x52\x83\x93\r\n"},
+        {"UTF-8 with LF lines", "W=\xEF\xBD\xBA\xEF\xBE\x9D\n", true, 0, "W=\xBA\xDD\n", {}},  // ｺﾝ
+        {"with a byte-order mark", "\xEF\xBB\xBFW=x\r\n", true, 0, "W=x\r\n", {}},
+        {"ASCII alone", "W=x\r\n", false, 0, "W=x\r\n", {}},
+        {"Shift-JIS half-width", "W=\xBA\xDD\r\n", false, 0, "W=\xBA\xDD\r\n", {}},
+        {"Shift-JIS double-byte", "W=\x83\x52\x83\x93\r\n", false, 0, "W=\x83\x52\x83\x93\r\n", {}},
+        // あい in UTF-8 is also valid Shift-JIS byte by byte.
+        {"valid both ways",
+         "W=\xE3\x81\x82\xE3\x81\x84\r\n",
+         true,
+         0,
+         "W=\x82\xA0\x82\xA2\r\n",
+         {}},
+        {"mark and a byte that is not UTF-8",
+         "\xEF\xBB\xBF[zLog]\r\nMyCall=JA1ZZZ\r\nContestName=" + te +
+             "\xFF\r\n[Hamlog]\r\nSendFix=5\r\n",
+         true, 3, "[zLog]\r\nMyCall=JA1ZZZ\r\n\n[Hamlog]\r\nSendFix=5\r\n",
+         "[zLog]\r\nMyCall=JA1ZZZ\r\nContestName=" + sjisTe + "?\r\n[Hamlog]\r\nSendFix=5\r\n"},
+        {"mark and a bad section line",
+         "\xEF\xBB\xBF[Hamlog]\nSendFix=5\n[zLog\xC3]\nSendFix=6\n",
+         true,
+         3,
+         "[Hamlog]\nSendFix=5\n[zLog?]\nSendFix=6\n",
+         {}},
+        // A mark says UTF-8 even where Shift-JIS would read the byte.
+        {"mark and Shift-JIS", "\xEF\xBB\xBFW=1\nX=\x83\x65\n", true, 2, "W=1\n\n", "W=1\nX=?e\n"},
+        {"no mark, UTF-8 with a bad byte", "[zLog]\nContestName=" + te + "\nMemo=a\xFF\n", true, 3,
+         "[zLog]\nContestName=" + sjisTe + "\n\n", "[zLog]\nContestName=" + sjisTe + "\nMemo=a?\n"},
+        {"no mark, Shift-JIS with a bad byte", "[zLog]\nContestName=" + sjisTe + "\nMemo=a\x80\n",
+         false, 3, "[zLog]\nContestName=" + sjisTe + "\n\n",
+         "[zLog]\nContestName=" + sjisTe + "\nMemo=a\x80\n"},
+        {"bad byte on the last line, no line break", "W=" + te + "\nX=\xFF", true, 2,
+         "W=" + sjisTe + "\n", "W=" + sjisTe + "\nX=?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        bool utf8 = !c.utf8;
-        EXPECT_EQ(ProfileBytesAsSjis(c.bytes, &utf8), c.sjis);
-        EXPECT_EQ(utf8, c.utf8);
+        const ProfileBytes read = ProfileBytesAsSjis(c.bytes);
+        EXPECT_EQ(read.text, c.sjis);
+        EXPECT_EQ(read.utf8, c.utf8);
+        EXPECT_EQ(read.badLine, c.badLine);
+        EXPECT_EQ(ProfileBytesAsSjis(c.bytes, BadLines::KeptLossily).text,
+                  c.keptLossily.empty() ? c.sjis : c.keptLossily);
     }
 }
 

@@ -77,7 +77,10 @@ TEST_F(ProfileFileTest, ReadStringFindsValuesAsStored) {
         {"second byte ]", "[\x83\x5D]\r\nK=1\r\n", "\x83\x5D", "K", "1"},
         // Folding the second byte 'a' of "ヂ" would make it "ア".
         {"second byte not folded", "[\x83\x61]\r\nMemo=1\r\n", "\x83\x41", "Memo", "DEF"},
-        {"NUL byte in file", "[zLog]\r\nMemo=a\0b\r\n"s, "zLog", "Memo", "a\0b"s},
+        // A text ends at a NUL, as the C string it is in the format's own readers.
+        {"NUL byte in file", "[zLog]\r\nMemo=a\0b\r\n"s, "zLog", "Memo", "a"},
+        {"NUL after quotes", "[zLog]\r\nMemo=\"a b\" \0x\r\n"s, "zLog", "Memo", "a b"},
+        {"NUL first", "[zLog]\r\nMemo=\0abc\r\n"s, "zLog", "Memo", ""},
     };
     for (const auto& c : cases) {
         WriteBytes(File(), c.file);

@@ -23,6 +23,13 @@ TEST(Codepage, ControlTextGetsQuestionMarksForWhatCp932CannotHold) {
     EXPECT_EQ(Utf8ToSjisLossy("a😀b한c"), "a?b?c");
     EXPECT_EQ(SjisToUtf8Lossy("a\x83"), "a?");
     EXPECT_EQ(SjisToUtf8Lossy(SjisString("x\xA0y")), "x?y");
+    // A lead byte before a byte that cannot end a character stands alone;
+    // the byte after it is read, as Windows reads code page 932.
+    EXPECT_EQ(SjisToUtf8Lossy("\x8C\x8B\x9E"
+                              "1001"),
+              "結?1001");
+    EXPECT_EQ(SjisToUtf8Lossy("\x9E\x20\x93\x8C"), "? 東");
+    EXPECT_EQ(SjisToUtf8Lossy("\x85\x40x"), "?x");  // a pair with no character
 }
 
 TEST(Codepage, StrictConversionRefusesInsteadOfRenaming) {

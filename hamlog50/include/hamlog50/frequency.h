@@ -1,6 +1,6 @@
 // HAMLOG's frequency text, read one way for every user (the band check and
 // the .ZLOX frequency): a decimal number in MHz, optionally followed by a unit
-// (k/kHz, M/MHz, G/GHz, any case), read as people type it in HAMLOG.
+// letter (k, M or G, any case), read as people type it in HAMLOG.
 #pragma once
 
 #include <cstdint>
@@ -27,17 +27,24 @@ struct FrequencyNumber {
 // zLog's band code for "no band": its last band, "10 GHz & up".
 inline constexpr std::int32_t kNoBand = 15;
 
-// The leading number of a Shift-JIS frequency text. Full-width digits, "．"
-// and the ideographic blank count as their ASCII forms; leading blanks are
-// skipped. A "," between digits where no "." follows is the decimal point,
-// or a thousands separator where the point gives no band ("3,550" 3.55 MHz,
-// "1,296" 1296 MHz). A unit word right after the number (blanks between
-// allowed, no letter after it) sets the unit; any other text after the
-// number is ignored ("3.5JA2", "144/430"). nullopt when there is no digit.
+// The leading number of a Shift-JIS frequency text. Full-width digits,
+// letters, "．", "，" and the ideographic blank count as their ASCII forms;
+// leading blanks are skipped. A "," between digits where no "." follows is
+// the decimal point, or a thousands separator where the point gives no band
+// ("3,550" 3.55 MHz, "1,296" 1296 MHz). After the number (blanks between
+// allowed) a first letter k, M or G sets the unit, whatever follows it; where
+// it starts a word other than "kHz", "MHz" or "GHz" and gives no band, MHz
+// counts if it gives one ("7012kc" 7012 kHz, "7kc" 7 MHz, "7 kHz" 7 kHz). Any
+// other text after the number is ignored ("3.5JA2", "144/430"). nullopt when
+// there is no digit.
 std::optional<FrequencyNumber> ParseFrequencyText(std::string_view text);
 
-// zLog's band code for the number: 0-14 by the band it falls in, 15 for
-// 10 GHz and up and for no band at all.
+// zLog's band code for the number by zLog's band plan (whole kHz, both ends
+// of each range included, "10 GHz & up" from 10 to 90 GHz); nullopt when the
+// number falls in none of its ranges.
+std::optional<std::int32_t> BandInPlan(const FrequencyNumber& number);
+
+// zLog's band code for the number: its band in the plan, else 15.
 std::int32_t BandOf(const FrequencyNumber& number);
 
 }  // namespace vardin::hamlog50

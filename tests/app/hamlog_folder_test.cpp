@@ -1,0 +1,214 @@
+// Which HAMLOG folder the window opens, in its order, with a fake home
+// holding fake Wine prefixes; and the folder box that changes it.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/typing_limit.h"
+#include "fakes.h"
+#include "places/recent_folders.h"
+
+namespace vardin::testing {
+namespace {
+
+// A HAMLOG folder whose VARDIN.ini names it in the own call sign, so the
+// window shows whose settings it read.
+QString MakeHamlog(const fs::path& folder, const char* call, const char* name = "Hamlog.hdb") {
+    fs::create_directories(folder);
+    WriteBytes(folder / name, "x");
+    WriteBytes(folder / "VARDIN.ini", std::string("[zLog]\r\nMyCall=") + call + "\r\n");
+    return QString::fromStdString(folder.string());
+}
+
+// A program folder, a home with its prefixes, and a window started there.
+struct Scene {
+    TempFolder program;
+    TempFolder home;
+    FakeDialogs dialogs;
+    FakeErrorBox errorBox;
+    Hamlog50Library library;
+    UserPlaces places{home.path().string(), "", ""};
+    std::unique_ptr<TForm1> form;
+
+    fs::path Prefix(const std::string& path) const { return home.path() / path / "drive_c"; }
+    TForm1& Start(std::optional<std::string> argument = std::nullopt) {
+        form = std::make_unique<TForm1>(dialogs, errorBox, library);
+        form->UsePlaces(places, std::move(argument));
+        form->FormCreate((program.path() / "vardin").string());
+        return *form;
+    }
+    QString InUse() const { return QString::fromStdString(SjisToUtf8Lossy(form->HamlogFolder)); }
+};
+
+TEST(HamlogFolder, OrderOwnFolderArgumentLastUsedOneFoundSeveralNone) {
+    struct Row {
+        const char* name;
+        std::function<void(Scene&)> make;
+        const char* argument;  // below the home folder; nullptr for none
+        const char* call;      // whose settings were read; "" when no folder is in use
+        int asked;             // times the folder dialog was shown
+    };
+    const auto wine = [](Scene& s) { return MakeHamlog(s.Prefix(".wine") / "HAMLOG", "JA1WINE"); };
+    const auto bottle = [](Scene& s) {
+        return MakeHamlog(s.Prefix(".local/share/bottles/bottles/Ham") / "Hamlog", "JA1BTL");
+    };
+    const std::vector<Row> rows = {
+        {"own folder",
+         [&](Scene& s) {
+             wine(s);
+             MakeHamlog(s.program.path(), "JA1OWN");
+         },
+         nullptr, "JA1OWN", 0},
+        {"argument: the database, in upper case",
+         [&](Scene& s) {
+             wine(s);
+             MakeHamlog(s.home.path() / "copy", "JA1ARG", "HAMLOG.HDB");
+         },
+         "copy/HAMLOG.HDB", "JA1ARG", 0},
+        {"last used",
+         [&](Scene& s) {
+             wine(s);
+             RememberFolder(s.places, bottle(s).toStdString());
+         },
+         nullptr, "JA1BTL", 0},
+        {"one found", [&](Scene& s) { wine(s); }, nullptr, "JA1WINE", 0},
+        {"several found: asked at the first start, the second picked",
+         [&](Scene& s) {
+             wine(s);
+             s.dialogs.folderAnswers << bottle(s);
+         },
+         nullptr, "JA1BTL", 1},
+        {"none found: asked at the first start, cancelled", [](Scene&) {}, nullptr, "", 1},
+        {"several found, not the first start: not asked",
+         [&](Scene& s) {
+             wine(s);
+             bottle(s);
+             RememberFolder(s.places, (s.home.path() / "gone").string());
+         },
+         nullptr, "", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene s;
+        row.make(s);
+        const bool own = row.call == std::string("JA1OWN");
+        TForm1& f =
+            s.Start(row.argument != nullptr
+                        ? std::optional<std::string>((s.home.path() / row.argument).string())
+                        : std::nullopt);
+
+        EXPECT_EQ(s.dialogs.folderExplanations.size(), row.asked);
+        if (row.asked > 0) {
+            EXPECT_TRUE(s.dialogs.folderExplanations.front().contains("~/.wine"));
+            EXPECT_EQ(s.dialogs.folderOffers.size(), row.call[0] != '\0' ? 2 : 0);
+        }
+        EXPECT_EQ(f.Edit6->text(), row.call[0] != '\0' ? row.call : "MY CALL");
+        const QString inUse = s.InUse();
+        const std::vector<Utf8String> recent = ReadRecentFolders(s.places);
+        if (own) {
+            // As it always was: nothing says which folder, nothing remembered.
+            EXPECT_EQ(inUse.toStdString(), s.program.path().string() + "/");
+            EXPECT_EQ(f.StaticText1->text(), "  HAMLOGと同じフォルダーで実行させて下さい");
+            EXPECT_EQ(f.windowTitle(), QString::fromUtf8(kWindowTitle));
+            EXPECT_TRUE(recent.empty());
+        } else if (row.call[0] != '\0') {
+            const QString shown = inUse.chopped(1);
+            EXPECT_TRUE(f.windowTitle().contains(shown)) << f.windowTitle().toStdString();
+            EXPECT_TRUE(f.StaticText1->text().startsWith("HAMLOGフォルダー: "));
+            EXPECT_EQ(f.HamlogFolderBox->currentData().toString(), shown);
+            EXPECT_EQ(f.Edit4->text(), inUse + "Hamlog.hdb");
+            ASSERT_FALSE(recent.empty());
+            EXPECT_EQ(QString::fromStdString(recent.front()), shown);  // used last now
+        } else {
+            EXPECT_EQ(inUse, "");
+            EXPECT_EQ(f.Edit4->text(), "");
+            EXPECT_EQ(f.StaticText1->text(), "HAMLOGのフォルダーを右上の欄で選んで下さい");
+            EXPECT_EQ(f.HamlogFolderBox->currentIndex(), -1);
+            EXPECT_EQ(f.ComboBox1->currentText(), "M");  // the first start's inputs
+        }
+        // The settings go back where they came from; with no folder, nowhere.
+        PutText(f.Edit17, "saved");
+        ASSERT_TRUE(f.close());
+        if (!inUse.isEmpty()) {
+            EXPECT_TRUE(ReadAll(inUse + "VARDIN.ini").contains("Memo=saved"));
+        }
+        EXPECT_EQ(fs::exists(s.program.path() / "VARDIN.ini"), own);
+    }
+}
+
+class HamlogFolderTest : public FormTest {
+protected:
+    TForm1& Start() {
+        form = std::make_unique<TForm1>(dialogs, errorBox, library);
+        form->UsePlaces(places, std::nullopt);
+        form->FormCreate(Path("vardin").toStdString());
+        return *form;
+    }
+    QString InUse() const { return QString::fromStdString(SjisToUtf8Lossy(form->HamlogFolder)); }
+    fs::path Prefix(const std::string& path) const { return home.path() / path / "drive_c"; }
+
+    TempFolder home;
+    UserPlaces places{home.path().string(), "", ""};
+};
+
+TEST_F(HamlogFolderTest, TheFolderBoxOffersRecentAndFoundFoldersAndAnother) {
+    const QString wine = MakeHamlog(Prefix(".wine") / "HAMLOG", "JA1WINE");
+    const QString cx = MakeHamlog(Prefix(".cxoffice/b") / "HAMLOG", "JA1CX");
+    const QString copy = MakeHamlog(home.path() / "copy", "JA1COPY");
+    RememberFolder(places, copy.toStdString());
+    TForm1& f = Start();
+    ASSERT_EQ(InUse(), copy + "/");
+    QComboBox& box = *f.HamlogFolderBox;
+    ASSERT_EQ(box.count(), 4);
+    EXPECT_EQ(box.itemData(0).toString(), copy);
+    EXPECT_EQ(box.itemData(1).toString(), QString::fromStdString(fs::canonical(cx.toStdString())));
+    EXPECT_EQ(box.itemData(2).toString(),
+              QString::fromStdString(fs::canonical(wine.toStdString())));
+    EXPECT_EQ(box.itemText(3), "別のフォルダーを選ぶ…");
+    EXPECT_FALSE(box.itemData(3).isValid());
+
+    // Another folder: the settings typed so far go to the folder left, the
+    // new folder's own are read.
+    PutText(f.Edit17, "copy memo");
+    emit box.activated(2);
+    EXPECT_EQ(InUse().chopped(1), box.itemData(0).toString());
+    EXPECT_EQ(f.Edit6->text(), "JA1WINE");
+    EXPECT_EQ(f.Edit17->text(), "");
+    EXPECT_TRUE(ReadAll(copy + "/VARDIN.ini").contains("Memo=copy memo"));
+    EXPECT_EQ(ReadRecentFolders(places).front(), box.itemData(0).toString().toStdString());
+
+    // The dialog: a folder without the database is refused and asked again;
+    // cancelling then changes nothing.
+    dialogs.folderAnswers << QString::fromStdString(home.path().string());
+    emit box.activated(box.count() - 1);
+    EXPECT_EQ(dialogs.folderExplanations.size(), 2);
+    EXPECT_EQ(dialogs.informations.size(), 1);
+    EXPECT_EQ(f.Edit6->text(), "JA1WINE");
+    EXPECT_EQ(box.currentIndex(), 0);
+    dialogs.folderAnswers << copy;
+    emit box.activated(box.count() - 1);
+    EXPECT_EQ(InUse(), copy + "/");
+    EXPECT_EQ(f.Edit17->text(), "copy memo");
+
+    // Settings the folder left cannot keep: the window stays there, the
+    // typed values kept, and says why.
+    if (!home.MakeUnwritable(copy.toStdString() + "/VARDIN.ini")) {
+        SkipRow("unwritable settings", "this file system cannot make a file unwritable");
+        return;
+    }
+    PutText(f.Edit17, "typed");
+    emit box.activated(2);
+    EXPECT_EQ(InUse(), copy + "/");
+    EXPECT_EQ(f.Edit17->text(), "typed");
+    ASSERT_EQ(errorBox.shown.size(), 1);
+    EXPECT_TRUE(errorBox.shown.front().contains("VARDIN.ini"))
+        << errorBox.shown.front().toStdString();
+    home.MakeWritable(copy.toStdString() + "/VARDIN.ini");
+}
+
+}  // namespace
+}  // namespace vardin::testing
