@@ -2,6 +2,8 @@
 # both install what is missing first (scripts/setup), `make run` only what
 # building and running the program need, `make test` the test tools too.
 BUILD    ?= build
+# The hardened build of `make check-asan`: ASan, UBSan, _GLIBCXX_ASSERTIONS.
+ASAN_BUILD ?= build-asan
 JOBS     ?= 2
 PREFIX   ?= $(HOME)/vardin
 DEMO     ?= demo
@@ -11,7 +13,7 @@ RUN_TARGETS := vardin hamlog50 sample_database
 
 # The folders reach the recipes through the environment and are quoted there,
 # so blanks, quotes and non-ASCII characters in them stay one argument.
-export BUILD DEMO
+export BUILD DEMO ASAN_BUILD
 # PREFIX as typed: a "$" in it is a character of the folder's name, never a
 # variable or a function make would expand (the default is expanded once).
 # It is not exported, as exporting would expand it.
@@ -19,7 +21,7 @@ unexport PREFIX
 prefix_text = $(if $(filter file,$(origin PREFIX)),$(PREFIX),$(value PREFIX))
 quoted_prefix = '$(subst ','\'',$(prefix_text))'
 
-.PHONY: all setup setup-run configure configure-run build program test bench run install uninstall fuzz clean
+.PHONY: all setup setup-run configure configure-run build program test check-asan bench run install uninstall fuzz clean
 
 all: build
 
@@ -47,6 +49,13 @@ program: configure-run
 
 test: build
 	ctest --test-dir "$$BUILD" --output-on-failure -j$(JOBS)
+
+# The suite again on a build with every sanitizer report fatal, in a folder
+# of its own.
+check-asan: setup
+	cmake -S . -B "$$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDIN_WERROR=$(WERROR) -DVARDIN_TESTS=ON -DVARDIN_SANITIZE=ON
+	cmake --build "$$ASAN_BUILD" -j$(JOBS)
+	ctest --test-dir "$$ASAN_BUILD" --output-on-failure -j$(JOBS)
 
 bench: configure
 	cmake --build "$$BUILD" -j$(JOBS) --target benchmarks
@@ -83,4 +92,4 @@ clean-deb:
 	rm -rf build-deb dist
 
 clean:
-	rm -rf "$$BUILD" "$$DEMO"
+	rm -rf "$$BUILD" "$$ASAN_BUILD" "$$DEMO"

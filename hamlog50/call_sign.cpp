@@ -1,6 +1,6 @@
 #include "call_sign.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace vardin::hdb {
 namespace {
@@ -19,7 +19,7 @@ std::string_view TrimRight(std::string_view text) {
 
 // Appends to `out` at `length`.
 void Put(char* out, std::size_t& length, std::string_view text) {
-    std::memcpy(out + length, text.data(), text.size());
+    std::copy(text.begin(), text.end(), out + length);
     length += text.size();
 }
 

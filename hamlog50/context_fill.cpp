@@ -1,5 +1,6 @@
 #include "hamlog50/context_fill.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -38,11 +39,12 @@ void FillRecordTexts(std::uint8_t* block, const FieldTexts& texts) {
         const FieldPlace& field = kFieldPlaces[i];
         const std::string_view text = texts[i];
         const std::size_t length = CutAtCharBoundary(text, field.room - 1);
+        // std::copy_n, as an empty text may hold a null pointer, which memcpy must not get.
         if (field.inPlace) {
-            std::memcpy(block + field.offset, text.data(), length);
+            std::copy_n(text.data(), length, block + field.offset);
             continue;
         }
-        std::memcpy(block + nextText, text.data(), length);
+        std::copy_n(text.data(), length, block + nextText);
         little_endian::Store32(block + field.offset, static_cast<std::uint32_t>(nextText));
         nextText += field.room;
     }

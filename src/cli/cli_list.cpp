@@ -1,5 +1,8 @@
 #include "cli/cli_list.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <string>
 
 #include "cli/cli_options.h"
@@ -47,6 +50,59 @@ Utf8String Counts(const RunResult& r, Language language) {
     return line;
 }
 
+// Writes `text` and a line break; false when the stream has lost anything,
+// `error` then saying why.
+bool PutLine(std::FILE* stream, const Utf8String& text, int& error) {
+    errno = 0;
+    if (std::fputs(text.c_str(), stream) >= 0 && std::fputc('\n', stream) != EOF) {
+        return true;
+    }
+    error = errno != 0 ? errno : EIO;
+    return false;
+}
+
+// False when anything written to the stream was lost, `error` saying why.
+bool Flushed(std::FILE* stream, int& error) {
+    errno = 0;
+    if (std::fflush(stream) == 0 && std::ferror(stream) == 0) {
+        return true;
+    }
+    error = errno != 0 ? errno : EIO;
+    return false;
+}
+
+Utf8String OutputCause(Language language, int error) {
+    switch (error) {
+        case EBADF:
+            return Say(language, {"standard output closed", "標準出力が閉じられています"});
+        case ENOSPC:
+        case EDQUOT:
+            return Say(language, {"disk full", "ディスクに空きがありません"});
+        case EFBIG:
+            return Say(language, {"file too large", "ファイルが大きすぎます"});
+        case EIO:
+            return Say(language, {"input/output error", "入出力エラーです"});
+        default:
+            return std::strerror(error);
+    }
+}
+
+// A list that did not reach its reader whole: a reader that went away (a
+// closed pipe, as after `head`) ends the run quietly, as SIGPIPE would
+// have; anything else is said, with its cause, on standard error.
+int ListLost(const Terminal& terminal, Language language, int error) {
+    if (error == EPIPE) {
+        return 128 + SIGPIPE;
+    }
+    const Utf8String cause = OutputCause(language, error);
+    std::fprintf(terminal.err, "vardin-convert: %s\n",
+                 (language == Language::Japanese
+                      ? "一覧を標準出力に書き込めませんでした（" + cause + "）"
+                      : "cannot write the list to standard output (" + cause + ")")
+                     .c_str());
+    return kOutputError;
+}
+
 }  // namespace
 
 int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language language, bool quiet,
@@ -72,11 +128,16 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
                          .c_str());
         return 128 + signal;
     }
-    std::fprintf(terminal.out, "%s\n", PreviewTsvHeader().c_str());
-    for (const PreviewQso& qso : preview->qsos) {
-        std::fprintf(terminal.out, "%s\n", PreviewTsvLine(*preview, qso).c_str());
+    // Every line is checked, so a list cut by a full disk or a closed output
+    // ends at once and is never taken for a whole one.
+    int error = 0;
+    bool whole = PutLine(terminal.out, PreviewTsvHeader(), error);
+    for (std::size_t i = 0; whole && i < preview->qsos.size(); ++i) {
+        whole = PutLine(terminal.out, PreviewTsvLine(*preview, preview->qsos[i]), error);
     }
-    std::fflush(terminal.out);
+    if (!whole || !Flushed(terminal.out, error)) {
+        return ListLost(terminal, language, error);
+    }
     if (preview->stopsAt) {
         // The conversion would stop on this record with what it has written.
         const Message where{.kind = MessageKind::StoppedOnRecord, .count = *preview->stopsAt};
@@ -85,10 +146,15 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
         return kStoppedOnRecord;
     }
     if (!quiet) {
-        std::fprintf(terminal.err, "%s\n", Counts(preview->counts, language).c_str());
-        // Nothing is written: the notes say what a conversion would do.
-        for (const Message& note : preview->counts.notes) {
-            std::fprintf(terminal.err, "%s\n", InLanguage(language, note, Tense::Planned).c_str());
+        // Counts that cannot be told are no report of success either; there
+        // is nowhere left to say why.
+        whole = PutLine(terminal.err, Counts(preview->counts, language), error);
+        for (std::size_t i = 0; whole && i < preview->counts.notes.size(); ++i) {
+            whole = PutLine(terminal.err,
+                            InLanguage(language, preview->counts.notes[i], Tense::Planned), error);
+        }
+        if (!whole || !Flushed(terminal.err, error)) {
+            return error == EPIPE ? 128 + SIGPIPE : kOutputError;
         }
     }
     return kConverted;

@@ -13,7 +13,9 @@
 namespace vardin::cli {
 
 // The exit code: as a conversion's (0, 1 on a record the run would stop
-// on, 3 for the database, 128+N after signal N). `progress` may be null.
+// on, 3 for the database, 4 when the table, counts or notes could not be
+// written whole, 128+N after signal N; 141, as SIGPIPE, when the reader went
+// away). `progress` may be null.
 int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language language, bool quiet,
              HamlogAccess& library, const std::atomic<int>& stopSignal, ProgressLine* progress);
 

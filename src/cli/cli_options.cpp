@@ -224,7 +224,23 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
                      "出力ファイルがありません: -o ファイル を指定して下さい"},
                     "");
     }
-    if (*options.output == "-") {
+    if (options.list && options.output) {
+        // A file named beside the list would look written.
+        throw Usage(
+            language,
+            {"-o cannot be given with --list: the list goes to standard output and no "
+             "file is written",
+             "-o は --list と同時に指定できません: 一覧は標準出力に出し、ファイルは書き込みません"},
+            "");
+    }
+    if (options.since && options.until && *options.since > *options.until) {
+        // No QSO could fall between them: a slip of the dates, not an empty log.
+        throw Usage(language,
+                    {"--since comes after --until: no QSO could lie between them",
+                     "--since が --until より後です: その間に入るQSOはありません"},
+                    "");
+    }
+    if (options.output && *options.output == "-") {
         // The log is reopened for every record and its count fixed at the
         // end, which a pipe cannot take.
         throw Usage(language,

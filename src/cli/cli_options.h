@@ -77,8 +77,8 @@ struct CliOptions {
 // options (what follows is an argument even when it starts with "-"). Throws CliError
 // (usage error) for an unknown option or argument, a missing or bad value
 // (numbers by the rule of the window's box they stand for), a missing output
-// or "-o -" (unless --help, --version, --find, --list or --profiles) and
-// options that contradict.
+// or "-o -" (unless --help, --version, --find, --list or --profiles), -o
+// beside --list, a --since after --until and options that contradict.
 CliOptions ParseOptions(const std::vector<std::string>& arguments, Language language);
 
 }  // namespace vardin::cli

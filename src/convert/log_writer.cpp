@@ -15,6 +15,7 @@
 
 #include "hamlog50/little_endian.h"
 #include "text/codepage.h"
+#include "text/file_writes.h"
 #include "text/paths.h"
 
 namespace vardin {
@@ -151,7 +152,7 @@ bool PutCount(int fd, std::size_t countAt, std::int32_t count) {
     little_endian::Store32(bytes, static_cast<std::uint32_t>(count));
     ssize_t written = -1;
     do {
-        written = ::pwrite(fd, bytes, sizeof bytes, static_cast<off_t>(countAt));
+        written = CurrentFileWrites().WriteAt(fd, bytes, sizeof bytes, static_cast<off_t>(countAt));
     } while (written < 0 && errno == EINTR);
     if (written < 0) {
         return false;
@@ -209,7 +210,7 @@ std::int32_t AppendRecord(const AppendTo& to, const std::uint8_t* record, std::i
     const auto wanted = static_cast<std::size_t>(length);
     std::size_t done = 0;
     while (done < wanted) {
-        const ssize_t written = ::write(fd, record + done, wanted - done);
+        const ssize_t written = CurrentFileWrites().Write(fd, record + done, wanted - done);
         if (written < 0 && errno == EINTR) {
             continue;
         }

@@ -1,6 +1,6 @@
 #include "formats/zlo_record.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "hamlog50/little_endian.h"
 #include "text/bytes.h"
@@ -27,7 +27,9 @@ void PutShortString(std::span<std::uint8_t> record, std::size_t lengthOffset, st
                     std::string_view sjisText) {
     const std::string_view text = CutAtCharBoundaryView(sjisText, room);
     record[lengthOffset] = static_cast<std::uint8_t>(text.size());
-    std::memcpy(record.data() + lengthOffset + 1, text.data(), text.size());
+    // std::copy, as an empty view may hold a null pointer, which memcpy must not get.
+    std::copy(text.begin(), text.end(),
+              record.begin() + static_cast<std::ptrdiff_t>(lengthOffset) + 1);
 }
 
 bool IsLeapYear(int year) {

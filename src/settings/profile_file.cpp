@@ -15,6 +15,7 @@
 
 #include "settings/profile_text.h"
 #include "text/codepage.h"
+#include "text/file_writes.h"
 
 namespace vardin {
 namespace {
@@ -64,7 +65,7 @@ std::optional<SjisString> ReadAll(int fd) {
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t count = CurrentFileWrites().Write(fd, bytes.data(), bytes.size());
         if (count < 0) {
             if (errno == EINTR) {
                 continue;

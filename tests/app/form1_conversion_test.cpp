@@ -21,6 +21,7 @@
 #include "fakes.h"
 #include "formats/zlo_record.h"
 #include "hamlog_writer.h"
+#include "support/failing_writes.h"
 #include "support/qsos.h"
 #include "support/zlo_fields.h"
 
@@ -199,10 +200,6 @@ TEST_F(FormConversionTest, ProgramFolderWithAWaveDashKeepsNoPaths) {
 // the file and the cause, the file keeps whole records only, and the notes
 // (here: UTC and Japan times mixed) come only as those of the records written.
 TEST_F(FormConversionTest, FullDiskNeverShowsSuccess) {
-    const std::filesystem::path small = folder.path() / "small";
-    if (!folder.MountTmpfs(small, 64 * 1024)) {
-        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
-    }
     std::vector<Qso> qsos;
     for (int i = 0; i < 400; ++i) {
         qsos.push_back(ContestQso("JA1YAA", i % 60, "1001"));
@@ -211,8 +208,9 @@ TEST_F(FormConversionTest, FullDiskNeverShowsSuccess) {
     WriteDatabase(qsos);
     TForm1& f = CreateForm();
     PutText(f.Edit2, "400");
-    const QString target = QString::fromStdString((small / "TEST.ZLO").string());
+    const QString target = output;
     dialogs.saveAnswer = target;
+    testing::FailingWrites fullDisk(64 * 1024);
 
     f.Button4->click();
 

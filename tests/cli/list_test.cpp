@@ -2,6 +2,9 @@
 // the sample database.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <functional>
 #include <sstream>
 
 #include "program.h"
@@ -104,6 +107,71 @@ TEST_F(ListTest, PeriodThatIsNoDateAndTimeIsAUsageError) {
             std::string::npos)
             << outcome.err;
         EXPECT_TRUE(outcome.out.empty());
+    }
+}
+
+// A list that does not reach its reader whole is no success: the run stops at
+// the first lost line with exit 4 and the cause; a reader that went away (a
+// closed pipe, as after `head`) ends it quietly, as SIGPIPE does.
+TEST_F(ListTest, ListThatIsLostOrCutIsNoSuccess) {
+    const std::string cut = root / "cut.tsv";
+    int reader[2] = {-1, -1};
+    ASSERT_EQ(::pipe(reader), 0);
+    ::close(reader[0]);  // nobody reads
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    const int file = ::open(cut.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    const auto sizeLimit = [] {
+        ::signal(SIGXFSZ, SIG_IGN);  // else the limit kills before the write fails
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    const struct {
+        const char* what;
+        int outFd;
+        int errFd;
+        std::function<void()> inChild;
+        int code;
+        std::string err;
+        std::string language = "C";
+    } rows[] = {
+        {"/dev/full",
+         full,
+         -1,
+         {},
+         4,
+         "vardin-convert: cannot write the list to standard output (disk full)\n"},
+        {"/dev/full in Japanese",
+         full,
+         -1,
+         {},
+         4,
+         "vardin-convert: 一覧を標準出力に書き込めませんでした（ディスクに空きがありません）\n",
+         "ja_JP.UTF-8"},
+        {"closed standard output", -1, -1, [] { ::close(STDOUT_FILENO); }, 4,
+         "vardin-convert: cannot write the list to standard output (standard output closed)\n"},
+        {"a file cut mid-row by the file size limit", file, -1, sizeLimit, 4,
+         "vardin-convert: cannot write the list to standard output (file too large)\n"},
+        {"counts on a full standard error", -1, full, {}, 4, ""},
+        {"closed pipe", reader[1], -1, [] { ::signal(SIGPIPE, SIG_DFL); }, -SIGPIPE, ""},
+        {"closed pipe, SIGPIPE ignored by the parent", reader[1], -1,
+         [] { ::signal(SIGPIPE, SIG_IGN); }, 128 + SIGPIPE, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Outcome outcome = ProgramRun({"--hamlog", hamlog, "--list"}, root.path(),
+                                           row.language, row.errFd, row.outFd, {}, row.inChild)
+                                    .Wait();
+        EXPECT_EQ(outcome.code, row.code);
+        EXPECT_EQ(outcome.err, row.err);
+    }
+    // The cut fell inside a row: that is what the failure above was about.
+    const std::string written = ReadBytes(cut);
+    EXPECT_EQ(written.size(), 1000u);
+    EXPECT_NE(written.back(), '\n');
+    for (const int fd : {reader[1], full, file}) {
+        ::close(fd);
     }
 }
 

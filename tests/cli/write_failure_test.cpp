@@ -70,6 +70,9 @@ TEST_F(WriteFailure, OutputReplacedByALinkLeavesTheLinksTargetAlone) {
     EXPECT_EQ(written.size() % 256, 0u);
 }
 
+// The one case on a real full disk (the other tests fill theirs through the
+// write seam, as any user): a conversion and a --list table that both outgrow
+// a small tmpfs.
 TEST_F(WriteFailure, FullDiskNamesTheFileAndTheCause) {
     const fs::path small = folder.path() / "small";
     if (!folder.MountTmpfs(small, 64 * 1024)) {
@@ -83,6 +86,17 @@ TEST_F(WriteFailure, FullDiskNamesTheFileAndTheCause) {
         << outcome.err;
     EXPECT_EQ(outcome.out, "");  // no summary as after success
     EXPECT_EQ(ReadBytes(output).size() % 256, 0u);
+
+    fs::remove(output);
+    const std::string table = (small / "list.tsv").string();
+    const int file = ::open(table.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    const Outcome listed =
+        ProgramRun({"--list", "--to", "5000"}, folder.path(), "C", -1, file).Wait();
+    ::close(file);
+    EXPECT_EQ(listed.code, 4);
+    EXPECT_EQ(listed.err, "vardin-convert: cannot write the list to standard output (disk full)\n");
+    EXPECT_GT(fs::file_size(table), 32u * 1024);
 }
 
 // Nothing runs after a kill -9, so the count is right only if it was right

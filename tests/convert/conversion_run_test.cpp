@@ -8,6 +8,7 @@
 
 #include "conversion_fakes.h"
 #include "convert/convert_record.h"
+#include "support/failing_writes.h"
 #include "support/zlo_fields.h"
 #include "support/zlox_reader.h"
 #include "text/codepage.h"
@@ -736,11 +737,8 @@ TEST_F(ConversionRunTest, StopRequestEndsTheRunBetweenTwoRecords) {
 // A disk that fills during the run: the box names the file and the cause, and
 // the notes of the records written follow it, marked as theirs.
 TEST_F(ConversionRunTest, FullDiskNamesTheFileAndTheCause) {
-    const testing::fs::path small = folder.path() / "small";
-    if (!folder.MountTmpfs(small, 64 * 1024)) {
-        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
-    }
-    const std::string target = (small / "TEST.ZLO").string();
+    testing::FailingWrites fullDisk(64 * 1024);
+    const std::string target = folder / "TEST.ZLO";
     window.dialogAnswer = target;
     HamlogRecordFields bandless = Qso("JA1AAA");
     bandless.Freq = "0.5";

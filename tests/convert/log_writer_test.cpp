@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include <fstream>
 
@@ -14,6 +15,7 @@
 
 #include "formats/zlo_record.h"
 #include "messages/japanese.h"
+#include "support/failing_writes.h"
 #include "support/temp_folder.h"
 
 namespace vardin {
@@ -172,11 +174,8 @@ TEST_F(LogWriterTest, FailedReplacementLeavesTheOldFileAndBackupAsTheyWere) {
 // A full disk: records go in whole until one does not fit, which gives -1 and
 // leaves no piece of itself behind.
 TEST_F(LogWriterTest, FullDiskKeepsWholeRecordsOnly) {
-    const testing::fs::path small = folder.path() / "small";
-    if (!folder.MountTmpfs(small, 64 * 1024)) {
-        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
-    }
-    writer.output = (small / "log.ZLO").string();
+    testing::FailingWrites fullDisk(64 * 1024 + 100);  // room ends inside a record
+    writer.output = folder / "log.ZLO";
     ASSERT_EQ(Write(writer, RecordOf('H'), 0), 256);
     std::int32_t count = 0;
     std::int32_t result = 256;
@@ -192,24 +191,14 @@ TEST_F(LogWriterTest, FullDiskKeepsWholeRecordsOnly) {
 // An old file replaced on a disk too full for the new one: the new file goes
 // and the old output and backup come back.
 TEST_F(LogWriterTest, FullDiskAtTheHeaderPutsTheOldFilesBack) {
-    const testing::fs::path small = folder.path() / "small";
-    if (!folder.MountTmpfs(small, 64 * 1024)) {
-        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
-    }
-    writer.output = (small / "log.ZLO").string();
+    writer.output = folder / "log.ZLO";
     WriteBytes(writer.output, "old log");
-    WriteBytes((small / "log.BAK").string(), "older backup");
-    // Fill what is left.
-    {
-        std::ofstream filler(small / "filler", std::ios::binary);
-        const std::string block(4096, 'f');
-        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-        }
-    }
+    WriteBytes(folder / "log.BAK", "older backup");
+    testing::FailingWrites fullDisk(100);  // the header does not fit
     EXPECT_EQ(Write(writer, RecordOf('H'), 0), -1);
-    EXPECT_EQ(testing::Entries(small), (Names{"log.ZLO", "log.BAK", "filler"}));
+    EXPECT_EQ(folder.Entries(), (Names{"log.ZLO", "log.BAK"}));
     EXPECT_EQ(ReadBytes(writer.output), "old log");
-    EXPECT_EQ(ReadBytes((small / "log.BAK").string()), "older backup");
+    EXPECT_EQ(ReadBytes(folder / "log.BAK"), "older backup");
 }
 
 // The file-size limit: without care the signal it raises would end the
@@ -322,6 +311,7 @@ TEST_F(LogWriterTest, UnwritableFileGivesFailureAndKeepsItsRecords) {
 // A new output that cannot be created: the error box names it and says why.
 TEST_F(LogWriterTest, NewFileThatCannotBeCreatedIsExplained) {
     const testing::fs::path root = folder.path();
+    std::optional<testing::FailingWrites> fullDisk;
     const struct Case {
         const char* name;
         std::string output;
@@ -347,22 +337,16 @@ TEST_F(LogWriterTest, NewFileThatCannotBeCreatedIsExplained) {
              return folder.MakeUnwritable(root / "locked");
          },
          "変更が許可されていません", "neither permissions nor the immutable flag hold here"},
-        {"disk already full", root / "small/log.ZLO",
+        {"disk already full", root / "full.ZLO",
          [&] {
-             if (!folder.MountTmpfs(root / "small", 16 * 1024)) {
-                 return false;
-             }
-             std::ofstream filler(root / "small/filler", std::ios::binary);
-             const std::string block(4096, 'f');
-             for (int i = 0; i < 64 && filler; ++i) {
-                 filler.write(block.data(), static_cast<std::streamsize>(block.size()));
-             }
+             fullDisk.emplace(0);
              return true;
          },
-         "ディスクに空きがありません", "mounting a tmpfs is not allowed here"},
+         "ディスクに空きがありません", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        fullDisk.reset();
         if (!c.block()) {
             ASSERT_NE(std::string(c.skipped), "") << "could not set the row up";
             std::printf("row skipped (%s): %s\n", c.name, c.skipped);

@@ -140,17 +140,17 @@ std::string Line(const std::string& text, const std::string& key) {
 }
 
 TEST(Install, UninstallTakesAwayAllTheInstallWroteAndNothingElse) {
+    // One install into a folder whose path holds every piece of a name that
+    // once broke the scripts, each with how the menu entry's Name shows it:
+    // ";" (once split into ~/HAM and ./old/vardin), "%", "$HOME", quotes,
+    // backquotes and "\", Japanese, and bytes that are not UTF-8 (left out).
     struct Row {
         std::string folder;  // under the user's temporary root
         std::string shown;   // how the menu entry's Name shows its end
     };
     const std::vector<Row> rows = {
-        {"HAM;old/vardin", "HAM;old/vardin)"},
-        {"100% done", "100% done)"},
-        {"$HOME", "$HOME)"},
-        {"it's \"x\" `y` \\z", "it's \"x\" `y` \\\\z)"},
-        {"log \xff\xfe", "log )"},  // bytes that are not UTF-8 are left out
-        {"HAMLOG 5/ハムログ", "HAMLOG 5/ハムログ)"},
+        {"HAM;old/vardin/100% done/$HOME/it's \"x\" `y` \\z/HAMLOG 5/ハムログ/log \xff\xfe",
+         "/HAM;old/vardin/100% done/$HOME/it's \"x\" `y` \\\\z/HAMLOG 5/ハムログ/log )"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.folder);
@@ -230,29 +230,49 @@ TEST(Install, UninstallLeavesWhatAnEditedListNamesAndSaysSo) {
     EXPECT_FALSE(fs::exists(user.data() / "applications"));
 }
 
+// A failed install leaves everything as it found it: nothing new, and every
+// file of an earlier install it replaced back in place and working.
 TEST(Install, AFailedInstallLeavesNothingBehind) {
     struct Row {
         std::string what;
-        std::function<void(UserHome&)> arrange;
+        std::function<void(UserHome&, const fs::path&)> arrange;
     };
     const std::vector<Row> rows = {
         {"the menu folder's name taken by a file",
-         [](UserHome& user) { WriteBytes(user.data() / "applications", "not a folder\n"); }},
+         [](UserHome& user, const fs::path&) {
+             WriteBytes(user.data() / "applications", "not a folder\n");
+         }},
         {"a data folder a menu command cannot name",
-         [](UserHome& user) {
+         [](UserHome& user, const fs::path&) {
              user.extra = {"XDG_DATA_HOME=" + (user.root() / "data 100%").string()};
+         }},
+        {"a re-install whose last rename (the list) fails",
+         [](UserHome& user, const fs::path& prefix) {
+             ASSERT_EQ(user.Install(prefix).code, 0);
+             // The old install differs from the new one, so a file left
+             // replaced would show.
+             WriteBytes(prefix / "vardin-convert.1", ".TH OLD 1\n");
+             const fs::path list = UserHome::OnlyFile(user.data() / "vardin" / "installed");
+             fs::remove(list);
+             fs::create_directory(list);
+             WriteBytes(list / "keeps the name", "");
          }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         UserHome user;
-        row.arrange(user);
+        const fs::path prefix = user.root() / "HAMLOG 5" / "ハムログ";
+        row.arrange(user, prefix);
         const auto before = Tree(user.root());
-        const Said installed = user.Install(user.root() / "HAMLOG 5" / "ハムログ");
+        const Said installed = user.Install(prefix);
         EXPECT_NE(installed.code, 0);
         EXPECT_NE(installed.text.find("install: not installed"), std::string::npos)
             << installed.text;
         EXPECT_EQ(Tree(user.root()), before);
+        if (fs::exists(prefix / "vardin-convert")) {
+            const Said version = user.Command({(prefix / "vardin-convert").string(), "--version"});
+            EXPECT_EQ(version.code, 0) << version.text;
+        }
     }
 }
 

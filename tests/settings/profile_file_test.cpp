@@ -11,6 +11,7 @@
 
 #include "messages/japanese.h"
 #include "settings/profile_text.h"
+#include "support/failing_writes.h"
 #include "support/temp_folder.h"
 #include "text/codepage.h"
 
@@ -300,6 +301,7 @@ TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
         SjisString sjisPath = ToSjis((japanese / "VARDIN.ini").string());
         std::string shown = (japanese / "VARDIN.ini").string();
         std::optional<std::string> before = "[S]\r\nK=1\r\n";
+        std::optional<testing::FailingWrites> fullDisk;
         switch (c.block) {
             case Block::ReadOnlyFile:
                 WriteBytes(japanese / "VARDIN.ini", *before);
@@ -320,25 +322,11 @@ TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
                 sjisPath = ToSjis(japanese.string()) + "/\x85\x40.ini";
                 shown = japanese.string() + "/?.ini";
                 break;
-            case Block::FullDisk: {
-                folder = japanese / "disk";
-                if (!local.MountTmpfs(folder, 64 * 1024)) {
-                    testing::SkipRow(c.what, "mounting a tmpfs needs CAP_SYS_ADMIN");
-                    continue;
-                }
+            case Block::FullDisk:
                 *before = "[S]\r\nK=1\r\n" + std::string(3000, ';') + "\r\n";
-                WriteBytes(folder / "VARDIN.ini", *before);
-                // Fill every block that is left.
-                FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
-                ASSERT_NE(filler, nullptr);
-                const std::string block(4096, 'x');
-                while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-                }
-                std::fclose(filler);
-                sjisPath = ToSjis((folder / "VARDIN.ini").string());
-                shown = (folder / "VARDIN.ini").string();
+                WriteBytes(japanese / "VARDIN.ini", *before);
+                fullDisk.emplace(100);  // no room for a copy of the file
                 break;
-            }
         }
         const std::set<std::string> entriesBefore = Entries(folder);
 
@@ -351,6 +339,7 @@ TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
             EXPECT_EQ(error.message().path, shown);
             EXPECT_TRUE(Japanese(error.message()).starts_with(shown + " に書き込めません"));
         }
+        fullDisk.reset();
         EXPECT_EQ(Entries(folder), entriesBefore);
         if (before) {
             EXPECT_EQ(ReadBytes(folder / "VARDIN.ini"), *before);

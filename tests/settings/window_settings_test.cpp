@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "messages/japanese.h"
+#include "support/failing_writes.h"
 #include "support/temp_folder.h"
 #include "text/codepage.h"
 
@@ -269,41 +270,28 @@ TEST_F(WindowSettingsTest, FailedSaveLeavesTheOldFileWhole) {
         Block block;
     } cases[] = {
         {"file size limit", Block::FileSizeLimit},
-        {"full disk (a small tmpfs)", Block::FullDisk},
+        {"full disk", Block::FullDisk},
     };
     const std::string old = "[Window]\r\nPosX=1\r\n; " + std::string(3000, 'x') + "\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder local;
-        auto folder = local.path();
+        const auto folder = local.path();
         std::optional<testing::FileSizeLimit> limit;
-        if (c.block == Block::FullDisk) {
-            folder /= "disk";
-            if (!local.MountTmpfs(folder, 64 * 1024)) {
-                testing::SkipRow(c.what, "mounting a tmpfs needs CAP_SYS_ADMIN");
-                continue;
-            }
-        }
+        std::optional<testing::FailingWrites> fullDisk;
         const auto file = folder / "VARDIN.ini";
         WriteBytes(file, old);
-        if (c.block == Block::FullDisk) {
-            // Fill every block that is left: no room for a copy of the file.
-            const int fd =
-                ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            ASSERT_GE(fd, 0);
-            const std::string block(4096, 'f');
-            while (::write(fd, block.data(), block.size()) > 0) {
-            }
-            ::close(fd);
-        }
         const auto entries = testing::Entries(folder);
         if (c.block == Block::FileSizeLimit) {
             limit.emplace(old.size() + 100);  // the new file is larger by far
+        } else {
+            fullDisk.emplace(100);  // no room for a copy of the file
         }
 
         EXPECT_THROW(SaveSettings(Utf8ToSjis(file.string()).value(), Design()), SettingsWriteError);
 
         limit.reset();
+        fullDisk.reset();
         EXPECT_EQ(ReadBytes(file), old);
         EXPECT_EQ(testing::Entries(folder), entries);
     }

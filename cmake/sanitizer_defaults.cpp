@@ -1,0 +1,16 @@
+// The sanitizers' settings, built into every program of a sanitized build:
+// the tests start the built programs with an environment of their own, so
+// ASAN_OPTIONS and UBSAN_OPTIONS would not reach them.
+extern "C" {
+
+__attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    // Any report ends the program with a code no test expects.
+    return "halt_on_error=1:abort_on_error=0:exitcode=99:strict_string_checks=1:"
+           "detect_invalid_pointer_pairs=0:check_initialization_order=1";
+}
+
+__attribute__((visibility("default"), used)) const char* __ubsan_default_options() {
+    return "print_stacktrace=1:halt_on_error=1:exitcode=99";
+}
+
+}  // extern "C"
