@@ -32,7 +32,7 @@ template <typename Visit>
 void ForEachSingleByte(std::string_view sjis, Visit visit) {
     for (std::size_t i = 0; i < sjis.size(); ++i) {
         const auto byte = static_cast<unsigned char>(sjis[i]);
-        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+        if (IsSjisLeadByte(byte)) {
             ++i;
         } else {
             visit(i);
