@@ -17,8 +17,8 @@
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
 #include "places/hamlog_search.h"
+#include "system/version.h"
 #include "text/codepage.h"
-#include "text/version.h"
 
 namespace vardin::cli {
 namespace {
