@@ -5,13 +5,10 @@
 #include <string_view>
 
 #include "hamlog50/little_endian.h"
+#include "hamlog50/sjis_bytes.h"
 
 namespace vardin::hamlog50 {
 namespace {
-
-constexpr bool IsSjisLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 // How many of the text's bytes fit in `maxBytes` without ending on the lead
 // byte of a double-byte character.

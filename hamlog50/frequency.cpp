@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "ascii_case.h"
+#include "hamlog50/sjis_bytes.h"
 
 namespace vardin::hamlog50 {
 namespace {
@@ -17,9 +18,6 @@ constexpr bool IsBlank(char c) {
 }
 constexpr bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-constexpr bool IsSjisLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
 // Stands for a double-byte character the number reader gives no meaning to:

@@ -22,8 +22,8 @@
 #include "ascii_case.h"
 #include "hamlog50/context_fill.h"
 #include "hamlog50/context_layout.h"
+#include "hamlog50/iconv_converter.h"
 #include "hdb_table.h"
-#include "path_text.h"
 
 namespace {
 
@@ -187,8 +187,8 @@ int32_t Open(void* context, const char* basePath) {
     table.fd = -1;
     StoreState(StateOf(context), table);  // a failed open leaves nothing that looks open
 
-    const auto utf8Path = hdb::Cp932ToUtf8(basePath);
     // A name code page 932 cannot spell names no file there is.
+    const auto utf8Path = vardin::ConvertBothWays("UTF-8", "CP932", basePath);
     if (!utf8Path || utf8Path->find('\0') != std::string::npos) {
         return HAMLOG50_NOT_FOUND;
     }

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "app/form1.h"
-#include "text/stop_signals.h"
+#include "system/stop_signals.h"
 
 namespace vardin {
 

@@ -41,10 +41,10 @@
 #include "settings/field_rules.h"
 #include "settings/settings_error.h"
 #include "settings/settings_sets.h"
+#include "system/version.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
 #include "text/paths.h"
-#include "text/version.h"
 
 namespace vardin {
 

@@ -17,8 +17,8 @@
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
 #include "places/hamlog_search.h"
+#include "system/version.h"
 #include "text/codepage.h"
-#include "text/version.h"
 
 namespace vardin::cli {
 namespace {
@@ -153,11 +153,9 @@ int FindFolders(const UserPlaces& places, const Terminal& terminal, const Report
     return kConverted;
 }
 
-}  // namespace
-
-int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& workingFolder,
-                Language language, const Terminal& terminal, HamlogAccess& library,
-                const std::atomic<int>& stopSignal) {
+int Convert(const std::vector<std::string>& arguments, const Utf8String& workingFolder,
+            Language language, const Terminal& terminal, HamlogAccess& library,
+            const std::atomic<int>& stopSignal) {
     CliOptions options;
     try {
         options = ParseOptions(arguments, language);
@@ -249,12 +247,6 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
         report.Error(window.status.value_or(Message{.kind = MessageKind::StoppedOnRecord}),
                      error.message());
         return ExitCodeOf(RunEnd::StoppedOnRecord);
-    } catch (const MessageError& error) {
-        report.Error(error.message());
-        return ExitCodeOf(RunEnd::StoppedOnRecord);
-    } catch (const std::exception& error) {
-        report.Error(error.what());
-        return ExitCodeOf(RunEnd::StoppedOnRecord);
     }
     if (result.outcome == RunOutcome::Stopped) {
         const int signal = stopSignal.load();
@@ -270,6 +262,28 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
         return 128 + signal;  // came after the last record: the file is complete
     }
     return code;
+}
+
+}  // namespace
+
+int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& workingFolder,
+                Language language, const Terminal& terminal, HamlogAccess& library,
+                const std::atomic<int>& stopSignal) {
+    try {
+        return Convert(arguments, workingFolder, language, terminal, library, stopSignal);
+    } catch (const std::exception& error) {
+        // Whatever no other code covers (no memory, a fault of the program)
+        // gets a code of its own: a script must not take it for a bad record.
+        // A run it stops keeps what it wrote, as the window leaves it.
+        const auto* carried = dynamic_cast<const MessageError*>(&error);
+        const Utf8String cause =
+            carried != nullptr ? InLanguage(language, carried->message()) : error.what();
+        Reporter(terminal, language, false)
+            .Error(Say(language,
+                       {"stopped on an unexpected error: ", "予期しないエラーで中止しました: "}) +
+                   cause);
+        return ExitCodeOf(RunEnd::UnexpectedError);
+    }
 }
 
 }  // namespace vardin::cli

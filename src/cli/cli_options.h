@@ -21,6 +21,9 @@ enum ExitCode : int {
     kDatabaseError = 3,
     kOutputError = 4,
     kNothingConverted = 5,  // no QSO kept: no file written, an old one untouched
+    // What no other code covers: no memory, no code page 932 converter, a
+    // fault of the program itself. Never the code of a bad record.
+    kUnexpectedError = 6,
 };
 
 // What ends the program before a run, with the exit code and the message.

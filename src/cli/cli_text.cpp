@@ -87,6 +87,8 @@ zLOG形式のログファイルにします。
   4      出力ファイルを書けません (元のファイルは失われません)
   5      変換したQSOがありません。ファイルは書き込まず、同じ名前の既存のファイルは
          そのままです
+  6      予期しないエラー (メモリ不足、プログラムの誤り)。
+         メッセージが内容を示します
   128+N  シグナル N (SIGINT, SIGTERM, SIGHUP) によりレコードの区切りで中止しました。
          ファイルはそこまでの完全なレコードを持ちます
 )";
@@ -156,6 +158,8 @@ Exit status:
   4      the output cannot be written (nothing of an old file is lost)
   5      nothing converted: no QSO kept, no file written, an existing file of
          that name untouched
+  6      an unexpected error (no memory, a fault of the program); the message
+         says which
   128+N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) between two records; the
          file holds the whole records converted so far
 )";

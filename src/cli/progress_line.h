@@ -24,6 +24,10 @@ public:
     // `firstNumber`: the record the run starts from, at `start`.
     ProgressLine(std::FILE* out, Language language, std::int64_t firstNumber,
                  Clock::time_point start);
+    // A run left by an exception leaves no bar before the line that says why.
+    ~ProgressLine() { Clear(); }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
 
     void Show(std::int64_t number, std::int64_t lastNumber, Clock::time_point now);
     // Takes the line away again, if one was drawn, so what follows starts on

@@ -20,6 +20,7 @@ constexpr EndCode kExitCodes[] = {
     {RunEnd::DatabaseNotOpened, kDatabaseError},
     {RunEnd::OutputFailed, kOutputError},
     {RunEnd::StoppedOnRecord, kStoppedOnRecord},
+    {RunEnd::UnexpectedError, kUnexpectedError},
     {RunEnd::Stopped, 128},  // plus the signal's number, as a shell reports it
 };
 

@@ -14,6 +14,7 @@ enum class RunEnd {
     DatabaseNotOpened,
     OutputFailed,     // created, replaced or written: nothing of an old file lost
     StoppedOnRecord,  // a record's date or time
+    UnexpectedError,  // an exception no other end covers
     Stopped,          // a signal between two records: 128 + its number
 };
 

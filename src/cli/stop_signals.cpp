@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "text/stop_signals.h"
+#include "system/stop_signals.h"
 
 namespace vardin::cli {
 namespace {

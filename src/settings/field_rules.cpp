@@ -11,18 +11,18 @@ namespace {
 // boxes two; the transmitter byte is an index into zLog's table of 16.
 // clang-format off
 constexpr FieldRule kRules[] = {
-    {TextField::RecordStart, "RecordStart", 8,  false, "",   true,  1, 99999999},
-    {TextField::RecordEnd,   "RecordEnd",   8,  false, "",   true,  1, 99999999},
-    {TextField::SearchWord,  "SearchWord",  32, false, "",   false, 0, 0},
-    {TextField::RecvTop,     "RecvTop",     2,  false, "",   true,  1, 99},
-    {TextField::RecvCols,    "RecvCols",    2,  false, "",   true,  1, 99},
-    {TextField::SendFix,     "SendFix",     20, false, "",   false, 0, 0},
-    {TextField::SendTop,     "SendTop",     2,  false, "",   true,  1, 99},
-    {TextField::SendCols,    "SendCols",    2,  false, "",   true,  1, 99},
-    {TextField::ContestName, "ContestName", 50, false, "\\", false, 0, 0},
-    {TextField::MyCall,      "MyCall",      12, true,  "",   false, 0, 0},
-    {TextField::TxNumber,    "TxNumber",    2,  false, "",   true,  0, kHighestTxNumber},
-    {TextField::Memo,        "Memo",        35, false, "",   false, 0, 0},
+    {TextField::RecordStart, 8,  false, "",   true,  1, 99999999},
+    {TextField::RecordEnd,   8,  false, "",   true,  1, 99999999},
+    {TextField::SearchWord,  32, false, "",   false, 0, 0},
+    {TextField::RecvTop,     2,  false, "",   true,  1, 99},
+    {TextField::RecvCols,    2,  false, "",   true,  1, 99},
+    {TextField::SendFix,     20, false, "",   false, 0, 0},
+    {TextField::SendTop,     2,  false, "",   true,  1, 99},
+    {TextField::SendCols,    2,  false, "",   true,  1, 99},
+    {TextField::ContestName, 50, false, "\\", false, 0, 0},
+    {TextField::MyCall,      12, true,  "",   false, 0, 0},
+    {TextField::TxNumber,    2,  false, "",   true,  0, kHighestTxNumber},
+    {TextField::Memo,        35, false, "",   false, 0, 0},
 };
 // clang-format on
 
@@ -32,7 +32,7 @@ template <typename Visit>
 void ForEachSingleByte(std::string_view sjis, Visit visit) {
     for (std::size_t i = 0; i < sjis.size(); ++i) {
         const auto byte = static_cast<unsigned char>(sjis[i]);
-        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+        if (IsSjisLeadByte(byte)) {
             ++i;
         } else {
             visit(i);

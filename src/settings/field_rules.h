@@ -1,7 +1,7 @@
 // What each text input of the window accepts: one table read by the window's
-// edit boxes and by vardin-convert's options, beside the key table of
-// VARDIN.ini. A value the program puts into a box (from the settings file)
-// is shown whole; the rules bind what the user types or gives as an option.
+// edit boxes and by vardin-convert's options. A value the program puts into
+// a box (from the settings file) is shown whole; the rules bind what the user
+// types or gives as an option.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,6 @@ enum class TextField {
 
 struct FieldRule {
     TextField field;
-    std::string_view key;  // its VARDIN.ini key
     // At most this many code page 932 bytes (the window's box holds no more).
     int maxBytes;
     bool upperCase;  // a-z become A-Z as they are typed

@@ -270,21 +270,6 @@ ProfileText ProfileFile::Read() const {
     return ProfileText(ReadFile().bytes);
 }
 
-SjisString ProfileFile::ReadString(std::string_view section, std::string_view key,
-                                   std::string_view defaultValue) const {
-    return Read().ReadString(section, key, defaultValue);
-}
-
-std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
-                                      std::int32_t defaultValue) const {
-    return Read().ReadInteger(section, key, defaultValue);
-}
-
-bool ProfileFile::ReadBool(std::string_view section, std::string_view key,
-                           bool defaultValue) const {
-    return Read().ReadBool(section, key, defaultValue);
-}
-
 void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
     const auto utf8 = FileSystemPath(path_);
     if (!utf8) {
@@ -330,19 +315,6 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
     if (!saved) {
         throw SettingsWriteError(CannotWriteSettings(path_, errno));
     }
-}
-
-void ProfileFile::WriteString(std::string_view section, std::string_view key,
-                              std::string_view value) {
-    Update([&](ProfileText& text) { text.Set(section, key, value); });
-}
-
-void ProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-    Update([&](ProfileText& text) { text.SetInteger(section, key, value); });
-}
-
-void ProfileFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-    Update([&](ProfileText& text) { text.SetBool(section, key, value); });
 }
 
 }  // namespace vardin

@@ -85,17 +85,6 @@ public:
     // code page 932 raise SettingsWriteError (SettingsNotWritten).
     void Update(const std::function<void(ProfileText&)>& edit);
 
-    // One key at a time, each a Read or an Update of its own (see ProfileText
-    // for how a value reads).
-    SjisString ReadString(std::string_view section, std::string_view key,
-                          std::string_view defaultValue) const;
-    std::int32_t ReadInteger(std::string_view section, std::string_view key,
-                             std::int32_t defaultValue) const;
-    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
-    void WriteString(std::string_view section, std::string_view key, std::string_view value);
-    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
-    void WriteBool(std::string_view section, std::string_view key, bool value);
-
 private:
     SjisString path_;
 };

@@ -6,21 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "hamlog50/sjis_bytes.h"  // IsSjisLeadByte, IsSjisTrailByte
+
 namespace vardin {
 
 // A text in code page 932. Positions, lengths and cuts count bytes.
 using SjisString = std::string;
 // A text in UTF-8, as the window and the file system spell it.
 using Utf8String = std::string;
-
-// True for a byte that opens a double-byte Shift-JIS character.
-constexpr bool IsSjisLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-// True for a byte that can close one.
-constexpr bool IsSjisTrailByte(unsigned char byte) {
-    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
 
 // Byte length of the character that starts at `index` (1 or 2; 1 when a lead
 // byte stands alone at the end).

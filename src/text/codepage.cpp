@@ -1,59 +1,13 @@
 #include "text/codepage.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <stdexcept>
 
+#include "hamlog50/iconv_converter.h"
+
 namespace vardin {
 namespace {
-
-class Converter {
-public:
-    Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
-        if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-            throw std::runtime_error("iconv cannot convert between CP932 and UTF-8");
-        }
-    }
-    ~Converter() { iconv_close(handle_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // Converts as much as it can. On a character it cannot convert, calls
-    // `onInvalid(remaining)` which appends a substitute and returns how many
-    // input bytes to skip, or 0 to give up.
-    template <typename OnInvalid>
-    bool Run(std::string_view input, std::string& output, OnInvalid onInvalid) {
-        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-        char* in = const_cast<char*>(input.data());
-        std::size_t inLeft = input.size();
-        char buffer[256];
-        while (inLeft > 0) {
-            char* out = buffer;
-            std::size_t outLeft = sizeof buffer;
-            const std::size_t rc = iconv(handle_, &in, &inLeft, &out, &outLeft);
-            output.append(buffer, static_cast<std::size_t>(out - buffer));
-            if (rc != static_cast<std::size_t>(-1)) {
-                continue;
-            }
-            if (errno == E2BIG) {
-                continue;
-            }
-            const std::size_t skip = onInvalid(std::string_view(in, inLeft), output);
-            if (skip == 0) {
-                return false;
-            }
-            in += skip;
-            inLeft -= skip;
-        }
-        return true;
-    }
-
-private:
-    iconv_t handle_;
-};
 
 std::size_t Utf8SequenceLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
@@ -77,7 +31,7 @@ std::size_t Utf8SequenceLength(std::string_view text) {
 }  // namespace
 
 SjisString Utf8ToSjisLossy(std::string_view utf8) {
-    Converter converter("CP932", "UTF-8");
+    IconvConverter converter("CP932", "UTF-8");
     SjisString result;
     converter.Run(utf8, result, [](std::string_view rest, std::string& out) {
         out.push_back('?');
@@ -87,7 +41,7 @@ SjisString Utf8ToSjisLossy(std::string_view utf8) {
 }
 
 Utf8String SjisToUtf8Lossy(std::string_view sjis) {
-    Converter converter("UTF-8", "CP932");
+    IconvConverter converter("UTF-8", "CP932");
     Utf8String result;
     converter.Run(sjis, result, [](std::string_view rest, std::string& out) {
         out.push_back('?');
@@ -100,37 +54,6 @@ Utf8String SjisToUtf8Lossy(std::string_view sjis) {
     });
     return result;
 }
-
-namespace {
-
-std::optional<std::string> ConvertStrictly(const char* to, const char* from,
-                                           std::string_view input) {
-    Converter converter(to, from);
-    std::string result;
-    if (!converter.Run(input, result, [](std::string_view, std::string&) { return 0; })) {
-        return std::nullopt;
-    }
-    return result;
-}
-
-// Several characters map many-to-one into code page 932 (U+301C and U+FF5E
-// both become 0x8160, U+00A5 becomes "\"), so a conversion that succeeds may
-// still name another file. Only a text that converts back to its own bytes
-// counts as spelled.
-std::optional<std::string> ConvertBothWays(const char* to, const char* from,
-                                           std::string_view input) {
-    std::optional<std::string> converted = ConvertStrictly(to, from, input);
-    if (!converted) {
-        return std::nullopt;
-    }
-    const std::optional<std::string> back = ConvertStrictly(from, to, *converted);
-    if (!back || *back != input) {
-        return std::nullopt;
-    }
-    return converted;
-}
-
-}  // namespace
 
 std::size_t ValidUtf8Length(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -173,7 +96,7 @@ std::size_t ValidUtf8Length(std::string_view bytes) {
 }
 
 std::size_t ValidSjisLength(std::string_view bytes) {
-    Converter converter("UTF-8", "CP932");
+    IconvConverter converter("UTF-8", "CP932");
     std::string ignored;
     std::size_t valid = bytes.size();
     converter.Run(bytes, ignored, [&](std::string_view rest, std::string&) {

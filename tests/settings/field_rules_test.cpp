@@ -130,7 +130,9 @@ TEST(ProfileReadTest, SaysWhatItFound) {
         EXPECT_EQ(read.size, c.size);
     }
     // Nor is a file that large taken in to be saved over.
-    EXPECT_THROW(ProfileFile(folder / "huge.ini").WriteString("zLog", "Memo", "x"),
+    EXPECT_THROW(ProfileFile(folder / "huge.ini").Update([](ProfileText& ini) {
+        ini.Set("zLog", "Memo", "x");
+    }),
                  SettingsWriteError);
     EXPECT_EQ(std::filesystem::file_size(folder / "huge.ini"), (1u << 20) + 1);
 }

@@ -156,16 +156,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto file = ScratchFile();
             std::ofstream(file, std::ios::binary | std::ios::trunc) << input;
             vardin::ProfileFile profile(file.string());
-            Check(profile.ReadString(section, key, "\x01") ==
+            Check(profile.Read().ReadString(section, key, "\x01") ==
                       text.Find(section, key).value_or("\x01"),
                   "file read differs from text read");
             const auto found = text.Find(section, key);
             const auto number = found ? vardin::ParseProfileInteger(*found) : std::nullopt;
-            Check(profile.ReadInteger(section, key, 12345) == number.value_or(12345),
+            Check(profile.Read().ReadInteger(section, key, 12345) == number.value_or(12345),
                   "file integer differs from text integer");
-            Check(profile.ReadBool(section, key, true) == (number.value_or(1) != 0),
+            Check(profile.Read().ReadBool(section, key, true) == (number.value_or(1) != 0),
                   "ReadBool is not ReadInteger");
-            profile.WriteString(section, key, value);
+            profile.Update([&](vardin::ProfileText& ini) { ini.Set(section, key, value); });
             std::ifstream in(file, std::ios::binary);
             const std::string written((std::istreambuf_iterator<char>(in)), {});
             Check(written == edited.Bytes(), "file write differs from text write");

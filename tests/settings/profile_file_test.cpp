@@ -28,6 +28,12 @@ SjisString ToSjis(std::string_view utf8) {
     return Utf8ToSjis(utf8).value();
 }
 
+// One value saved, the file read and written whole around it.
+void Write(ProfileFile file, std::string_view section, std::string_view key,
+           std::string_view value) {
+    file.Update([&](ProfileText& ini) { ini.Set(section, key, value); });
+}
+
 class ProfileFileTest : public ::testing::Test {
 protected:
     std::filesystem::path File() const { return folder_.path() / "VARDIN.ini"; }
@@ -85,7 +91,7 @@ TEST_F(ProfileFileTest, ReadStringFindsValuesAsStored) {
     };
     for (const auto& c : cases) {
         WriteBytes(File(), c.file);
-        EXPECT_EQ(Profile().ReadString(c.section, c.key, "DEF"), c.expected) << c.what;
+        EXPECT_EQ(Profile().Read().ReadString(c.section, c.key, "DEF"), c.expected) << c.what;
     }
 }
 
@@ -105,8 +111,8 @@ TEST_F(ProfileFileTest, ReadStringGivesAtMost2047Bytes) {
     };
     for (const auto& c : cases) {
         WriteBytes(File(), "[S]\r\nK=" + c.value + "\r\nNext=1\r\n");
-        EXPECT_EQ(Profile().ReadString("S", "K", ""), c.expected) << c.what;
-        EXPECT_EQ(Profile().ReadInteger("S", "Next", 0), 1) << c.what;
+        EXPECT_EQ(Profile().Read().ReadString("S", "K", ""), c.expected) << c.what;
+        EXPECT_EQ(Profile().Read().ReadInteger("S", "Next", 0), 1) << c.what;
     }
 }
 
@@ -153,10 +159,10 @@ TEST_F(ProfileFileTest, ReadIntegerTakesWholeTextNumbersOnly) {
     };
     for (const auto& c : cases) {
         WriteBytes(File(), "[S]\r\nK=" + c.value + "\r\n");
-        EXPECT_EQ(Profile().ReadInteger("S", "K", 77), c.expected) << "K=" << c.value;
+        EXPECT_EQ(Profile().Read().ReadInteger("S", "K", 77), c.expected) << "K=" << c.value;
     }
     std::filesystem::remove(File());
-    EXPECT_EQ(Profile().ReadInteger("S", "K", 77), 77);
+    EXPECT_EQ(Profile().Read().ReadInteger("S", "K", 77), 77);
 }
 
 TEST_F(ProfileFileTest, ReadBoolIsAnyNonZeroNumber) {
@@ -172,23 +178,25 @@ TEST_F(ProfileFileTest, ReadBoolIsAnyNonZeroNumber) {
     };
     for (const auto& c : cases) {
         WriteBytes(File(), "[S]\r\nK=" + c.value + "\r\n");
-        EXPECT_EQ(Profile().ReadBool("S", "K", c.defaultValue), c.expected) << "K=" << c.value;
+        EXPECT_EQ(Profile().Read().ReadBool("S", "K", c.defaultValue), c.expected)
+            << "K=" << c.value;
     }
 }
 
 TEST_F(ProfileFileTest, ReadingNeverCreatesTheFile) {
     const ProfileFile missingFolder(ToSjis((folder_.path() / "no" / "VARDIN.ini").string()));
-    EXPECT_EQ(missingFolder.ReadString("S", "K", "d"), "d");
-    EXPECT_EQ(Profile().ReadString("S", "K", "d"), "d");
-    EXPECT_EQ(Profile().ReadInteger("S", "K", 3), 3);
-    EXPECT_TRUE(Profile().ReadBool("S", "K", true));
+    EXPECT_EQ(missingFolder.Read().ReadString("S", "K", "d"), "d");
+    EXPECT_EQ(Profile().Read().ReadString("S", "K", "d"), "d");
+    EXPECT_EQ(Profile().Read().ReadInteger("S", "K", 3), 3);
+    EXPECT_TRUE(Profile().Read().ReadBool("S", "K", true));
     EXPECT_TRUE(folder_.Entries().empty());
 
     // A folder where the file should be, and a path that is not code page 932.
     std::filesystem::create_directory(File());
-    EXPECT_EQ(Profile().ReadString("S", "K", "d"), "d");
-    EXPECT_EQ(ProfileFile(ToSjis(folder_.path().string()) + "/\x85\x40").ReadString("S", "K", "d"),
-              "d");
+    EXPECT_EQ(Profile().Read().ReadString("S", "K", "d"), "d");
+    EXPECT_EQ(
+        ProfileFile(ToSjis(folder_.path().string()) + "/\x85\x40").Read().ReadString("S", "K", "d"),
+        "d");
 }
 
 struct WriteCase {
@@ -237,7 +245,7 @@ TEST_F(ProfileFileTest, WriteStringChangesOnlyItsOwnLine) {
             WriteBytes(File(), *c.before);
         }
         ProfileFile profile = Profile();
-        profile.WriteString(c.section, c.key, c.value);
+        Write(profile, c.section, c.key, c.value);
         EXPECT_EQ(ReadBytes(File()), c.after) << c.what;
         EXPECT_EQ(folder_.Entries(), std::set<std::string>{"VARDIN.ini"}) << c.what;
     }
@@ -245,19 +253,21 @@ TEST_F(ProfileFileTest, WriteStringChangesOnlyItsOwnLine) {
 
 TEST_F(ProfileFileTest, WrittenValuesReadBack) {
     ProfileFile profile = Profile();
-    profile.WriteInteger("S", "Int", -2147483647 - 1);
-    profile.WriteInteger("S", "Small", -1);
-    profile.WriteBool("S", "Yes", true);
-    profile.WriteBool("S", "No", false);
-    profile.WriteString("T", "Text", "\x95\x5C\x83\x5C");  // "表ソ"
+    profile.Update([](ProfileText& ini) {
+        ini.SetInteger("S", "Int", -2147483647 - 1);
+        ini.SetInteger("S", "Small", -1);
+        ini.SetBool("S", "Yes", true);
+        ini.SetBool("S", "No", false);
+        ini.Set("T", "Text", "\x95\x5C\x83\x5C");  // "表ソ"
+    });
     EXPECT_EQ(ReadBytes(File()),
               "[S]\r\nInt=-2147483648\r\nSmall=-1\r\nYes=1\r\nNo=0\r\n\r\n[T]\r\n"
               "Text=\x95\x5C\x83\x5C\r\n");
-    EXPECT_EQ(profile.ReadInteger("S", "Int", 0), INT_MIN);
-    EXPECT_EQ(profile.ReadInteger("S", "Small", 0), -1);
-    EXPECT_TRUE(profile.ReadBool("S", "Yes", false));
-    EXPECT_FALSE(profile.ReadBool("S", "No", true));
-    EXPECT_EQ(profile.ReadString("T", "Text", ""), "\x95\x5C\x83\x5C");
+    EXPECT_EQ(profile.Read().ReadInteger("S", "Int", 0), INT_MIN);
+    EXPECT_EQ(profile.Read().ReadInteger("S", "Small", 0), -1);
+    EXPECT_TRUE(profile.Read().ReadBool("S", "Yes", false));
+    EXPECT_FALSE(profile.Read().ReadBool("S", "No", true));
+    EXPECT_EQ(profile.Read().ReadString("T", "Text", ""), "\x95\x5C\x83\x5C");
 }
 
 TEST_F(ProfileFileTest, WriteKeepsModeAndSymbolicLink) {
@@ -266,7 +276,7 @@ TEST_F(ProfileFileTest, WriteKeepsModeAndSymbolicLink) {
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
     std::filesystem::create_symlink("real.ini", File());
 
-    Profile().WriteString("S", "K", "2");
+    Write(Profile(), "S", "K", "2");
 
     EXPECT_TRUE(std::filesystem::is_symlink(File()));
     EXPECT_EQ(ReadBytes(target), "[S]\r\nK=2\r\n");
@@ -332,7 +342,7 @@ TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
 
         ProfileFile profile(sjisPath);
         try {
-            profile.WriteString("S", "K", "2");
+            Write(profile, "S", "K", "2");
             ADD_FAILURE() << "the write went through";
         } catch (const SettingsWriteError& error) {
             EXPECT_EQ(error.message().kind, MessageKind::SettingsNotWritten);
@@ -343,13 +353,13 @@ TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
         EXPECT_EQ(Entries(folder), entriesBefore);
         if (before) {
             EXPECT_EQ(ReadBytes(folder / "VARDIN.ini"), *before);
-            EXPECT_EQ(profile.ReadString("S", "K", ""), "1");
+            EXPECT_EQ(profile.Read().ReadString("S", "K", ""), "1");
         }
         if (c.block == Block::ReadOnlyFile) {
             // Writable again: the same write goes through.
             local.MakeWritable(japanese / "VARDIN.ini");
-            profile.WriteString("S", "K", "2");
-            EXPECT_EQ(profile.ReadString("S", "K", ""), "2");
+            Write(profile, "S", "K", "2");
+            EXPECT_EQ(profile.Read().ReadString("S", "K", ""), "2");
         }
     }
 }
@@ -368,8 +378,8 @@ TEST_F(ProfileFileTest, WritesInPlaceWhenTheFolderTakesNoNewFile) {
     ASSERT_TRUE(folder_.MakeUnwritable(locked));
     ProfileFile profile(ToSjis(file.string()));
 
-    profile.WriteString("S", "K", "2");
-    profile.WriteString("T", "New", "3");
+    Write(profile, "S", "K", "2");
+    Write(profile, "T", "New", "3");
 
     EXPECT_EQ(ReadBytes(file), "[S]\r\nK=2\r\n; note\r\n\r\n[T]\r\nNew=3\r\n");
     EXPECT_EQ(Entries(locked), std::set<std::string>{"VARDIN.ini"});
@@ -383,7 +393,7 @@ TEST_F(ProfileFileTest, WritesInPlaceWhenTheFolderTakesNoNewFile) {
     folder_.MakeWritable(locked);
     ASSERT_TRUE(folder_.MakeUnwritable(file));
     ASSERT_TRUE(folder_.MakeUnwritable(locked));
-    EXPECT_THROW(profile.WriteString("S", "K", "4"), SettingsWriteError);
+    EXPECT_THROW(Write(profile, "S", "K", "4"), SettingsWriteError);
     EXPECT_EQ(ReadBytes(file), kept);
 }
 
