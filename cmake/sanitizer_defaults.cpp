@@ -4,8 +4,11 @@
 extern "C" {
 
 __attribute__((visibility("default"), used)) const char* __asan_default_options() {
-    // Any report ends the program with a code no test expects.
-    return "halt_on_error=1:abort_on_error=0:exitcode=99:strict_string_checks=1:"
+    // Any report ends the program with a code no test expects. No strict
+    // string checks: they take strndup's bound for a promise of a NUL, and
+    // libxkbcommon-x11 (under Qt's X11 platform) rightly hands strndup a name
+    // with none, which would end every window under X before it opens.
+    return "halt_on_error=1:abort_on_error=0:exitcode=99:"
            "detect_invalid_pointer_pairs=0:check_initialization_order=1";
 }
 
