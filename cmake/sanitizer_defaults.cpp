@@ -12,6 +12,12 @@ __attribute__((visibility("default"), used)) const char* __asan_default_options(
            "detect_invalid_pointer_pairs=0:check_initialization_order=1";
 }
 
+// Leaks of the system's own libraries, not ours: libdbus keeps a buffer to
+// the end of a window's process under X (Qt's D-Bus link to the desktop).
+__attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 __attribute__((visibility("default"), used)) const char* __ubsan_default_options() {
     return "print_stacktrace=1:halt_on_error=1:exitcode=99";
 }
