@@ -11,19 +11,13 @@ TerminalWindow::TerminalWindow(RunInputs inputs, bool force, const std::atomic<i
     : inputs_(std::move(inputs)), force_(force), stopSignal_(stopSignal), progress_(progress) {}
 
 std::optional<SjisString> TerminalWindow::ShowSaveDialog(const SjisString& /*proposedName*/) {
-    phase = Phase::BeforeRunning;
     return inputs_.output;
 }
 
 void TerminalWindow::SetRunning(bool running) {
     // The first signal ends the program at once only while no file is open.
     SetRunGoing(running);
-    if (running) {
-        phase = Phase::Running;
-        return;
-    }
-    phase = Phase::Ended;
-    if (progress_ != nullptr) {
+    if (!running && progress_ != nullptr) {
         progress_->Clear();
     }
 }

@@ -18,10 +18,7 @@ namespace vardin::cli {
 
 class TerminalWindow final : public ConversionWindow {
 public:
-    // Where the run stood when it showed a box.
-    enum class Phase { BeforeDialog, BeforeRunning, Running, Ended };
     struct Box {
-        Phase phase;
         Message error;
         std::vector<Message> notesOfWritten;
     };
@@ -48,14 +45,13 @@ public:
     }
     bool ConfirmOverwrite() override { return force_; }
     void ShowErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) override {
-        errorBoxes.push_back({phase, error, notesOfWritten});
+        errorBoxes.push_back({error, notesOfWritten});
     }
 
     // The run's clock when a test steps the run with one of its own.
     std::function<std::chrono::steady_clock::time_point()> runClock;
 
     // What the run showed.
-    Phase phase = Phase::BeforeDialog;
     std::optional<Message> status;
     std::vector<Box> errorBoxes;
 

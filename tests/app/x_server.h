@@ -159,6 +159,9 @@ public:
     // The first visible window whose name matches `pattern`, once there; of
     // process `pid` alone when given (by the _NET_WM_PID Qt sets; --all: both
     // conditions, not either).
+    // xdotool's search ends with an X error, printing nothing, when a window
+    // it is reading is destroyed meanwhile (a dialog closing as the next one
+    // opens): it is asked again until a window is found or the server hangs.
     QString WaitForWindow(const QString& pattern, qint64 pid = 0) const {
         QStringList arguments = {"search", "--sync", "--onlyvisible"};
         if (pid > 0) {
@@ -166,7 +169,15 @@ public:
                       << "--pid" << QString::number(pid);
         }
         // The pattern goes last: it is what --name matches.
-        return Xdo(arguments << "--name" << pattern).section('\n', 0, 0);
+        arguments << "--name" << pattern;
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            const QString found = Xdo(arguments).section('\n', 0, 0);
+            if (!found.isEmpty() || clock.elapsed() > kHang) {
+                return found;
+            }
+        }
     }
 
 private:
