@@ -550,6 +550,10 @@ void PreviewDialog::PlaceBeside(const QWidget& window, const QList<QRect>& keep)
 
 void PreviewDialog::Refresh() {
     refreshTimer->stop();
+    // A closed preview shows nothing: it is made again when it is opened.
+    if (!isVisible()) {
+        return;
+    }
     if (mayRefresh && !mayRefresh()) {
         refreshTimer->start();
         return;
@@ -758,12 +762,17 @@ void PreviewDialog::PeriodToRange() {
     const SjisString databasePath = settings_().DatabasePath;
     HamlogAccess& library = library_;
     StartWork([this, period, databasePath, &library](WorkerProgress& progress) -> Finish {
+        Cause opened;
         const std::optional<RecordNumbers> found =
-            RecordsInPeriod(databasePath, library, period, progress);
+            RecordsInPeriod(databasePath, library, period, progress, &opened);
         if (progress.Cancelled()) {
             return [] {};
         }
-        return [this, found] {
+        return [this, found, opened, databasePath] {
+            if (opened.kind != CauseKind::None) {
+                countsLine->setText(Qt8(Japanese(CannotOpenDatabase(databasePath, opened))));
+                return;
+            }
             if (!found) {
                 countsLine->setText(QStringLiteral("この期間のQSOはありません"));
                 return;
@@ -782,15 +791,19 @@ void PreviewDialog::CopySelection() {
 }
 
 void PreviewDialog::closeEvent(QCloseEvent* event) {
-    CancelWork();
-    refreshTimer->stop();
+    StopRefreshing();
     QDialog::closeEvent(event);
 }
 
 void PreviewDialog::reject() {
+    StopRefreshing();
+    QDialog::reject();
+}
+
+void PreviewDialog::StopRefreshing() {
+    again_ = false;
     CancelWork();
     refreshTimer->stop();
-    QDialog::reject();
 }
 
 }  // namespace vardin

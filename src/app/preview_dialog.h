@@ -103,7 +103,7 @@ public:
     // coordinates) uncovered.
     void PlaceBeside(const QWidget& window, const QList<QRect>& keep);
     // Builds the preview again (cancelling one under way); the work goes on
-    // after this returns.
+    // after this returns. Nothing while the dialog is not shown.
     void Refresh();
     // Stops the work under way and waits for it to end; its result is
     // dropped. True when there was work to stop.
@@ -154,6 +154,8 @@ private:
     void WorkEnded();
     void ShowWorkProgress(const Job* job, std::int64_t number, std::int64_t lastNumber);
     void CancelWork();
+    // On closing: the work under way stops and no refresh follows.
+    void StopRefreshing();
     void ShowResult(const ConversionSettings& settings, const Cause& opened,
                     std::shared_ptr<MarkedPreview> marked);
     void ShowPreview(const MarkedPreview& marked);

@@ -165,7 +165,11 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
         return std::nullopt;
     }
     Preview preview;
-    preview.format = &LogFormatNamed(settings.OutputFilename);
+    // The format of the name the run will propose: with the name made
+    // automatically that is the default format, whatever the box holds.
+    // Only the name's suffix counts, so the year the clock gives does not.
+    preview.format =
+        &LogFormatNamed(ProposedOutputName(settings, std::chrono::system_clock::now()));
     preview.memo = SjisString(CutAtCharBoundaryView(TrimRightView(settings.Memo), zlo::kMemoRoom));
     const std::int32_t total = reader->RecordCount();
     preview.recordCount = total;
@@ -187,20 +191,31 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     counts.outcome = RunOutcome::Converted;
     counts.notes = RunNotes(counts, tally, *format, preview.memo, settings);
 
-    // Where the database's QSOs begin and end, by record order.
-    for (std::int32_t n = 1; n <= total && !preview.firstQso; ++n) {
-        preview.firstQso = TimeOfRecord(*reader, n);
+    // Where the database's QSOs begin and end, by record order. Each scan may
+    // pass over the whole database; a cancel ends it, as it ends the walk.
+    const auto scan = [&](std::int32_t from, std::int32_t step, std::optional<QsoTime>& found) {
+        for (std::int32_t n = from; n >= 1 && n <= total && !found; n += step) {
+            if (progress.Cancelled()) {
+                preview.cancelled = true;
+                return;
+            }
+            found = TimeOfRecord(*reader, n);
+        }
+    };
+    if (!preview.cancelled) {
+        scan(1, 1, preview.firstQso);
     }
-    for (std::int32_t n = total; n >= 1 && !preview.lastQso; --n) {
-        preview.lastQso = TimeOfRecord(*reader, n);
+    if (!preview.cancelled) {
+        scan(total, -1, preview.lastQso);
     }
     return preview;
 }
 
 std::optional<RecordNumbers> RecordsInPeriod(const SjisString& databasePath, HamlogAccess& library,
-                                             const QsoPeriod& period, PreviewProgress& progress) {
+                                             const QsoPeriod& period, PreviewProgress& progress,
+                                             Cause* openCause) {
     std::optional<HamlogReader> reader;
-    if (!OpenDatabase(reader, databasePath, library, nullptr)) {
+    if (!OpenDatabase(reader, databasePath, library, openCause)) {
         return std::nullopt;
     }
     const std::int32_t total = reader->RecordCount();

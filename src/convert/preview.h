@@ -79,7 +79,8 @@ struct Preview {
     // the error it would show.
     std::optional<std::int32_t> stopsAt;
     Message stopMessage;
-    bool cancelled = false;  // rows and counts go only as far as it got
+    // Rows, counts and the first and last QSO go only as far as it got.
+    bool cancelled = false;
 
     PreviewTexts Texts(const PreviewQso& qso) const;
     // A skipped record's date, time and call; its other texts are empty.
@@ -115,13 +116,15 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
 
 // The first and last record numbers of the whole database whose QSO time
 // falls inside `period`; nullopt when none does, the database cannot be
-// opened or the search is cancelled.
+// opened or the search is cancelled. `openCause` tells the database that
+// could not be opened (its kind is CauseKind::None once it was).
 struct RecordNumbers {
     std::int32_t first;
     std::int32_t last;
 };
 std::optional<RecordNumbers> RecordsInPeriod(const SjisString& databasePath, HamlogAccess& library,
-                                             const QsoPeriod& period, PreviewProgress& progress);
+                                             const QsoPeriod& period, PreviewProgress& progress,
+                                             Cause* openCause = nullptr);
 
 // zLog's names for band codes ("7M", "430M", "10G+"); a format names its
 // mode codes (LogFormatFacts::ModeName).

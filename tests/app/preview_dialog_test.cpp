@@ -283,6 +283,73 @@ TEST_F(PreviewDialogTest, ClosingTheWindowStopsThePreviewUnderWay) {
     form.reset();  // the dialog goes with the window
 }
 
+TEST_F(PreviewDialogTest, ClosedPreviewStartsNoNewWork) {
+    TForm1& f = CreateForm();
+    PreviewDialog& d = Open(f);
+    std::atomic<bool> walking{false};
+    const auto holdUntilCancelled = [&] {
+        walking = true;
+        while (!d.WorkCancelled()) {
+            std::this_thread::yield();
+        }
+        return std::chrono::steady_clock::time_point{};
+    };
+    bool startedWhileClosed = false;
+    const auto noteStart = [&] {
+        startedWhileClosed = true;
+        return std::chrono::steady_clock::time_point{};
+    };
+    const auto holdAWalk = [&] {
+        d.paceClock = holdUntilCancelled;
+        walking = false;
+        d.refreshButton->click();
+        while (!walking) {
+            std::this_thread::yield();
+        }
+        d.paceClock = noteStart;
+    };
+
+    // A refresh asked for during the work is dropped with it on closing.
+    holdAWalk();
+    d.refreshButton->click();
+    d.close();
+    WaitIdle(d);
+    EXPECT_FALSE(startedWhileClosed);
+
+    // ⑧ stops the work of a closed preview and makes none after the run.
+    d.show();
+    d.paceClock = nullptr;
+    d.refreshButton->click();
+    WaitIdle(d);
+    holdAWalk();
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    dialogs.saveAnswer.reset();  // the run ends at its save dialog
+    f.Button4->click();
+    EXPECT_FALSE(d.Busy());
+    WaitIdle(d);
+    EXPECT_FALSE(startedWhileClosed);
+
+    // Opened again, it is made again.
+    d.paceClock = nullptr;
+    f.PreviewButton->click();
+    EXPECT_TRUE(d.Busy());
+    WaitIdle(d);
+    EXPECT_EQ(d.model->rowCount(), 50);
+}
+
+TEST_F(PreviewDialogTest, PeriodOfADatabaseThatCannotBeOpenedSaysSo) {
+    TForm1& f = CreateForm();
+    PreviewDialog& d = Open(f);
+    ASSERT_TRUE(QFile::remove(Path("Hamlog.hdb")));
+    d.periodButton->click();
+    WaitIdle(d);
+    EXPECT_TRUE(d.countsLine->text().startsWith(QStringLiteral("HAMLOGデータベースを開けません: ")))
+        << d.countsLine->text().toStdString();
+    EXPECT_TRUE(d.countsLine->text().contains(Path("Hamlog.hdb")));
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("1"));  // the range as it was
+}
+
 TEST_F(PreviewDialogTest, OpensBesideTheWindowWithColumnsAsWideAsTheirContent) {
     TForm1& f = CreateForm();
     const QRect screen = f.screen()->availableGeometry();

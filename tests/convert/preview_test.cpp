@@ -74,6 +74,7 @@ struct Case {
     const char* sendTop;
     const char* sendCols;
     const char* output;
+    bool autoName = false;  // the run proposes "<year>_<contest>.ZLO", taken as it is
 };
 
 class PreviewAgainstRun : public ::testing::TestWithParam<Case> {};
@@ -108,24 +109,30 @@ TEST_P(PreviewAgainstRun, EveryQsoIsTheRecordTheRunWrites) {
     s.Memo = "(7.012) PSE QSL";
     s.DatabasePath = "/db/Hamlog.hdb";
     s.OutputFilename = output;
-    window.dialogAnswer = output;
+    s.AutoFilename = c.autoName;
+    s.ContestName = "TEST";  // a proposed name the test reads back as it is
+    window.dialogAnswer = c.autoName ? ProposedOutputName(s, window.now) : output;
     const RunResult run = RunConversion(window, library);
     ASSERT_EQ(run.outcome, RunOutcome::Converted);
+    const std::string written = *window.dialogAnswer;
+    const bool zlox = written.ends_with(".ZLOX");
 
     PreviewProgress quiet;
     const std::optional<Preview> preview = BuildPreview(s, library, quiet);
     ASSERT_TRUE(preview);
     EXPECT_FALSE(library.open);
+    ASSERT_EQ(preview->format->suffix, zlox ? "ZLOX" : "ZLO");
 
     std::vector<std::string> records;  // the QSO records' first 256 bytes
     std::vector<std::string> freqs;
-    if (preview->format->suffix == "ZLOX") {
-        for (const testing::ZloxQso& qso : testing::ReadZlox(output).qsos) {
+    if (zlox) {
+        for (const testing::ZloxQso& qso : testing::ReadZlox(written).qsos) {
             records.push_back(qso.first256);
             freqs.push_back(qso.freq);
         }
     } else {
-        records = testing::ReadZloRecords(output);
+        records = testing::ReadZloRecords(written);
+        ASSERT_FALSE(records.empty());
         records.erase(records.begin());
     }
     ASSERT_EQ(preview->qsos.size(), records.size());
@@ -142,7 +149,7 @@ TEST_P(PreviewAgainstRun, EveryQsoIsTheRecordTheRunWrites) {
         EXPECT_EQ(qso.mode, testing::ZloByte(r, zlo::kMode));
         EXPECT_EQ(qso.minute, std::llround(testing::ZloDouble(r, zlo::kDateTime) * 1440));
         EXPECT_EQ(preview->memo, Short(r, zlo::kMemo));
-        if (preview->format->suffix == "ZLOX") {
+        if (zlox) {
             EXPECT_EQ(std::string(t.freq), freqs[i]);
         }
     }
@@ -173,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, PreviewAgainstRun, ::testing::Values(
     Case{"CutInsideDoubleByte", 0, 0, "6", "3", false, 1, "2", "3", "T.ZLOX"},
     Case{"Rmks2Received", 2, 1, "1", "4", true, 2, "1", "2", "T.ZLOX"},
     Case{"TopsOnTrailBytes", 2, 1, "2", "7", false, 1, "2", "3", "T.ZLO"},
-    Case{"FixedSentCut", 2, 0, "1", "4", false, 2, "2", "2", "T.ZLOX"}),
+    Case{"FixedSentCut", 2, 0, "1", "4", false, 2, "2", "2", "T.ZLOX"},
+    Case{"AutoNameOverZlox", 2, 0, "1", "4", false, 2, "1", "3", "T.ZLOX", true}),
     [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 // clang-format on
 
@@ -243,6 +251,32 @@ TEST(Preview, ShowsProgressAsTheRunPacesItAndStopsWhenCancelled) {
     EXPECT_FALSE(library.open);
 }
 
+TEST(Preview, CancelEndsTheScansForTheFirstAndLastQso) {
+    // Cancelled during the walk, and just after it (whose last read looks past
+    // the count): no record is read for the first and last QSO.
+    const struct {
+        int cancelAfter;
+        std::vector<std::int32_t> reads;
+    } cases[] = {
+        {4, {1, 2, 3, 4}},
+        {7, {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cancelAfter);
+        Journal journal;
+        FakeHamlogLibrary library(journal);
+        FillLibrary(library);
+        ConversionSettings s = testing::DesignSettings();
+        s.DatabasePath = "/db/Hamlog.hdb";
+        CountingProgress progress;
+        progress.cancelAfter = c.cancelAfter;
+        const std::optional<Preview> preview = BuildPreview(s, library, progress);
+        ASSERT_TRUE(preview);
+        EXPECT_TRUE(preview->cancelled);
+        EXPECT_EQ(library.reads, c.reads);
+    }
+}
+
 TEST(Preview, DatabaseThatCannotBeOpenedGivesItsCause) {
     Journal journal;
     FakeHamlogLibrary library(journal);
@@ -252,6 +286,10 @@ TEST(Preview, DatabaseThatCannotBeOpenedGivesItsCause) {
     PreviewProgress quiet;
     Cause cause;
     EXPECT_FALSE(BuildPreview(s, library, quiet, &cause));
+    EXPECT_EQ(cause.kind, CauseKind::DatabaseNotFound);
+    // The period's search tells it apart from a period without QSOs.
+    cause = {};
+    EXPECT_FALSE(RecordsInPeriod(s.DatabasePath, library, {}, quiet, &cause));
     EXPECT_EQ(cause.kind, CauseKind::DatabaseNotFound);
 }
 
@@ -323,8 +361,11 @@ TEST(QsoPeriod, RangeFoundFromEachRecordsOwnZone) {
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->qsos.size(), 2u);
     EXPECT_EQ(kept->counts.outsidePeriod, 1);
+    Cause opened{CauseKind::DatabaseNotFound};
     EXPECT_FALSE(RecordsInPeriod("/db/Hamlog.hdb", library,
-                                 {ParsePeriodEnd("2030-01-01T00:00"), std::nullopt}, quiet));
+                                 {ParsePeriodEnd("2030-01-01T00:00"), std::nullopt}, quiet,
+                                 &opened));
+    EXPECT_EQ(opened.kind, CauseKind::None);
 }
 
 }  // namespace
