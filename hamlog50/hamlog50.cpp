@@ -22,6 +22,7 @@
 #include "ascii_case.h"
 #include "hamlog50/context_fill.h"
 #include "hamlog50/context_layout.h"
+#include "hamlog50/frequency.h"
 #include "hamlog50/iconv_converter.h"
 #include "hdb_table.h"
 
@@ -348,10 +349,14 @@ extern "C" HAMLOG50_API int32_t THW_readv(void* context, int32_t recordNumber,
 }
 
 extern "C" HAMLOG50_API int32_t FreqPCheck(const char* freqWithoutTrailingBlanks) {
-    if (freqWithoutTrailingBlanks == nullptr) {
-        return hdb::BandCode({});
+    try {
+        if (freqWithoutTrailingBlanks == nullptr) {
+            return hdb::BandCode({});
+        }
+        return hdb::BandCode(freqWithoutTrailingBlanks);
+    } catch (...) {
+        return vardin::hamlog50::kNoBand;  // no band is all this call can fail with
     }
-    return hdb::BandCode(freqWithoutTrailingBlanks);
 }
 
 extern "C" HAMLOG50_API int32_t HamlogClose(void* context, int32_t /*zero*/) {

@@ -2,11 +2,12 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <string>
 
 #include "cli/cli_options.h"
 #include "cli/english.h"
+#include "cli/run_end.h"
+#include "convert/conversion_run.h"
 #include "convert/preview.h"
 #include "text/codepage.h"
 
@@ -83,7 +84,7 @@ Utf8String OutputCause(Language language, int error) {
         case EIO:
             return Say(language, {"input/output error", "入出力エラーです"});
         default:
-            return std::strerror(error);
+            return ErrnoText(language, error);
     }
 }
 
@@ -107,6 +108,11 @@ int ListLost(const Terminal& terminal, Language language, int error) {
 
 int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language language, bool quiet,
              HamlogAccess& library, const std::atomic<int>& stopSignal, ProgressLine* progress) {
+    // Refused as the conversion refuses it, before a record is read.
+    if (const std::optional<Message> refusal = SettingsRefusal(inputs.settings)) {
+        std::fprintf(terminal.err, "vardin-convert: %s\n", InLanguage(language, *refusal).c_str());
+        return ExitCodeOf(RunEnd::SettingsRefused);
+    }
     TerminalProgress watch(stopSignal, progress);
     Cause opened;
     const std::optional<Preview> preview = BuildPreview(inputs.settings, library, watch, &opened);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "cli/cli_list.h"
@@ -177,7 +176,7 @@ int Convert(const std::vector<std::string>& arguments, const Utf8String& working
             Reporter(terminal, language, false)
                 .Error(Say(language,
                            {"cannot write to standard output: ", "標準出力に書き込めません: "}) +
-                       std::strerror(errno != 0 ? errno : EIO));
+                       ErrnoText(language, errno != 0 ? errno : EIO));
             return kOutputError;
         }
         return kConverted;
@@ -192,7 +191,7 @@ int Convert(const std::vector<std::string>& arguments, const Utf8String& working
             // The names only, one a line, whatever --quiet says: they are
             // what was asked for.
             for (const Utf8String& name :
-                 SetsBesideDatabase(options, workingFolder, language, places)) {
+                 SetsBesideDatabase(options, workingFolder, language, places, library)) {
                 std::fprintf(terminal.out, "%s\n", name.c_str());
             }
         } catch (const CliError& error) {
@@ -220,8 +219,13 @@ int Convert(const std::vector<std::string>& arguments, const Utf8String& working
     if (const int signal = stopSignal.load()) {
         return 128 + signal;  // nothing written yet
     }
-    if (inputs->settingsNote) {
-        report.Line(*inputs->settingsNote);
+    if (inputs->settingsNote && !options.quiet) {
+        // A list's standard output holds the table alone.
+        if (options.list) {
+            report.Error(*inputs->settingsNote);
+        } else {
+            report.Line(*inputs->settingsNote);
+        }
     }
 
     std::optional<ProgressLine> progress;

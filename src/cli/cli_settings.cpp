@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "cli/english.h"
 #include "convert/conversion_run.h"
 #include "convert/log_writer.h"
+#include "formats/hamlog_reader.h"
 #include "places/hamlog_folder.h"
 #include "settings/field_rules.h"
 #include "settings/profile_file.h"
@@ -228,10 +228,18 @@ std::pair<Utf8String, std::optional<Utf8String>> DefaultHamlog(const Utf8String&
 
 std::vector<Utf8String> SetsBesideDatabase(const CliOptions& options,
                                            const Utf8String& workingFolder, Language language,
-                                           const UserPlaces& places) {
+                                           const UserPlaces& places, HamlogAccess& library) {
     const Utf8String hamlog =
         options.hamlog ? *options.hamlog : DefaultHamlog(workingFolder, language, places).first;
-    return SetNames(FindDatabase(Absolute(hamlog, workingFolder, language), language).folder);
+    const Database database = FindDatabase(Absolute(hamlog, workingFolder, language), language);
+    // Sets of a database no conversion can open name nothing to convert: the
+    // same refusal, opened as the conversion opens it.
+    const HamlogReader reader(library, database.folder + "HAMLOG");
+    if (!reader.IsOpen()) {
+        throw CliError(kDatabaseError,
+                       InLanguage(language, CannotOpenDatabase(database.path, reader.OpenCause())));
+    }
+    return SetNames(database.folder);
 }
 
 SjisString AsWindowTakesIt(const SjisString& sjis) {
@@ -289,7 +297,12 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
                                                : " is neither UTF-8 nor Shift-JIS");
                 break;
             default:
-                cause = std::strerror(read.error != 0 ? read.error : ENOENT);
+                // The window's words for ENOENT name a missing folder; here
+                // the file itself may be what is missing.
+                cause =
+                    read.status == ProfileRead::Status::Missing && language == Language::Japanese
+                        ? Utf8String("見つかりません")
+                        : ErrnoText(language, read.error != 0 ? read.error : ENOENT);
                 break;
         }
         throw CliError(kUsageError, Say(language, {"cannot read the settings file ",

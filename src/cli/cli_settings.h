@@ -9,6 +9,7 @@
 
 #include "cli/cli_options.h"
 #include "formats/conversion_settings.h"
+#include "formats/hamlog_access.h"
 #include "places/hamlog_search.h"
 #include "text/bytes.h"
 
@@ -40,10 +41,11 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
 
 // The names of the settings sets beside the database (UTF-8, in the order
 // the window lists them), the database found as BuildRunInputs finds it. Throws CliError as
-// BuildRunInputs does for the database.
+// BuildRunInputs does for the database, and as a conversion refuses a
+// database `library` cannot open (database error).
 std::vector<Utf8String> SetsBesideDatabase(const CliOptions& options,
                                            const Utf8String& workingFolder, Language language,
-                                           const UserPlaces& places);
+                                           const UserPlaces& places, HamlogAccess& library);
 
 // A text as an edit box hands it back after the program put it there: shown
 // in Unicode, taken again in code page 932, a character it cannot hold

@@ -29,9 +29,10 @@ Utf8String NotConverted(Tense tense) {
     return tense == Tense::Done ? "so they were not converted" : "so they would not be converted";
 }
 
-Utf8String MixedTimes(const Message& m, std::int64_t named, std::string_view group) {
-    return "the QSOs converted hold " + N(m.count) + " times in UTC and " + N(m.other) +
-           " in Japan time " + RecordNumbers(m, named, group) +
+Utf8String MixedTimes(const Message& m, Tense tense, std::int64_t named, std::string_view group) {
+    return Utf8String(tense == Tense::Done ? "the QSOs converted" : "the QSOs to be converted") +
+           " hold " + N(m.count) + " times in UTC and " + N(m.other) + " in Japan time " +
+           RecordNumbers(m, named, group) +
            "; zLog shows the times as they are, so one group looks 9 hours off";
 }
 
@@ -165,9 +166,9 @@ Utf8String English(const Message& m, Tense tense) {
                         : Utf8String()) +
                    "; HAMLOG may still have the database open: close HAMLOG, then convert again";
         case MessageKind::MixedTimesNamingUtc:
-            return MixedTimes(m, m.count, "UTC ");
+            return MixedTimes(m, tense, m.count, "UTC ");
         case MessageKind::MixedTimesNamingJapan:
-            return MixedTimes(m, m.other, "Japan time ");
+            return MixedTimes(m, tense, m.other, "Japan time ");
         case MessageKind::BandlessQsos:
             return N(m.count) + " QSOs have a frequency that names no band " +
                    RecordNumbers(m, m.count) + "; zLog counts them in its 10 GHz & up band";
@@ -221,6 +222,10 @@ Utf8String English(const Message& m, Tense tense) {
                    " bytes in Shift-JIS and in UTF-8 alike)";
     }
     return "";
+}
+
+Utf8String ErrnoText(Language language, int error) {
+    return language == Language::Japanese ? FileErrorReason(error) : std::strerror(error);
 }
 
 Utf8String InLanguage(Language language, const Message& message, Tense tense) {

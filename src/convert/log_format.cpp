@@ -89,7 +89,10 @@ QsoIdStart RandomQsoIdStart() {
 }
 
 std::int32_t QsoIds::Next(std::int32_t txNumber) {
-    const std::int32_t id = txNumber * 100'000'000 + serial_ * 10'000 + random_ * 100;
+    // TX# 0-15 fit; the sum in 64 bits keeps any other number from
+    // overflowing (it wraps, as C++ defines the narrowing).
+    const auto id = static_cast<std::int32_t>(std::int64_t{txNumber} * 100'000'000 +
+                                              std::int64_t{serial_} * 10'000 + random_ * 100);
     if (++serial_ == 10000) {
         serial_ = 0;
         random_ = (random_ + 1) % 100;

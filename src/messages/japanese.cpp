@@ -1,7 +1,6 @@
 #include "messages/japanese.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace vardin {
@@ -33,9 +32,10 @@ Utf8String NotConverted(Tense tense) {
 }
 
 // `named`: the count of the group whose records are named.
-Utf8String MixedTimes(const Message& m, std::int64_t named, std::string_view group) {
-    return "変換したQSOには UTC の時刻が " + N(m.count) + " 件、日本時間の時刻が " + N(m.other) +
-           " 件あります" + RecordNumbers(m, named, group) +
+Utf8String MixedTimes(const Message& m, Tense tense, std::int64_t named, std::string_view group) {
+    return Utf8String(tense == Tense::Done ? "変換した" : "変換される") + "QSOには UTC の時刻が " +
+           N(m.count) + " 件、日本時間の時刻が " + N(m.other) + " 件あります" +
+           RecordNumbers(m, named, group) +
            "。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます";
 }
 
@@ -68,8 +68,22 @@ Utf8String FileErrorReason(int error) {
             return "使用中です";
         case EIO:
             return "入出力エラーです";
+        case ENAMETOOLONG:
+            return "名前が長すぎます";
+        case ELOOP:
+            return "シンボリックリンクの階層が深すぎます";
+        case EEXIST:
+            return "同じ名前のものが既にあります";
+        case EMFILE:
+        case ENFILE:
+            return "開いているファイルが多すぎます";
+        case EXDEV:
+            return "別のファイルシステムへは移せません";
+        case ENOMEM:
+            return "メモリが足りません";
         default:
-            return std::strerror(error);
+            // The C library's own words are English: the number says which.
+            return "システムエラー（番号 " + N(error) + "）";
     }
 }
 
@@ -92,7 +106,7 @@ Utf8String JapaneseCause(const Cause& cause) {
         case CauseKind::DatabaseNotATable:
             return "HAMLOGのデータベースではありません";
         case CauseKind::DatabaseNotRegularFile:
-            return "通常のファイルではありません: not a regular file";
+            return "通常のファイルではありません";
         case CauseKind::DatabaseRefused:
             return "開けません";
     }
@@ -168,9 +182,9 @@ Utf8String Japanese(const Message& m, Tense tense) {
                    "。HAMLOGがデータベースを開いたままの可能性があります。"
                    "HAMLOGを終了してから、もう一度変換して下さい";
         case MessageKind::MixedTimesNamingUtc:
-            return MixedTimes(m, m.count, "UTC の");
+            return MixedTimes(m, tense, m.count, "UTC の");
         case MessageKind::MixedTimesNamingJapan:
-            return MixedTimes(m, m.other, "日本時間の");
+            return MixedTimes(m, tense, m.other, "日本時間の");
         case MessageKind::BandlessQsos:
             return "周波数からバンドが決まらないQSOが " + N(m.count) + " 件あります" +
                    RecordNumbers(m) + "。zLogはこれらを 10 GHz 以上のバンドとして数えます";

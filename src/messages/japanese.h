@@ -22,7 +22,8 @@ Utf8String JapaneseErrorText(const std::exception& error);
 // The preview's word for a record it leaves out.
 Utf8String SkipReasonText(SkipReason reason);
 
-// The reason for an error number, as the file operations' boxes give it.
+// The reason for an error number, as the file operations' boxes give it:
+// Japanese for every number, never the C library's English.
 Utf8String FileErrorReason(int error);
 
 }  // namespace vardin

@@ -52,6 +52,7 @@ protected:
         WriteBytes(root / "notes.txt", "notes");
         WriteBytes(root / "nopower.ini", "[zLog]\r\nPower=-1\r\n");
         WriteBytes(root / "tx.ini", "[zLog]\r\nTxNumber=20\r\n");
+        WriteBytes(root / "tx77.ini", "[zLog]\r\nTxNumber=77\r\nPower=3\r\n");
         WriteBytes(database + "/old.ZLO", "old");
         // Settings that do not read whole, the bad byte on line 3.
         WriteBytes(root / "mark.ini",
@@ -427,6 +428,20 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
          "the transmitter number (TX#) must be a number 0-15",
          "out.ZLO",
          false},
+        // A list is refused as the conversion is, before a record is read.
+        {"--list with settings with TX# 77",
+         {"--settings", "{root}/tx77.ini", "--list"},
+         2,
+         "vardin-convert: the transmitter number (TX#) must be a number 0-15\n",
+         "out.ZLO",
+         false},
+        {"settings file missing in Japanese",
+         {"--settings", "none.ini", "-o", "out.ZLO"},
+         2,
+         "設定ファイルを読めません: {db}/none.ini (見つかりません)\n",
+         "out.ZLO",
+         false,
+         "ja_JP.UTF-8"},
         {"settings with a mark and a byte that is not UTF-8",
          {"--settings", "{root}/mark.ini", "-o", "out.ZLO"},
          2,
@@ -464,6 +479,13 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
          {"--hamlog", "{root}", "-o", "out.ZLO"},
          3,
          "/Hamlog.hdb (not found)",
+         "out.ZLO",
+         false},
+        // Its sets name nothing a conversion could read.
+        {"--profiles in a folder without a database",
+         {"--hamlog", "{root}", "--profiles"},
+         3,
+         "vardin-convert: cannot open the HAMLOG database {root}/Hamlog.hdb (not found)\n",
          "out.ZLO",
          false},
         {"file of another name",
@@ -530,6 +552,13 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
          "out.ZLO (folder not found)\n",
          "{root}/none/out.ZLO",
          false},
+        {"name too long in Japanese",
+         {"-o", std::string(300, 'x') + ".ZLO", "--to", "4"},
+         4,
+         ".ZLO を作成できません（名前が長すぎます）\n",
+         "out.ZLO",
+         false,
+         "ja_JP.UTF-8"},
         {"name Shift-JIS lacks",
          {"-o", "\xF0\x9F\x98\x80.ZLO", "--to", "4"},
          4,
@@ -552,7 +581,7 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
 
         EXPECT_EQ(outcome.code, c.code) << outcome.err;
         const std::string& said = c.code == 0 ? outcome.out : outcome.err;
-        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_NE(said.find(Expand(c.said)), std::string::npos) << said;
         // A failed run says so in one line that names its cause.
         if (c.code == 1 || c.code == 3 || c.code == 4) {
             EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;

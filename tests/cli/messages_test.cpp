@@ -3,7 +3,9 @@
 // own language only, with the values in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 
 #include "cli/english.h"
 #include "messages/japanese.h"
@@ -18,6 +20,12 @@ bool IsAscii(const Utf8String& text) {
         }
     }
     return true;
+}
+
+// English words are lower case where Japanese text names things ("HAMLOG",
+// "FIFO") in upper case only.
+bool HoldsNoEnglishWord(const Utf8String& text) {
+    return std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 // A message of `kind` with every value filled in, all of them ASCII.
@@ -57,7 +65,17 @@ TEST(Messages, EveryCauseIsSaidInWords) {
         EXPECT_FALSE(EnglishCause(cause).empty());
         EXPECT_TRUE(IsAscii(EnglishCause(cause))) << EnglishCause(cause);
         EXPECT_FALSE(JapaneseCause(cause).empty());
+        EXPECT_TRUE(HoldsNoEnglishWord(JapaneseCause(cause))) << JapaneseCause(cause);
     }
+    // Every error number in Japanese words, never the C library's English:
+    // the rare ones as a system error with its number.
+    for (int error = 1; error < 134; ++error) {
+        SCOPED_TRACE(error);
+        EXPECT_TRUE(HoldsNoEnglishWord(JapaneseCause(ErrnoCause(error))))
+            << JapaneseCause(ErrnoCause(error));
+    }
+    EXPECT_EQ(FileErrorReason(ENAMETOOLONG), "名前が長すぎます");
+    EXPECT_EQ(FileErrorReason(EPROTO), "システムエラー（番号 " + std::to_string(EPROTO) + "）");
     // The library's own code is told together with what it means.
     EXPECT_EQ(EnglishCause({CauseKind::DatabaseRefused, 100}),
               "the access library refused it with code 100");
@@ -112,6 +130,13 @@ TEST(Messages, ValuesGoInPlaceInBothLanguages) {
          "4, 8）。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます",
          "the QSOs converted hold 9 times in UTC and 2 in Japan time (Japan time record numbers "
          "4, 8); zLog shows the times as they are, so one group looks 9 hours off"},
+        // A list or a preview converts nothing yet.
+        {{.kind = MessageKind::MixedTimesNamingUtc, .count = 1, .other = 3, .records = {49}},
+         Tense::Planned,
+         "変換されるQSOには UTC の時刻が 1 件、日本時間の時刻が 3 件あります（UTC のレコード番号 "
+         "49）。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます",
+         "the QSOs to be converted hold 1 times in UTC and 3 in Japan time (UTC record numbers "
+         "49); zLog shows the times as they are, so one group looks 9 hours off"},
         {{.kind = MessageKind::MemoNoQsl},
          Tense::Done,
          "メモの「NO QSL」は、zLogではメモから消え、QSL不要の印になります",

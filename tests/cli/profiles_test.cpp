@@ -90,9 +90,25 @@ TEST_F(Profiles, ProfilesListsTheSetsOneALine) {
     EXPECT_EQ(listed.err, "");
 
     // A folder without sets lists nothing, and that is no error.
-    const Outcome none = RunProgram({"--profiles", "--hamlog", root.path()}, database);
+    const std::string plain = root / "plain";
+    fs::create_directories(plain);
+    fs::copy_file(database + "/Hamlog.hdb", plain + "/Hamlog.hdb");
+    const Outcome none = RunProgram({"--profiles", "--hamlog", plain}, database);
     EXPECT_EQ(none.code, 0) << none.err;
     EXPECT_EQ(none.out, "");
+
+    // Without a database the sets name nothing to convert: refused as the
+    // conversion is, in either language.
+    for (const char* language : {"C", "ja_JP.UTF-8"}) {
+        SCOPED_TRACE(language);
+        const Outcome listing =
+            RunProgram({"--profiles", "--hamlog", root.path()}, database, language);
+        const Outcome converting =
+            RunProgram({"--hamlog", root.path(), "-o", "x.ZLO"}, database, language);
+        EXPECT_EQ(listing.code, 3);
+        EXPECT_EQ(listing.out, "");
+        EXPECT_EQ(listing.err, converting.err);
+    }
 }
 
 TEST_F(Profiles, AMissingOrRefusedNameIsAUsageError) {

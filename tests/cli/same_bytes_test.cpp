@@ -229,6 +229,15 @@ TEST_F(SameBytes, Utf8SettingsFileAsItsShiftJisTwin) {
     EXPECT_EQ(outcome.out.find(hamlog + "/../utf8.ini was read as UTF-8\n"), 0u) << outcome.out;
     EXPECT_TRUE(LogBytes(hamlog + "/utf8.ZLO") == LogBytes(hamlog + "/sjis.ZLO"));
     EXPECT_EQ(ReadBytes(root / "utf8.ini"), utf8);  // only read
+
+    // A list's standard output holds its table alone; the note goes with the
+    // counts.
+    const Outcome twinList = RunProgram({"--settings", "../sjis.ini", "--list"}, hamlog);
+    const Outcome list = RunProgram({"--settings", "../utf8.ini", "--list"}, hamlog);
+    ASSERT_EQ(list.code, 0) << list.err;
+    EXPECT_EQ(list.out, twinList.out);
+    EXPECT_EQ(list.err.find("vardin-convert: " + hamlog + "/../utf8.ini was read as UTF-8\n"), 0u)
+        << list.err;
 }
 
 TEST_F(SameBytes, ForceKeepsTheOldFileAsBak) {

@@ -168,7 +168,7 @@ TEST_F(ConversionRunTest, DatabaseThatCannotBeOpenedIsReportedWithItsCauseAndTou
         {3, "（見つかりません）"},
         {8, "（読み取りが許可されていません）"},
         {6, "（HAMLOGのデータベースではありません）"},
-        {9, "（通常のファイルではありません: not a regular file）"},
+        {9, "（通常のファイルではありません）"},
         {1, "（開けません）"},
     };
     library.records = {Qso("JA1AAA")};
