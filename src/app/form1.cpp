@@ -71,6 +71,7 @@ const char* const kFolderStatus = "HAMLOGフォルダー: ";
 const char* const kNoFolderStatus = "HAMLOGのフォルダーを右上の欄で選んで下さい";
 const char* const kOtherFolderItem = "別のフォルダーを選ぶ…";
 const char* const kNoFolderChosen = "（未選択）";
+
 // Keys that a closed combo box takes as a choice of another item: the arrows,
 // Page Up/Down, Home, End and typed characters. Alt+Down, F4 and Space, which
 // open its list, Tab and Enter are not among them.
