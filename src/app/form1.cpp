@@ -23,6 +23,7 @@
 #include <QScopedValueRollback>
 #include <QVariant>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -70,6 +71,59 @@ const char* const kFolderStatus = "HAMLOGフォルダー: ";
 const char* const kNoFolderStatus = "HAMLOGのフォルダーを右上の欄で選んで下さい";
 const char* const kOtherFolderItem = "別のフォルダーを選ぶ…";
 const char* const kNoFolderChosen = "（未選択）";
+
+// Keys that a closed combo box takes as a choice of another item: the arrows,
+// Page Up/Down, Home, End and typed characters. Alt+Down, F4 and Space, which
+// open its list, Tab and Enter are not among them.
+bool MovesClosedBox(const QKeyEvent& key) {
+    switch (key.key()) {
+        case Qt::Key_Down:
+            return !(key.modifiers() & Qt::AltModifier);
+        case Qt::Key_Up:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        case Qt::Key_Space:
+            return false;
+        default:
+            return !key.text().isEmpty() && key.text().front().isPrint();
+    }
+}
+
+// A set that does not read whole: "{name}" stands for the set, "{line}" for
+// its first bad line.
+const char* const kSetNotUtf8 = "設定セット「{name}」{line}行目にUTF-8でない文字";
+const char* const kSetNeitherEncoding = "設定セット「{name}」{line}行目が読めません";
+
+// Why a set's values could not be taken; nullopt when they were, a set with a
+// bad line included.
+std::optional<Utf8String> SetNotReadCause(const ProfileRead& read) {
+    switch (read.status) {
+        case ProfileRead::Status::Read:
+        case ProfileRead::Status::BadText:
+            return std::nullopt;
+        case ProfileRead::Status::Missing:
+            return "見つかりません";
+        case ProfileRead::Status::NotRegular:
+            return "通常のファイルではありません";
+        case ProfileRead::Status::TooLarge:
+            return "ファイルが大きすぎます";
+        case ProfileRead::Status::Unreadable:
+            // The file was only read: a refusal is one to read it.
+            if (read.error == EACCES || read.error == EPERM) {
+                return "読み取りが許可されていません";
+            }
+            return read.error != 0 ? JapaneseCause(ErrnoCause(read.error))
+                                   : Utf8String("読み取れません");
+    }
+    return "読み取れません";
+}
+
+// Follows the error text when the settings of the folder left cannot be saved.
+const char* const kSwitchWithoutSavingQuestion =
+    "設定を保存せずに別のHAMLOGフォルダーに切り替えますか？";
 
 QString ToQt(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -327,6 +381,9 @@ void TForm1::BuildControls() {
         "使うHAMLOGのフォルダーです（VARDIN.iniもここに保存）。別のフォルダーや最近の"
         "フォルダーを選べます"));
     HamlogFolderLabel->setBuddy(HamlogFolderBox);
+    // Neither a wheel turned over it nor an arrow key on the closed box
+    // switches folders: only a choice in its list does (see eventFilter).
+    HamlogFolderBox->installEventFilter(this);
     connect(HamlogFolderBox, &QComboBox::activated, this,
             [this](int index) { ReportErrors(errorBox_, [&] { HamlogFolderChosen(index); }); });
 
@@ -460,8 +517,10 @@ void TForm1::BuildSetControls() {
     for (QPushButton* button : {SetSaveButton, SetDeleteButton}) {
         button->setAutoDefault(false);
     }
-    // Chosen by the user only (the mouse, or the arrow keys on the closed
-    // list): filling the list loads nothing.
+    // Chosen by the user only (in the list, or the arrow keys on the closed
+    // box; a wheel turned over it chooses nothing, see eventFilter): filling
+    // the list loads nothing.
+    SetsBox->installEventFilter(this);
     connect(SetsBox, &QComboBox::activated, this,
             [this](int index) { ReportErrors(errorBox_, [this, index] { SetChosen(index); }); });
     connect(SetsBox, &QComboBox::currentIndexChanged, this,
@@ -665,7 +724,7 @@ void TForm1::UsePlaces(const UserPlaces& places, std::optional<Utf8String> folde
     folderArgument_ = std::move(folderArgument);
 }
 
-void TForm1::OpenHamlogFolder(const Utf8String& folder) {
+bool TForm1::OpenHamlogFolder(const Utf8String& folder) {
     const std::optional<Utf8String> hamlog = HamlogFolderOf(folder);
     if (!hamlog) {
         throw std::runtime_error("選んだフォルダーに Hamlog.hdb がありません: " + folder);
@@ -675,9 +734,19 @@ void TForm1::OpenHamlogFolder(const Utf8String& folder) {
         throw std::runtime_error("HAMLOGのフォルダー名をShift-JISで表せないため使えません: " +
                                  *hamlog);
     }
-    // The folder left keeps its settings; if they cannot be saved the user
-    // stays there, nothing lost.
-    FormClose();
+    // The folder left keeps its settings. When they cannot be saved there (a
+    // read-only folder or file) the user chooses, as at close: stay to fix
+    // the cause, nothing lost, or leave without saving, so that no folder
+    // can keep the user from every other one.
+    try {
+        FormClose();
+    } catch (const SettingsWriteError& error) {
+        if (!dialogs_.AskYesNo(this, ErrorBoxText(JapaneseErrorText(error)) +
+                                         QStringLiteral("\n\n") +
+                                         QString::fromUtf8(kSwitchWithoutSavingQuestion))) {
+            return false;
+        }
+    }
     HamlogFolder = *sjis;
     ownFolder_ = false;
     WindowSettings values = DesignValues(HamlogFolder);
@@ -699,6 +768,7 @@ void TForm1::OpenHamlogFolder(const Utf8String& folder) {
         StaticText1->setText(QString::fromUtf8(kSettingsReadAsUtf8));
     }
     ShowSets();
+    return true;
 }
 
 void TForm1::HamlogFolderChosen(int index) {
@@ -884,31 +954,25 @@ void TForm1::SetChosen(int index) {
     const SjisString name = Taken(shownName);
     ConversionSettings inputs = CurrentValues().inputs;
     const ProfileRead read = LoadSet(SetFilePath(SetFolder(), name), inputs);
-    if (read.status != ProfileRead::Status::Read) {
+    if (const std::optional<Utf8String> cause = SetNotReadCause(read)) {
         // Gone or changed since the list was made: the list is made afresh.
         ShowSets();
-        Utf8String cause;
-        switch (read.status) {
-            case ProfileRead::Status::Missing:
-                cause = "見つかりません";
-                break;
-            case ProfileRead::Status::NotRegular:
-                cause = "通常のファイルではありません";
-                break;
-            case ProfileRead::Status::TooLarge:
-                cause = "ファイルが大きすぎます";
-                break;
-            default:
-                cause = JapaneseCause(ErrnoCause(read.error));
-                break;
-        }
         throw std::runtime_error("設定セット「" + shownName.toStdString() + "」を読めません（" +
-                                 cause + "）");
+                                 *cause + "）");
     }
     // As if the user had typed them: the preview follows, and VARDIN.ini
     // takes them at close.
     ShowValues(inputs);
-    if (read.utf8) {
+    if (read.status == ProfileRead::Status::BadText) {
+        // Like VARDIN.ini: what could be read is used, and the line the user
+        // has to mend is named.
+        const QFontMetrics metrics(StaticText1->font());
+        StaticText1->setText(metrics.elidedText(
+            QString::fromUtf8(read.marked ? kSetNotUtf8 : kSetNeitherEncoding)
+                .replace(QStringLiteral("{name}"), shownName)
+                .replace(QStringLiteral("{line}"), QString::number(read.badLine)),
+            Qt::ElideMiddle, StaticText1->width() - 8));
+    } else if (read.utf8) {
         StaticText1->setText(
             QStringLiteral("設定セット「%1」をUTF-8として読みました").arg(shownName));
     }
@@ -1003,6 +1067,19 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SetsBox || watched == HamlogFolderBox) {
+        // Either box replaces every input (and the folder box saves the
+        // settings), with no undo: a wheel turned while the pointer passes
+        // over it must not do that.
+        if (event->type() == QEvent::Wheel) {
+            return true;
+        }
+        if (watched == HamlogFolderBox && event->type() == QEvent::KeyPress &&
+            MovesClosedBox(*static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);
     }

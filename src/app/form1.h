@@ -124,9 +124,11 @@ public:
     // Without this call the program's own folder is used, as it always was.
     void UsePlaces(const UserPlaces& places, std::optional<Utf8String> folderArgument);
     // Saves the settings into the folder in use, then works on `folder` (a
-    // HAMLOG folder, UTF-8) with its own VARDIN.ini. Throws when the settings
-    // cannot be saved (nothing changes then) or `folder` holds no database.
-    void OpenHamlogFolder(const Utf8String& folder);
+    // HAMLOG folder, UTF-8) with its own VARDIN.ini. When the settings cannot
+    // be saved the user is asked whether to switch without saving them; false
+    // when the answer is no (nothing changes then). Throws when `folder` holds
+    // no database.
+    bool OpenHamlogFolder(const Utf8String& folder);
 
     // Handlers.
     // Takes the executable's path as the file system spells it (UTF-8).

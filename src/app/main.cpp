@@ -2,11 +2,15 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/close_on_signals.h"
 #include "app/dialogs.h"
@@ -18,13 +22,39 @@
 
 namespace {
 
-// `vardin FOLDER`: the first argument that is no option names the HAMLOG
-// folder (or its Hamlog.hdb), relative to the current folder. Options are
-// passed over: none of them means anything here.
+// Qt's own options that take the next word as their value. Qt never sees the
+// arguments, but a user may still type them: their values name no folder.
+bool TakesQtValue(std::string_view option) {
+    while (option.starts_with('-')) {
+        option.remove_prefix(1);
+    }
+    static constexpr std::string_view kValueOptions[] = {
+        "style",  "stylesheet",      "platform",     "platformpluginpath", "platformtheme",
+        "plugin", "qmljsdebugger",   "display",      "geometry",           "title",
+        "name",   "qwindowgeometry", "qwindowtitle", "qwindowicon",        "session"};
+    return option.find('=') == std::string_view::npos &&
+           std::ranges::find(kValueOptions, option) != std::end(kValueOptions);
+}
+
+// `vardin FOLDER`: the first word that is no option nor an option's value
+// names the HAMLOG folder (or its Hamlog.hdb), relative to the current folder.
+// Options are passed over: none of them means anything here. After "--" every
+// word is a folder, so a folder named "-x" can be given.
 std::optional<std::string> FolderArgument(int argc, char** argv) {
+    bool options = true;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument.empty() || argument[0] == '-') {
+        if (options && argument == "--") {
+            options = false;
+            continue;
+        }
+        if (options && argument.starts_with('-')) {
+            if (TakesQtValue(argument)) {
+                ++i;
+            }
+            continue;
+        }
+        if (argument.empty()) {
             continue;
         }
         if (argument[0] == '/') {
@@ -50,7 +80,16 @@ int main(int argc, char** argv) {
 
     // One instance per user: a second start raises the first one's window.
     vardin::SingleInstance instance;
+    const std::optional<std::string> folder = FolderArgument(argc, argv);
     if (!instance.Start()) {
+        if (folder) {
+            // The running window keeps its own folder; the user learns that
+            // the one named was not opened.
+            std::fprintf(stderr,
+                         "VARDIN: another VARDIN of this user's is running; the folder %s was not "
+                         "opened (choose it in that window's HAMLOG box).\n",
+                         folder->c_str());
+        }
         return 1;
     }
     vardin::EndUnlessAWindowCanOpen();
@@ -69,7 +108,7 @@ int main(int argc, char** argv) {
         app = vardin::OpenApplication(qtArgc, qtArgv, errorBox);
         form = std::make_unique<vardin::TForm1>(dialogs, errorBox, library);
         const std::string executable = QCoreApplication::applicationFilePath().toStdString();
-        form->UsePlaces(vardin::UserPlaces::FromEnvironment(), FolderArgument(argc, argv));
+        form->UsePlaces(vardin::UserPlaces::FromEnvironment(), folder);
         vardin::ReportErrors(errorBox, [&] { form->FormCreate(executable); });
         new vardin::CloseOnSignals(*form);  // owned by the window
         instance.ListenForRaise(*form);

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/typing_limit.h"
 #include "fakes.h"
 #include "settings/settings_sets.h"
@@ -169,6 +172,54 @@ TEST_F(FormSetsTest, ANameNoFileCanHaveIsRefusedWithTheReason) {
     }
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList());
     EXPECT_EQ(f.SetsBox->count(), 0);
+}
+
+// A set with a byte it cannot read gives what it could read and names the
+// line, as VARDIN.ini does; a set that cannot be read says so in words about
+// reading.
+TEST_F(FormSetsTest, ASetWithABadLineLoadsNamingItAndAnUnreadableSetSaysWhy) {
+    TForm1& f = CreateForm();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool readable;
+        QString said;  // in the status line when readable, else in the error box
+    } rows[] = {
+        {"Shift-JIS", "[zLog]\r\nContestName=ALL JA\r\nMemo=\xFF\r\nMyCall=JA1BAD\r\n", true,
+         QStringLiteral("設定セット「Shift-JIS」3行目が読めません")},
+        {"UTF-8", "\xEF\xBB\xBF[zLog]\nMemo=\x80\nContestName=ALL JA\nMyCall=JA1BAD\n", true,
+         QStringLiteral("設定セット「UTF-8」2行目にUTF-8でない文字")},
+        {"Unreadable", "[zLog]\r\nMyCall=JA1BAD\r\n", false,
+         QStringLiteral("設定セット「Unreadable」を読めません（読み取りが許可されていません）")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = Path(QStringLiteral("VARDIN.%1.ini").arg(row.name));
+        WriteAll(path, row.bytes);
+        if (!row.readable &&
+            (::geteuid() == 0 || ::chmod(path.toLocal8Bit().constData(), 0) != 0)) {
+            SkipRow(row.name, "root reads any file");
+            continue;
+        }
+        PutText(f.Edit3, "");
+        PutText(f.Edit6, "");
+        errorBox.shown.clear();
+        f.ShowSets();
+        const int index = f.SetsBox->findText(row.name);
+        ASSERT_GE(index, 0);
+        f.SetsBox->setCurrentIndex(index);
+        emit f.SetsBox->activated(index);
+        if (row.readable) {
+            EXPECT_TRUE(errorBox.shown.isEmpty()) << errorBox.shown.join("\n").toStdString();
+            EXPECT_EQ(f.Edit3->text(), "ALL JA");
+            EXPECT_EQ(f.Edit6->text(), "JA1BAD");
+            EXPECT_EQ(f.StaticText1->text(), row.said);
+        } else {
+            ASSERT_EQ(errorBox.shown.size(), 1);
+            EXPECT_TRUE(errorBox.shown[0].startsWith(row.said)) << errorBox.shown[0].toStdString();
+            EXPECT_EQ(f.Edit6->text(), "");
+        }
+    }
 }
 
 // Runs `answer` on the modal widget once it is open.

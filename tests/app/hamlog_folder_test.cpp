@@ -1,11 +1,15 @@
 // Which HAMLOG folder the window opens, in its order, with a fake home
 // holding fake Wine prefixes; and the folder box that changes it.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/typing_limit.h"
@@ -194,20 +198,90 @@ TEST_F(HamlogFolderTest, TheFolderBoxOffersRecentAndFoundFoldersAndAnother) {
     EXPECT_EQ(InUse(), copy + "/");
     EXPECT_EQ(f.Edit17->text(), "copy memo");
 
-    // Settings the folder left cannot keep: the window stays there, the
-    // typed values kept, and says why.
+    // Settings the folder left cannot keep: the user is asked, naming the
+    // cause. No: the window stays there, the typed values kept. Yes: it
+    // switches, the old file as it was; no folder traps the user.
     if (!home.MakeUnwritable(copy.toStdString() + "/VARDIN.ini")) {
         SkipRow("unwritable settings", "this file system cannot make a file unwritable");
         return;
     }
+    const QByteArray kept = ReadAll(copy + "/VARDIN.ini");
     PutText(f.Edit17, "typed");
+    dialogs.yesNoAnswer = false;
     emit box.activated(2);
     EXPECT_EQ(InUse(), copy + "/");
     EXPECT_EQ(f.Edit17->text(), "typed");
-    ASSERT_EQ(errorBox.shown.size(), 1);
-    EXPECT_TRUE(errorBox.shown.front().contains("VARDIN.ini"))
-        << errorBox.shown.front().toStdString();
+    ASSERT_EQ(dialogs.yesNoQuestions.size(), 1);
+    EXPECT_TRUE(dialogs.yesNoQuestions[0].contains(copy + "/VARDIN.ini"))
+        << dialogs.yesNoQuestions[0].toStdString();
+    EXPECT_TRUE(dialogs.yesNoQuestions[0].contains(QStringLiteral("保存せずに")));
+    EXPECT_EQ(box.currentIndex(), 0);
+
+    dialogs.yesNoAnswer = true;
+    const QString other = box.itemData(2).toString();
+    emit box.activated(2);
+    EXPECT_EQ(dialogs.yesNoQuestions.size(), 2);
+    EXPECT_EQ(InUse().chopped(1), other);
+    EXPECT_NE(f.Edit6->text(), "JA1COPY");  // the other folder's own settings
+    EXPECT_EQ(ReadAll(copy + "/VARDIN.ini"), kept);
+    EXPECT_TRUE(errorBox.shown.isEmpty()) << errorBox.shown.join("\n").toStdString();
     home.MakeWritable(copy.toStdString() + "/VARDIN.ini");
+}
+
+// A wheel turned over the folder box or the sets box, or an arrow key on the
+// closed folder box, changes nothing; the folder box's list, opened and used
+// from the keyboard alone, still switches.
+TEST_F(HamlogFolderTest, OnlyAChoiceInTheListSwitchesFoldersAndNoWheelLoadsASet) {
+    MakeHamlog(Prefix(".wine") / "HAMLOG", "JA1WINE");
+    const QString copy = MakeHamlog(home.path() / "copy", "JA1COPY");
+    RememberFolder(places, copy.toStdString());
+    TForm1& f = Start();
+    ASSERT_EQ(InUse(), copy + "/");
+    WriteBytes(home.path() / "copy" / "VARDIN.Field Day.ini", "[zLog]\r\nMyCall=JA1FD\r\n");
+    f.ShowSets();
+    ASSERT_EQ(f.SetsBox->count(), 1);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+
+    QComboBox& box = *f.HamlogFolderBox;
+    ASSERT_GE(box.count(), 3);
+    for (QComboBox* turned : {&box, f.SetsBox}) {
+        for (const int delta : {-120, 120}) {
+            const QPointF at(turned->width() / 2.0, turned->height() / 2.0);
+            QWheelEvent wheel(at, turned->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(turned, &wheel);
+        }
+    }
+    box.setFocus();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Up}) {
+        QTest::keyClick(&box, key);
+    }
+    QTest::keyClick(&box, Qt::Key_H);
+    EXPECT_EQ(InUse(), copy + "/");
+    EXPECT_EQ(f.Edit6->text(), "JA1COPY");
+    EXPECT_EQ(box.currentIndex(), 0);
+    EXPECT_EQ(f.SetsBox->currentIndex(), -1);
+    EXPECT_TRUE(ReadAll(copy + "/VARDIN.ini").startsWith("[zLog]\r\nMyCall=JA1COPY\r\n"));
+
+    // Alt+Down, F4 and Space open the list; the arrows move in it and Enter
+    // takes the folder.
+    for (const auto& [key, modifier] :
+         {std::pair{Qt::Key_Down, Qt::AltModifier}, std::pair{Qt::Key_F4, Qt::NoModifier},
+          std::pair{Qt::Key_Space, Qt::NoModifier}}) {
+        QTest::keyClick(&box, key, modifier);
+        EXPECT_TRUE(box.view()->isVisible()) << key;
+        box.hidePopup();
+    }
+    QTest::keyClick(&box, Qt::Key_F4);
+    ASSERT_TRUE(box.view()->isVisible());
+    const QString second = box.itemData(1).toString();
+    QTest::keyClick(box.view(), Qt::Key_Down);
+    QTest::keyClick(box.view(), Qt::Key_Return);
+    EXPECT_EQ(InUse().chopped(1), second);
+    EXPECT_EQ(f.Edit6->text(), "JA1WINE");
+    EXPECT_TRUE(errorBox.shown.isEmpty()) << errorBox.shown.join("\n").toStdString();
 }
 
 }  // namespace

@@ -466,6 +466,38 @@ TEST_F(ProgramTest, ArgumentsChangeNothing) {
     ExpectRunningWindow(first);
 }
 
+// The folder named is the first word that is neither an option nor the value
+// of one of Qt's options; after "--" every word is a folder. A later start
+// that names a folder says on standard error that it was not opened.
+TEST_F(ProgramTest, TheFolderArgumentPassesOverOptionsWithTheirValues) {
+    ASSERT_TRUE(QFile::remove(folder.path() + "/Hamlog.hdb"));  // the own folder is no HAMLOG's
+    ASSERT_TRUE(QDir(folder.path()).mkdir("-x"));
+    ASSERT_TRUE(QFile::copy(SAMPLE_DATABASE, folder.path() + "/-x/Hamlog.hdb"));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    environment.remove("WINEPREFIX");
+    // Were "fusion" taken for the folder, an error box would hold the start
+    // before its window listens for later starts.
+    Start(first, {"-style", "fusion", "-reverse", "--", "-x"});
+    ASSERT_TRUE(RaiseSocketAppears());
+
+    Start(second, {"-platform", "offscreen", "elsewhere"});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()),
+              "VARDIN: another VARDIN of this user's is running; the folder " + folder.path() +
+                  "/elsewhere was not opened (choose it in that window's HAMLOG box).\n");
+
+    // The window worked on "-x": its settings are saved there at close.
+    Signal(first, SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(folder.path() + "/-x/VARDIN.ini"));
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
+}
+
 // Names another local user could take: the abstract socket names of the old
 // guard, and the lock folder (made by someone else, with a lock file held in
 // it): the program starts, and says once that it runs without the guard.
