@@ -212,24 +212,43 @@ TEST_F(GuardTest, LockFolderIsTheUsersOwnOrNone) {
 
 // Another user who made the lock folder first, holding a lock file in it,
 // cannot stop the start: that folder is not used, nor another user's runtime
-// folder.
+// folder. Root gives the folders and the lock file to nobody; a normal user,
+// who cannot give them away, asks for the folders of a uid not its own, and
+// holds a lock on a file of root's.
 TEST_F(GuardTest, AnotherUsersLockFolderIsRefused) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to give a folder to another user";
-    }
-    const uid_t nobody = 65534;
+    const bool root = ::geteuid() == 0;
+    const uid_t asker = root ? ::getuid() : ::getuid() + 1;
     const std::string temp = Root("tmp");
-    const std::string taken = temp + "/vardin-" + std::to_string(::getuid());
+    const std::string taken = temp + "/vardin-" + std::to_string(asker);
     ASSERT_EQ(::mkdir(taken.c_str(), 0700), 0);
-    const std::string lockFile = taken + "/VARDIN_TOLBEX.lock";
-    const int held = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(held, 0);
+    const std::string runtime = Root("run") + "/" + std::to_string(asker);
+    ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+    std::string lockFile;
+    int held = -1;
+    if (root) {
+        const uid_t nobody = 65534;
+        lockFile = taken + "/VARDIN_TOLBEX.lock";
+        held = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::fchown(held, nobody, nobody), 0);
+        ASSERT_EQ(::chown(taken.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(::chown(runtime.c_str(), nobody, nobody), 0);
+    } else {
+        for (const char* file : {"/usr/lib/os-release", "/etc/hostname", "/etc/passwd"}) {
+            struct stat status {};
+            if (::lstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+                status.st_uid != ::getuid()) {
+                lockFile = file;
+                break;
+            }
+        }
+        ASSERT_FALSE(lockFile.empty()) << "no file of another user's to lock";
+        held = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+    }
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    ASSERT_EQ(::fchown(held, nobody, nobody), 0);
-    ASSERT_EQ(::chown(taken.c_str(), nobody, nobody), 0);
-    ASSERT_EQ(::chown(Runtime().c_str(), nobody, nobody), 0);
 
-    EXPECT_TRUE(GuardFolders(::getuid(), folder / "run", temp).empty());
+    EXPECT_TRUE(GuardFolders(asker, folder / "run", temp).empty());
     // Even when asked to use it, the foreign lock file counts for nothing.
     EXPECT_FALSE(GuardExists(lockFile));
     InstanceGuard guard({lockFile});
