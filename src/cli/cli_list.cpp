@@ -5,10 +5,11 @@
 #include <string>
 
 #include "cli/cli_options.h"
-#include "cli/english.h"
 #include "cli/run_end.h"
 #include "convert/conversion_run.h"
 #include "convert/preview.h"
+#include "messages/english.h"
+#include "messages/language.h"
 #include "text/codepage.h"
 
 namespace vardin::cli {

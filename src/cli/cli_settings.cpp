@@ -9,10 +9,11 @@
 #include <tuple>
 #include <utility>
 
-#include "cli/english.h"
 #include "convert/conversion_run.h"
 #include "convert/log_writer.h"
 #include "formats/hamlog_reader.h"
+#include "messages/english.h"
+#include "messages/language.h"
 #include "places/hamlog_folder.h"
 #include "settings/field_rules.h"
 #include "settings/profile_file.h"
