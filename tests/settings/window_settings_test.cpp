@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "messages/japanese.h"
+#include "settings/setting_table.h"
 #include "support/failing_writes.h"
 #include "support/temp_folder.h"
 #include "text/codepage.h"
@@ -100,7 +101,7 @@ protected:
     SjisString path_;
 };
 
-TEST_F(WindowSettingsTest, FirstStartKeepsDesignValuesAndFirstCloseWritesAll21Keys) {
+TEST_F(WindowSettingsTest, FirstStartKeepsDesignValuesAndFirstCloseWritesEveryKey) {
     WindowSettings values = Loaded();
     EXPECT_TRUE(folder_.Entries().empty()) << "loading created the file";
     EXPECT_EQ(values, Design());
@@ -161,7 +162,7 @@ TEST_F(WindowSettingsTest, HandEditedFileLoadsAndSavesBackNormalised) {
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with('['); }),
               4);
-    EXPECT_EQ(lines.size(), 1 + 4 + 21 + 2u);
+    EXPECT_EQ(lines.size(), 1 + 4 + AllSettings().size() + 2u);
     EXPECT_EQ(Loaded(), values);
 }
 
