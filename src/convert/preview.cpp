@@ -36,6 +36,10 @@ public:
         qso.rcvdLength = Put(ShortString(record, zlo::kRcvdNumber));
         // The extended log's own frequency text, made as its writer makes it.
         qso.freqLength = Put(FrequencyKhzText(fields.Freq));
+        qso.sentRst =
+            static_cast<std::uint16_t>(record[zlo::kReportA] | record[zlo::kReportA + 1] << 8);
+        qso.rcvdRst =
+            static_cast<std::uint16_t>(record[zlo::kReportB] | record[zlo::kReportB + 1] << 8);
         qso.band = record[zlo::kBand];
         qso.mode = record[zlo::kMode];
         preview_.qsos.push_back(qso);

@@ -46,6 +46,8 @@ struct PreviewQso {
     std::uint8_t sentLength;
     std::uint8_t rcvdLength;
     std::uint8_t freqLength;
+    std::uint16_t sentRst;  // the reports as written
+    std::uint16_t rcvdRst;
     std::uint8_t band;  // zLog's band code as written
     std::uint8_t mode;  // zLog's mode code as written, in the log's format
     bool utc;
