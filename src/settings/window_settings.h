@@ -17,6 +17,10 @@ struct WindowSettings {
     std::int32_t PosX = 0;  // window's left edge, screen pixels
     std::int32_t PosY = 0;  // window's top edge
     ConversionSettings inputs;
+    // The settings set chosen last (code page 932; empty for none), chosen
+    // again at the next start. Not an input: a set does not hold it, and a
+    // file is given its key only once a set has been chosen.
+    SjisString lastSet;
 
     bool operator==(const WindowSettings&) const = default;
 };
