@@ -47,7 +47,8 @@ std::vector<SjisString*> StoredTexts(WindowSettings& values);
 // Says what it found (its bytes left out).
 ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values);
 
-// Writes all 21 keys in order in one save of the whole file; throws
+// Writes all 21 keys in order in one save of the whole file, and the set
+// chosen last once a file has held one or one is given; throws
 // SettingsWriteError when it cannot, leaving the old file as it was.
 void SaveSettings(const SjisString& settingsPath, const WindowSettings& values);
 
