@@ -52,10 +52,10 @@ ConversionSettings FormRunWindow::ReadSettings() const {
 
 std::optional<SjisString> FormRunWindow::ShowSaveDialog(const SjisString& proposedName) {
     // Every run opens on the default format's entry, whatever the last one chose.
-    form_.SaveDialog1->selectNameFilter(ToQt(DefaultLogFormat().filter));
-    form_.SaveDialog1->setDefaultSuffix(ToQt(DefaultLogFormat().suffix));
+    form_.SaveDialog1().selectNameFilter(ToQt(DefaultLogFormat().filter));
+    form_.SaveDialog1().setDefaultSuffix(ToQt(DefaultLogFormat().suffix));
     const std::optional<QString> chosen =
-        dialogs_.AskSaveFile(*form_.SaveDialog1, Shown(proposedName));
+        dialogs_.AskSaveFile(form_.SaveDialog1(), Shown(proposedName));
     if (!chosen) {
         return std::nullopt;
     }
