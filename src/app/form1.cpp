@@ -33,6 +33,7 @@
 #include "app/dialogs.h"
 #include "app/form_run_window.h"
 #include "app/preview_dialog.h"
+#include "app/save_dialog.h"
 #include "app/typing_limit.h"
 #include "app/window_place.h"
 #include "convert/conversion_run.h"
@@ -335,35 +336,6 @@ void TForm1::BuildControls() {
     StaticText1 = MakeLabel(Panel3, QStringLiteral("  HAMLOGと同じフォルダーで実行させて下さい"), 8,
                             6, 367, 17);
     StaticText1->setAlignment(Qt::AlignCenter);
-
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setWindowTitle(
-        QStringLiteral("VARDIN            zLOG形式のログファイルを作成します"));
-    // One entry per log format. The dialog matches patterns without regard
-    // to case, so "*.zlo" shows .ZLO and .zlo files alike.
-    QStringList filters;
-    for (const LogFormatFacts* format : LogFormats()) {
-        filters.append(ToQt(format->filter));
-    }
-    filters.append(QStringLiteral("All files (*.*)"));
-    SaveDialog1->setNameFilters(filters);
-    SaveDialog1->selectNameFilter(ToQt(DefaultLogFormat().filter));
-    SaveDialog1->setDefaultSuffix(ToQt(DefaultLogFormat().suffix));
-    // Qt's default suffix is one for all filters: a name typed without an
-    // extension takes another format's suffix only while its filter is chosen.
-    connect(SaveDialog1, &QFileDialog::filterSelected, SaveDialog1, [this](const QString& filter) {
-        QString suffix = ToQt(DefaultLogFormat().suffix);
-        for (const LogFormatFacts* format : LogFormats()) {
-            if (filter == ToQt(format->filter)) {
-                suffix = ToQt(format->suffix);
-            }
-        }
-        SaveDialog1->setDefaultSuffix(suffix);
-    });
 
     Button4->setToolTip(QStringLiteral(
         "変換を行います。  "
@@ -750,6 +722,13 @@ void TForm1::Button1Click() {
             self->dialogs_.ShowInformation(self, QString::fromUtf8(kFolderNotOpened) + shown);
         }
     });
+}
+
+QFileDialog& TForm1::SaveDialog1() {
+    if (saveDialog_ == nullptr) {
+        saveDialog_ = NewSaveDialog(this);
+    }
+    return *saveDialog_;
 }
 
 void TForm1::PreviewClick() {

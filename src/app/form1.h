@@ -97,7 +97,9 @@ public:
     QPushButton* Button4;
     QFrame* Panel3;
     QLabel* StaticText1;
-    QFileDialog* SaveDialog1;
+    // The save dialog, made when first asked for: building it reads folders
+    // and files (Qt's type detection) that a start does not need.
+    QFileDialog& SaveDialog1();
     // Opens the preview of what the settings would convert (right of TX#).
     QPushButton* PreviewButton;
     // The settings sets, in the strip between the second group box and the
@@ -183,7 +185,7 @@ private:
     QWidget& RunWindow() override { return *this; }
     QRect ConvertButtonGeometry() const override;
     ConversionSettings RunInputs() const override { return CurrentValues().inputs; }
-    QFileDialog& SaveDialog() override { return *SaveDialog1; }
+    QFileDialog& SaveDialog() override { return SaveDialog1(); }
     void TakeOutputPath(const SjisString& path) override;
     void ShowRunStatus(const QString& text) override;
     void EnableInputs(bool enabled) override;
@@ -200,11 +202,12 @@ private:
     FormDialogs& dialogs_;
     ErrorBox& errorBox_;
     HamlogAccess& library_;
-    bool running_ = false;              // Button4Click is running
-    bool closeAfterRun_ = false;        // a close came during the run
-    bool closing_ = false;              // closeEvent is saving or asking
-    std::function<void()> afterStop_;   // set by RequestStop
-    PreviewDialog* preview_ = nullptr;  // made on first use
+    bool running_ = false;               // Button4Click is running
+    bool closeAfterRun_ = false;         // a close came during the run
+    bool closing_ = false;               // closeEvent is saving or asking
+    std::function<void()> afterStop_;    // set by RequestStop
+    PreviewDialog* preview_ = nullptr;   // made on first use
+    QFileDialog* saveDialog_ = nullptr;  // made on first use
     // The inputs as read from a settings file that did not read whole: while
     // they stay so, the close saves nothing over the file.
     std::optional<ConversionSettings> unchangedSince_;

@@ -140,7 +140,7 @@ TEST_F(FormLayoutTest, EveryControlMatchesTheDesignTable) {
     // No control outside the hints table shows a tooltip (the save dialog's
     // own buttons are Qt's).
     for (QWidget* widget : f.findChildren<QWidget*>()) {
-        if (!hinted.contains(widget) && !f.SaveDialog1->isAncestorOf(widget)) {
+        if (!hinted.contains(widget) && !f.SaveDialog1().isAncestorOf(widget)) {
             EXPECT_TRUE(widget->toolTip().isEmpty()) << widget->metaObject()->className();
         }
     }
@@ -215,7 +215,10 @@ TEST_F(FormLayoutTest, FontsAskForTheMinchoFacesWithIpaStandingIn) {
 
 TEST_F(FormLayoutTest, SaveDialogSettings) {
     TForm1 f(dialogs, errorBox, library);
-    QFileDialog& d = *f.SaveDialog1;
+    // Made when first asked for: a start reads nothing for it.
+    EXPECT_TRUE(f.findChildren<QFileDialog*>().isEmpty());
+    QFileDialog& d = f.SaveDialog1();
+    EXPECT_EQ(&f.SaveDialog1(), &d);
     EXPECT_EQ(d.windowTitle(), "VARDIN            zLOG形式のログファイルを作成します");
     EXPECT_EQ(d.nameFilters(),
               QStringList({"zLOG Log files (*.zlo)", "zLOG Extended Log files (*.zlox)",
