@@ -73,7 +73,11 @@ contest::Score ScorePreview(const Preview& preview, const ChosenContest& chosen)
         qso.minute = row.minute;
         qso.utc = row.utc;
         qso.band = std::string(JarlBandName(row.band));
-        qso.mode = std::string(preview.format->ModeName(row.mode));
+        // HAMLOG's own mode, which a log format may not have (D-STAR's DV).
+        qso.mode = Trimmed(texts.mode);
+        for (char& c : qso.mode) {
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        }
         qso.call = Trimmed(texts.call);
         qso.sentRst = std::to_string(row.sentRst);
         qso.rcvdRst = std::to_string(row.rcvdRst);
