@@ -152,7 +152,7 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
     } catch (const MessageError& error) {
         std::fprintf(terminal.err, "vardin-convert: %s\n",
                      InLanguage(language, error.message()).c_str());
-        return kUsageError;
+        return RunEnd::UsageError;
     }
     TerminalProgress watch(stopSignal, progress);
     Cause opened;
