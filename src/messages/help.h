@@ -21,6 +21,8 @@ enum class HelpEntry : std::uint8_t {
     In,
     NoSearch,
     Contest,
+    Rules,
+    Category,
     Call,
     Power,
     Tx,

@@ -40,7 +40,8 @@ std::optional<FieldRefusal> CheckField(const FieldRule& rule, std::string_view s
             return FieldRefusal::NotANumber;
         }
     }
-    if (sjisValue.size() > static_cast<std::size_t>(rule.maxBytes)) {
+    if (rule.maxBytes != kNoByteLimit &&
+        sjisValue.size() > static_cast<std::size_t>(rule.maxBytes)) {
         return FieldRefusal::TooLong;
     }
     bool forbidden = false;

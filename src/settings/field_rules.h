@@ -13,8 +13,12 @@
 
 namespace vardin {
 
+// A rule's maxBytes for a text no box limits.
+inline constexpr int kNoByteLimit = -1;
+
 struct FieldRule {
-    // At most this many code page 932 bytes (the window's box holds no more).
+    // At most this many code page 932 bytes (the window's box holds no more);
+    // 0 where no box is typed.
     int maxBytes = 0;
     bool upperCase = false;  // a-z become A-Z as they are typed
     // Single-byte characters the box refuses ("\" is also the yen sign of

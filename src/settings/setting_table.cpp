@@ -20,6 +20,7 @@ SettingField Check(bool& value) {
 constexpr std::string_view kWindow = "Window";
 constexpr std::string_view kHamlog = "Hamlog";
 constexpr std::string_view kZlog = "zLog";
+constexpr std::string_view kContest = "Contest";
 using W = WindowSettings;
 using K = SettingKind;
 using F = OptionForm;
@@ -36,6 +37,8 @@ constexpr FieldRule kColumn{2, false, "", true, 1, 99};
 constexpr FieldRule Box(int maxBytes, bool upperCase = false, std::string_view forbidden = "") {
     return {maxBytes, upperCase, forbidden, false, 0, 0};
 }
+// A text of any length (no box limits it).
+constexpr FieldRule kAnyText{kNoByteLimit};
 constexpr SettingOption kNoOption{};
 
 // clang-format off
@@ -100,6 +103,13 @@ constexpr Setting kSettings[] = {
      [](W& v) { return Text(v.inputs.Memo); }},
     {kZlog,   "AutoFilename",   K::CurrentCheck, "", 0, kNoBox, kNoOption,
      [](W& v) { return Check(v.inputs.AutoFilename); }},
+    // Names of files and codes, as the contest files spell them.
+    {kContest, "Rules",         K::Text,         "", 0, kAnyText,
+     {"--rules", F::Text, "", "", H::Rules, H::End},
+     [](W& v) { return Text(v.inputs.ContestRules); }},
+    {kContest, "Category",      K::Text,         "", 0, kAnyText,
+     {"--category", F::Text, "", "", H::Category, H::End},
+     [](W& v) { return Text(v.inputs.ContestCategory); }},
 };
 // clang-format on
 

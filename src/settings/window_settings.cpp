@@ -10,6 +10,10 @@
 namespace vardin {
 namespace {
 
+// Where VARDIN.ini keeps the set chosen last, apart from the inputs' keys.
+constexpr const char* kLastSetSection = "Sets";
+constexpr const char* kLastSetKey = "Last";
+
 SjisString Sjis(std::string_view utf8) {
     auto sjis = Utf8ToSjis(utf8);
     if (!sjis) {
@@ -97,6 +101,7 @@ ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values)
                 break;
         }
     }
+    values.lastSet = ini.ReadString(kLastSetSection, kLastSetKey, values.lastSet);
     return read;
 }
 
@@ -117,6 +122,10 @@ void Save(const SjisString& path, const WindowSettings& values, bool withPlace) 
             } else {
                 ini.SetInteger(key.section, key.name, ShownNumber(key.kind, *field.number));
             }
+        }
+        if (withPlace &&
+            (!copy.lastSet.empty() || ini.Find(kLastSetSection, kLastSetKey).has_value())) {
+            ini.Set(kLastSetSection, kLastSetKey, copy.lastSet);
         }
     });
 }

@@ -158,7 +158,7 @@ TEST_F(SettingTableTest, EveryKeySavesLoadsAndStartsFromItsDefault) {
         LoadSettings(Utf8ToSjis(File().string()).value(), loaded);
         EXPECT_EQ(loaded, expected);
 
-        if (setting.rule.maxBytes > 0) {
+        if (setting.rule.maxBytes != 0) {
             WindowSettings design = Design();
             const SjisString& text = *setting.field(design).text;
             EXPECT_EQ(CheckField(setting.rule, text), std::nullopt);

@@ -109,6 +109,8 @@ protected:
         in.Power = 3;
         in.Memo = Utf8ToSjis("移動 ソ").value();
         in.AutoFilename = true;
+        in.ContestRules = "FD";
+        in.ContestCategory = "XA";
         in.OutputFilename = Utf8ToSjis("/log/フィールド.ZLO").value();
         in.DatabasePath.clear();  // never stored
         return in;
@@ -129,6 +131,7 @@ TEST_F(SetFilesTest, SavedInShiftJisWithoutTheWindowsPlaceAndLoadedBack) {
     EXPECT_EQ(bytes.find("PosX"), std::string::npos);
     EXPECT_NE(bytes.find("ContestName=" + Utf8ToSjis("フィールドデー コンテスト").value() + "\r\n"),
               std::string::npos);
+    EXPECT_NE(bytes.find("\r\n[Contest]\r\nRules=FD\r\nCategory=XA\r\n"), std::string::npos);
     // A line per key and per section, a blank line between sections.
     std::size_t keys = 0;
     std::set<std::string_view> sections;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +43,15 @@ std::vector<std::string> Lines(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
+}
+
+// The sections the settings table writes.
+std::size_t TableSections() {
+    std::set<std::string_view> sections;
+    for (const Setting& setting : AllSettings()) {
+        sections.insert(setting.section);
+    }
+    return sections.size();
 }
 
 bool HasLine(const std::string& text, const std::string& line) {
@@ -117,7 +127,8 @@ TEST_F(WindowSettingsTest, FirstStartKeepsDesignValuesAndFirstCloseWritesEveryKe
                   "SendStrSel=2\r\nSendTop=1\r\nSendCols=3\r\nSendFix=31M\r\n"
                   "\r\n[zLog]\r\nOutputFilename=" +
                   folder + "/VARDIN.ZLO\r\nContestName=" + kContestSjis +
-                  "\r\nMyCall=MY CALL\r\nPower=2\r\nTxNumber=0\r\nMemo=\r\nAutoFilename=0\r\n");
+                  "\r\nMyCall=MY CALL\r\nPower=2\r\nTxNumber=0\r\nMemo=\r\nAutoFilename=0\r\n"
+                  "\r\n[Contest]\r\nRules=\r\nCategory=\r\n");
     EXPECT_EQ(Loaded(), values);
 }
 
@@ -134,6 +145,7 @@ TEST_F(WindowSettingsTest, HandEditedFileLoadsAndSavesBackNormalised) {
                "[ZLOG]\r\npower=9\r\nMemo=  abc  \r\nContestName=" +
                    contest60 +
                    "\r\nAutoFilename=1\r\n"
+                   "[contest]\r\nrules= ALLJA \r\n"
                    "[Other]\r\nX=1\r\n");
 
     const WindowSettings values = Loaded();
@@ -148,21 +160,23 @@ TEST_F(WindowSettingsTest, HandEditedFileLoadsAndSavesBackNormalised) {
     expected.inputs.Memo = "abc";
     expected.inputs.ContestName = contest60;
     expected.inputs.AutoFilename = true;
+    expected.inputs.ContestRules = "ALLJA";
     EXPECT_EQ(values, expected);
 
     SaveSettings(path_, values);
     const std::string saved = ReadBytes(File());
     for (const char* line :
          {"; edited by hand", "[window]", "posx=16", "[HAMLOG]", "RecordStart=", "SearchSel=2",
-          "RecvNumOnly=1", "Extra=keep", "[ZLOG]", "power=-1", "Memo=abc", "[Other]", "X=1"}) {
+          "RecvNumOnly=1", "Extra=keep", "[ZLOG]", "power=-1", "Memo=abc", "[contest]",
+          "rules=ALLJA", "Category=", "[Other]", "X=1"}) {
         EXPECT_TRUE(HasLine(saved, line)) << line;
     }
     // Every key found its section: nothing was added as a second section.
     const auto lines = Lines(saved);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with('['); }),
-              4);
-    EXPECT_EQ(lines.size(), 1 + 4 + AllSettings().size() + 2u);
+              static_cast<std::ptrdiff_t>(TableSections() + 1));
+    EXPECT_EQ(lines.size(), 1 + TableSections() + 1 + AllSettings().size() + 2u);
     EXPECT_EQ(Loaded(), values);
 }
 
