@@ -258,12 +258,14 @@ void Select(std::int32_t selection, QRadioButton* first, QRadioButton* second,
 
 }  // namespace
 
-TForm1::TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library, QWidget* parent)
+TForm1::TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library, FileWrites& writes,
+               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
       errorBox_(errorBox),
-      library_(library) {
+      library_(library),
+      writes_(writes) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setFont(Mincho(kProportionalFace));
@@ -653,7 +655,7 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
                 errorBox_.Show(ErrorBoxText(
                     "HAMLOGのフォルダー名をShift-JISで表せないため使えません: " + *chosen));
             } else if (chosen) {
-                RememberFolder(*places_, *chosen);
+                RememberHamlogFolder(*chosen);
             }
         }
     }
@@ -709,6 +711,12 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     ShowSets();
 }
 
+void TForm1::RememberHamlogFolder(const Utf8String& folder) {
+    if (const std::optional<Message> failure = RememberFolder(*places_, folder, writes_)) {
+        errorBox_.Show(ErrorBoxText(Japanese(*failure)));
+    }
+}
+
 void TForm1::FormClose() {
     if (HamlogFolder.empty()) {
         return;  // no folder to keep the settings in
@@ -716,7 +724,7 @@ void TForm1::FormClose() {
     if (unchangedSince_ && CurrentValues().inputs == *unchangedSince_) {
         return;  // the settings file did not read whole and nothing was changed
     }
-    SaveSettings(SettingsFilePath(HamlogFolder), CurrentValues());
+    SaveSettings(SettingsFilePath(HamlogFolder), CurrentValues(), writes_);
 }
 
 void TForm1::UsePlaces(const UserPlaces& places, std::optional<Utf8String> folderArgument) {
@@ -756,7 +764,7 @@ bool TForm1::OpenHamlogFolder(const Utf8String& folder) {
     ShowValues(values.inputs);
     unchangedSince_.reset();
     if (places_) {
-        RememberFolder(*places_, *hamlog);
+        RememberHamlogFolder(*hamlog);
     }
     ShowHamlogFolder();
     if (read.status == ProfileRead::Status::BadText) {
@@ -872,7 +880,7 @@ void TForm1::ShowHamlogFolder() {
 
 void TForm1::Button4Click() {
     FormRunWindow window(*this, dialogs_, errorBox_);
-    const RunResult result = RunConversion(window, library_);
+    const RunResult result = RunConversion(window, library_, RandomQsoIdStart(), writes_);
     // A user who is closing the window (or a signal that closes it) is not
     // held up by a note about a file that is complete. After any other end
     // the notes came with the error, if at all.
@@ -1003,7 +1011,7 @@ void TForm1::SetSaveClick() {
         return;
     }
     try {
-        SaveSet(path, CurrentValues().inputs);
+        SaveSet(path, CurrentValues().inputs, writes_);
     } catch (const SettingsWriteError&) {
         ShowSets();
         throw;

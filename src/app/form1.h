@@ -40,8 +40,10 @@ extern const char* const kFolderNotOpened;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
+    // The settings, the sets, the folders list and the log files are written
+    // through `writes`.
     TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library,
-           QWidget* parent = nullptr);
+           FileWrites& writes = SystemFileWrites(), QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Controls, named as in the window's design.
@@ -184,10 +186,14 @@ private:
     // The folder box, and the status line and title when the folder in use
     // is not the program's own.
     void ShowHamlogFolder();
+    // Puts `folder` first in the list of folders used; says when the list
+    // cannot be written.
+    void RememberHamlogFolder(const Utf8String& folder);
 
     FormDialogs& dialogs_;
     ErrorBox& errorBox_;
     HamlogAccess& library_;
+    FileWrites& writes_;
     bool running_ = false;              // Button4Click is running
     bool closeAfterRun_ = false;        // a close came during the run
     bool closing_ = false;              // closeEvent is saving or asking
