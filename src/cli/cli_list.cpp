@@ -1,7 +1,6 @@
 #include "cli/cli_list.h"
 
 #include <cerrno>
-#include <csignal>
 #include <string>
 
 #include "cli/cli_options.h"
@@ -91,9 +90,9 @@ Utf8String OutputCause(Language language, int error) {
 // A list that did not reach its reader whole: a reader that went away (a
 // closed pipe, as after `head`) ends the run quietly, as SIGPIPE would
 // have; anything else is said, with its cause, on standard error.
-int ListLost(const Terminal& terminal, Language language, int error) {
+RunEnd ListLost(const Terminal& terminal, Language language, int error) {
     if (error == EPIPE) {
-        return 128 + SIGPIPE;
+        return RunEnd::ReaderGone;
     }
     const Utf8String cause = OutputCause(language, error);
     std::fprintf(terminal.err, "vardin-convert: %s\n",
@@ -101,17 +100,17 @@ int ListLost(const Terminal& terminal, Language language, int error) {
                       ? "一覧を標準出力に書き込めませんでした（" + cause + "）"
                       : "cannot write the list to standard output (" + cause + ")")
                      .c_str());
-    return kOutputError;
+    return RunEnd::OutputFailed;
 }
 
 }  // namespace
 
-int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language language, bool quiet,
-             HamlogAccess& library, const std::atomic<int>& stopSignal, ProgressLine* progress) {
+RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language language, bool quiet,
+                HamlogAccess& library, const std::atomic<int>& stopSignal, ProgressLine* progress) {
     // Refused as the conversion refuses it, before a record is read.
     if (const std::optional<Message> refusal = SettingsRefusal(inputs.settings)) {
         std::fprintf(terminal.err, "vardin-convert: %s\n", InLanguage(language, *refusal).c_str());
-        return ExitCodeOf(RunEnd::SettingsRefused);
+        return RunEnd::SettingsRefused;
     }
     TerminalProgress watch(stopSignal, progress);
     Cause opened;
@@ -123,7 +122,7 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
         std::fprintf(
             terminal.err, "vardin-convert: %s\n",
             InLanguage(language, CannotOpenDatabase(inputs.settings.DatabasePath, opened)).c_str());
-        return kDatabaseError;
+        return RunEnd::DatabaseNotOpened;
     }
     if (preview->cancelled) {
         const int signal = stopSignal.load();
@@ -132,7 +131,7 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
                           ? "シグナル " + std::to_string(signal) + " により中止しました"
                           : "stopped by signal " + std::to_string(signal))
                          .c_str());
-        return 128 + signal;
+        return RunEnd::Stopped;
     }
     // Every line is checked, so a list cut by a full disk or a closed output
     // ends at once and is never taken for a whole one.
@@ -149,7 +148,7 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
         const Message where{.kind = MessageKind::StoppedOnRecord, .count = *preview->stopsAt};
         std::fprintf(terminal.err, "vardin-convert: %s: %s\n", InLanguage(language, where).c_str(),
                      InLanguage(language, preview->stopMessage).c_str());
-        return kStoppedOnRecord;
+        return RunEnd::StoppedOnRecord;
     }
     if (!quiet) {
         // Counts that cannot be told are no report of success either; there
@@ -160,10 +159,10 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
                             InLanguage(language, preview->counts.notes[i], Tense::Planned), error);
         }
         if (!whole || !Flushed(terminal.err, error)) {
-            return error == EPIPE ? 128 + SIGPIPE : kOutputError;
+            return error == EPIPE ? RunEnd::ReaderGone : RunEnd::OutputFailed;
         }
     }
-    return kConverted;
+    return RunEnd::Answered;
 }
 
 }  // namespace vardin::cli

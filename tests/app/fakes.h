@@ -104,6 +104,20 @@ inline SjisString Sjis(const QString& text) {
     return Utf8ToSjis(text.toStdString()).value();
 }
 
+// The paths the window keeps with its inputs, as the user reads them.
+inline QString OutputPathOf(const TForm1& form) {
+    return QString::fromStdString(SjisToUtf8Lossy(form.CurrentValues().inputs.OutputFilename));
+}
+inline QString DatabasePathOf(const TForm1& form) {
+    return QString::fromStdString(SjisToUtf8Lossy(form.CurrentValues().inputs.DatabasePath));
+}
+// Puts `path` into the window as its output path, as a loaded setting would.
+inline void PutOutputPath(TForm1& form, const QString& path) {
+    ConversionSettings inputs = form.CurrentValues().inputs;
+    inputs.OutputFilename = Utf8ToSjisLossy(path.toStdString());
+    form.ShowValues(inputs);
+}
+
 inline QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -124,12 +124,12 @@ TEST(HamlogFolder, OrderOwnFolderArgumentLastUsedOneFoundSeveralNone) {
             EXPECT_TRUE(f.windowTitle().contains(shown)) << f.windowTitle().toStdString();
             EXPECT_TRUE(f.StaticText1->text().startsWith("HAMLOGフォルダー: "));
             EXPECT_EQ(f.HamlogFolderBox->currentData().toString(), shown);
-            EXPECT_EQ(f.Edit4->text(), inUse + "Hamlog.hdb");
+            EXPECT_EQ(DatabasePathOf(f), inUse + "Hamlog.hdb");
             ASSERT_FALSE(recent.empty());
             EXPECT_EQ(QString::fromStdString(recent.front()), shown);  // used last now
         } else {
             EXPECT_EQ(inUse, "");
-            EXPECT_EQ(f.Edit4->text(), "");
+            EXPECT_EQ(DatabasePathOf(f), "");
             EXPECT_EQ(f.StaticText1->text(), "HAMLOGのフォルダーを右上の欄で選んで下さい");
             EXPECT_EQ(f.HamlogFolderBox->currentIndex(), -1);
             EXPECT_EQ(f.ComboBox1->currentText(), "M");  // the first start's inputs
