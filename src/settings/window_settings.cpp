@@ -9,6 +9,10 @@
 namespace vardin {
 namespace {
 
+// Where VARDIN.ini keeps the set chosen last, apart from the inputs' keys.
+constexpr const char* kLastSetSection = "Sets";
+constexpr const char* kLastSetKey = "Last";
+
 // How a key is stored and what a load falls back to when the file holds no
 // usable value.
 enum class Kind {
@@ -186,6 +190,7 @@ ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values)
                 break;
         }
     }
+    values.lastSet = ini.ReadString(kLastSetSection, kLastSetKey, values.lastSet);
     return read;
 }
 
@@ -207,6 +212,10 @@ void Save(const SjisString& path, const WindowSettings& values, bool withPlace,
             } else {
                 ini.SetInteger(key.section, key.name, Shown(key.kind, *field.number));
             }
+        }
+        if (withPlace &&
+            (!copy.lastSet.empty() || ini.Find(kLastSetSection, kLastSetKey).has_value())) {
+            ini.Set(kLastSetSection, kLastSetKey, copy.lastSet);
         }
     });
 }
