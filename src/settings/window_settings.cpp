@@ -56,6 +56,7 @@ struct Key {
 constexpr std::string_view kWindow = "Window";
 constexpr std::string_view kHamlog = "Hamlog";
 constexpr std::string_view kZlog = "zLog";
+constexpr std::string_view kContest = "Contest";
 using W = WindowSettings;
 
 // Every stored value, in the order a save writes them (and a new file holds
@@ -89,6 +90,8 @@ constexpr Key kKeys[] = {
     {kZlog,   "TxNumber",       Kind::kText,         "0", 0, [](W& v) { return Text(v.inputs.TxNumber); }},
     {kZlog,   "Memo",           Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.Memo); }},
     {kZlog,   "AutoFilename",   Kind::kCurrentCheck, "", 0,  [](W& v) { return Check(v.inputs.AutoFilename); }},
+    {kContest, "Rules",         Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.ContestRules); }},
+    {kContest, "Category",      Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.ContestCategory); }},
 };
 // clang-format on
 
