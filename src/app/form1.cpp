@@ -72,6 +72,9 @@ namespace {
 const char* const kFolderStatus = "HAMLOGフォルダー: ";
 const char* const kNoFolderStatus = "HAMLOGのフォルダーを右上の欄で選んで下さい";
 const char* const kNoFolderChosen = "（未選択）";
+// What ⑧ and the preview say when the folder dialog they opened was cancelled.
+const char* const kNoFolderNoRun = "HAMLOGのフォルダーが未選択のため変換できません";
+const char* const kNoFolderNoPreview = "HAMLOGのフォルダーが未選択のためプレビューできません";
 
 // Follows the error text when the settings of the folder left cannot be saved.
 const char* const kSwitchWithoutSavingQuestion =
@@ -474,6 +477,7 @@ WindowSettings TForm1::CurrentValues() const {
     in.Memo = Taken(Edit17->text());
     in.AutoFilename = CheckBox2->isChecked();
     in.DatabasePath = databasePath_;
+    values.lastSet = setsRow_->Chosen();
     return values;
 }
 
@@ -610,7 +614,7 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     if (read.status == ProfileRead::Status::BadText) {
         unchangedSince_ = CurrentValues().inputs;
     }
-    ShowSets();
+    ShowSets(values.lastSet);
 }
 
 void TForm1::FormClose() {
@@ -668,7 +672,7 @@ bool TForm1::OpenHamlogFolder(const Utf8String& folder) {
     } else if (read.utf8) {
         StaticText1->setText(QString::fromUtf8(kSettingsReadAsUtf8));
     }
-    ShowSets();
+    ShowSets(values.lastSet);
     return true;
 }
 
@@ -691,7 +695,24 @@ void TForm1::ShowHamlogFolder() {
                                        ToQt(inUse) + QStringLiteral("      ( Use Hamlog50.dll )"));
 }
 
+bool TForm1::FolderChosenFor(const char* refusal) {
+    if (!HamlogFolder.empty()) {
+        return true;
+    }
+    // Without a folder there is no database to read and no folder to propose
+    // the file in: the user picks one first, or learns why nothing happens.
+    const std::optional<Utf8String> chosen = folderChooser_->Ask();
+    if (!chosen) {
+        StaticText1->setText(QString::fromUtf8(refusal));
+        return false;
+    }
+    return OpenHamlogFolder(*chosen) && !HamlogFolder.empty();
+}
+
 void TForm1::Button4Click() {
+    if (!FolderChosenFor(kNoFolderNoRun)) {
+        return;
+    }
     FormRunWindow window(static_cast<RunHost&>(*this), dialogs_, errorBox_);
     const RunResult result = RunConversion(window, library_);
     // A user who is closing the window (or a signal that closes it) is not
@@ -732,6 +753,9 @@ QFileDialog& TForm1::SaveDialog1() {
 }
 
 void TForm1::PreviewClick() {
+    if (!FolderChosenFor(kNoFolderNoPreview)) {
+        return;
+    }
     if (preview_ == nullptr) {
         preview_ = new PreviewDialog(
             library_, [this] { return CurrentValues().inputs; },

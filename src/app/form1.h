@@ -179,6 +179,9 @@ private:
     // The folder box, and the status line and title when the folder in use
     // is not the program's own.
     void ShowHamlogFolder();
+    // True when a HAMLOG folder is in use, asking for one when none is; else
+    // the status line says `refusal`.
+    bool FolderChosenFor(const char* refusal);
     void SetPaths(const SjisString& output, const SjisString& database);
 
     // RunHost

@@ -108,6 +108,10 @@ void SetsRow::Show(const SjisString& selected) {
     save_.setEnabled(folder.has_value());
 }
 
+SjisString SetsRow::Chosen() const {
+    return box_.currentIndex() >= 0 ? Taken(box_.currentText()) : SjisString();
+}
+
 void SetsRow::Choose(int index) {
     const std::optional<SjisString> folder = host_.SetFolder();
     if (index < 0 || !folder) {

@@ -43,6 +43,8 @@ public:
     // Lists the sets of the host's folder, `selected` (code page 932) chosen
     // when it is among them.
     void Show(const SjisString& selected = SjisString());
+    // The name (code page 932) of the set the list shows chosen; empty for none.
+    SjisString Chosen() const;
     // Loads the set at `index` of the list into the window.
     void Choose(int index);
     void SaveClick();

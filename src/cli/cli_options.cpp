@@ -140,6 +140,10 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             options.searchIn = choice({"rmks1", "rmks2"});
         } else if (name == "--contest") {
             options.contest = value();
+        } else if (name == "--rules") {
+            options.rules = value();
+        } else if (name == "--category") {
+            options.category = value();
         } else if (name == "--call") {
             options.call = value();
         } else if (name == "--power") {

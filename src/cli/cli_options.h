@@ -43,6 +43,9 @@ struct CliOptions {
     std::optional<Utf8String> search;
     std::optional<std::int32_t> searchIn;  // 0 Rmks1, 1 Rmks2
     std::optional<Utf8String> contest;
+    // --rules: the contest file that scores the QSOs; --category: the entry.
+    std::optional<Utf8String> rules;
+    std::optional<Utf8String> category;
     std::optional<Utf8String> call;
     std::optional<std::int32_t> power;  // 0 P, 1 L, 2 M, 3 H
     std::optional<std::int32_t> tx;

@@ -342,6 +342,13 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     if (options.contest) {
         in.ContestName = TypedText("--contest", *options.contest, TextField::ContestName, language);
     }
+    // Names of files and codes: ASCII, as the contest files spell them.
+    if (options.rules) {
+        in.ContestRules = *options.rules;
+    }
+    if (options.category) {
+        in.ContestCategory = *options.category;
+    }
     if (options.call) {
         in.MyCall = TypedText("--call", *options.call, TextField::MyCall, language);
     }

@@ -9,6 +9,10 @@
 namespace vardin {
 namespace {
 
+// Where VARDIN.ini keeps the set chosen last, apart from the inputs' keys.
+constexpr const char* kLastSetSection = "Sets";
+constexpr const char* kLastSetKey = "Last";
+
 // How a key is stored and what a load falls back to when the file holds no
 // usable value.
 enum class Kind {
@@ -52,6 +56,7 @@ struct Key {
 constexpr std::string_view kWindow = "Window";
 constexpr std::string_view kHamlog = "Hamlog";
 constexpr std::string_view kZlog = "zLog";
+constexpr std::string_view kContest = "Contest";
 using W = WindowSettings;
 
 // Every stored value, in the order a save writes them (and a new file holds
@@ -85,6 +90,8 @@ constexpr Key kKeys[] = {
     {kZlog,   "TxNumber",       Kind::kText,         "0", 0, [](W& v) { return Text(v.inputs.TxNumber); }},
     {kZlog,   "Memo",           Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.Memo); }},
     {kZlog,   "AutoFilename",   Kind::kCurrentCheck, "", 0,  [](W& v) { return Check(v.inputs.AutoFilename); }},
+    {kContest, "Rules",         Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.ContestRules); }},
+    {kContest, "Category",      Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.ContestCategory); }},
 };
 // clang-format on
 
@@ -186,6 +193,7 @@ ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values)
                 break;
         }
     }
+    values.lastSet = ini.ReadString(kLastSetSection, kLastSetKey, values.lastSet);
     return read;
 }
 
@@ -206,6 +214,10 @@ void Save(const SjisString& path, const WindowSettings& values, bool withPlace) 
             } else {
                 ini.SetInteger(key.section, key.name, Shown(key.kind, *field.number));
             }
+        }
+        if (withPlace &&
+            (!copy.lastSet.empty() || ini.Find(kLastSetSection, kLastSetKey).has_value())) {
+            ini.Set(kLastSetSection, kLastSetKey, copy.lastSet);
         }
     });
 }
