@@ -208,12 +208,14 @@ void Select(std::int32_t selection, QRadioButton* first, QRadioButton* second,
 
 }  // namespace
 
-TForm1::TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library, QWidget* parent)
+TForm1::TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library, FileWrites& writes,
+               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
       errorBox_(errorBox),
-      library_(library) {
+      library_(library),
+      writes_(writes) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setFont(Mincho(kProportionalFace));
@@ -324,7 +326,8 @@ void TForm1::BuildControls() {
         "使うHAMLOGのフォルダーです（VARDIN.iniもここに保存）。別のフォルダーや最近の"
         "フォルダーを選べます"));
     HamlogFolderLabel->setBuddy(HamlogFolderBox);
-    folderChooser_ = new HamlogFolderChooser(*HamlogFolderBox, *this, dialogs_, errorBox_, *this);
+    folderChooser_ =
+        new HamlogFolderChooser(*HamlogFolderBox, *this, dialogs_, errorBox_, *this, writes_);
 
     Button4 = Place<QPushButton>(this, 416, 319, 111, 34);
     Button4->setText(QStringLiteral("⑧ 変換実行"));
@@ -403,7 +406,7 @@ void TForm1::BuildControls() {
     connect(PreviewButton, &QPushButton::clicked, this,
             [this] { ReportErrors(errorBox_, [this] { PreviewClick(); }); });
     setsRow_ = new SetsRow(*SetsBox, *SetSaveButton, *SetDeleteButton, *StaticText1, *this,
-                           dialogs_, errorBox_, *this);
+                           dialogs_, errorBox_, *this, writes_);
 }
 
 void TForm1::BuildSetControls() {
@@ -624,7 +627,7 @@ void TForm1::FormClose() {
     if (unchangedSince_ && CurrentValues().inputs == *unchangedSince_) {
         return;  // the settings file did not read whole and nothing was changed
     }
-    SaveSettings(SettingsFilePath(HamlogFolder), CurrentValues());
+    SaveSettings(SettingsFilePath(HamlogFolder), CurrentValues(), writes_);
 }
 
 void TForm1::UsePlaces(const UserPlaces& places, std::optional<Utf8String> folderArgument) {
@@ -714,7 +717,7 @@ void TForm1::Button4Click() {
         return;
     }
     FormRunWindow window(static_cast<RunHost&>(*this), dialogs_, errorBox_);
-    const RunResult result = RunConversion(window, library_);
+    const RunResult result = RunConversion(window, library_, RandomQsoIdStart(), writes_);
     // A user who is closing the window (or a signal that closes it) is not
     // held up by a note about a file that is complete. After any other end
     // the notes came with the error, if at all.

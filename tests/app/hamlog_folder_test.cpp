@@ -149,7 +149,7 @@ TEST(HamlogFolder, OrderOwnFolderArgumentLastUsedOneFoundSeveralNone) {
 class HamlogFolderTest : public FormTest {
 protected:
     TForm1& Start() {
-        form = std::make_unique<TForm1>(dialogs, errorBox, library);
+        form = std::make_unique<TForm1>(dialogs, errorBox, library, writes);
         form->UsePlaces(places, std::nullopt);
         form->FormCreate(Path("vardin").toStdString());
         return *form;
@@ -160,6 +160,22 @@ protected:
     TempFolder home;
     UserPlaces places{home.path().string(), "", ""};
 };
+
+// A list of the folders used that cannot be written is said; the folder is
+// used all the same.
+TEST_F(HamlogFolderTest, AListOfFoldersThatCannotBeWrittenIsSaid) {
+    MakeHamlog(Prefix(".wine") / "HAMLOG", "JA1WINE");
+    writes.SetRoom(0);
+    TForm1& f = Start();
+    writes.SetRoom(FailingWrites::kUnlimited);
+
+    EXPECT_EQ(f.Edit6->text(), "JA1WINE");
+    ASSERT_EQ(errorBox.shown.size(), 1);
+    EXPECT_EQ(errorBox.shown[0].toStdString(),
+              "使ったHAMLOGフォルダーの一覧 " + RecentFoldersFile(places) +
+                  " に書き込めません（ディスクに空きがありません）.");
+    EXPECT_TRUE(ReadRecentFolders(places).empty());
+}
 
 TEST_F(HamlogFolderTest, TheFolderBoxOffersRecentAndFoundFoldersAndAnother) {
     const QString wine = MakeHamlog(Prefix(".wine") / "HAMLOG", "JA1WINE");
