@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/english.h"
+#include "messages/japanese.h"
+
 namespace vardin::cli {
 
 Language LanguageOf(const char* lcAll, const char* lcMessages, const char* lang) {
@@ -171,6 +174,10 @@ Exit status:
   128+N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) between two records; the
          file holds the whole records converted so far
 )";
+}
+
+Utf8String WindowHelpText(Language language) {
+    return language == Language::Japanese ? JapaneseWindowHelp() : EnglishWindowHelp();
 }
 
 }  // namespace vardin::cli
