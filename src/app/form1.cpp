@@ -72,6 +72,9 @@ namespace {
 const char* const kFolderStatus = "HAMLOGフォルダー: ";
 const char* const kNoFolderStatus = "HAMLOGのフォルダーを右上の欄で選んで下さい";
 const char* const kNoFolderChosen = "（未選択）";
+// What ⑧ and the preview say when the folder dialog they opened was cancelled.
+const char* const kNoFolderNoRun = "HAMLOGのフォルダーが未選択のため変換できません";
+const char* const kNoFolderNoPreview = "HAMLOGのフォルダーが未選択のためプレビューできません";
 
 // Follows the error text when the settings of the folder left cannot be saved.
 const char* const kSwitchWithoutSavingQuestion =
@@ -205,12 +208,14 @@ void Select(std::int32_t selection, QRadioButton* first, QRadioButton* second,
 
 }  // namespace
 
-TForm1::TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library, QWidget* parent)
+TForm1::TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library, FileWrites& writes,
+               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
       errorBox_(errorBox),
-      library_(library) {
+      library_(library),
+      writes_(writes) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setFont(Mincho(kProportionalFace));
@@ -321,7 +326,8 @@ void TForm1::BuildControls() {
         "使うHAMLOGのフォルダーです（VARDIN.iniもここに保存）。別のフォルダーや最近の"
         "フォルダーを選べます"));
     HamlogFolderLabel->setBuddy(HamlogFolderBox);
-    folderChooser_ = new HamlogFolderChooser(*HamlogFolderBox, *this, dialogs_, errorBox_, *this);
+    folderChooser_ =
+        new HamlogFolderChooser(*HamlogFolderBox, *this, dialogs_, errorBox_, *this, writes_);
 
     Button4 = Place<QPushButton>(this, 416, 319, 111, 34);
     Button4->setText(QStringLiteral("⑧ 変換実行"));
@@ -400,7 +406,7 @@ void TForm1::BuildControls() {
     connect(PreviewButton, &QPushButton::clicked, this,
             [this] { ReportErrors(errorBox_, [this] { PreviewClick(); }); });
     setsRow_ = new SetsRow(*SetsBox, *SetSaveButton, *SetDeleteButton, *StaticText1, *this,
-                           dialogs_, errorBox_, *this);
+                           dialogs_, errorBox_, *this, writes_);
 }
 
 void TForm1::BuildSetControls() {
@@ -474,6 +480,7 @@ WindowSettings TForm1::CurrentValues() const {
     in.Memo = Taken(Edit17->text());
     in.AutoFilename = CheckBox2->isChecked();
     in.DatabasePath = databasePath_;
+    values.lastSet = setsRow_->Chosen();
     return values;
 }
 
@@ -610,7 +617,7 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     if (read.status == ProfileRead::Status::BadText) {
         unchangedSince_ = CurrentValues().inputs;
     }
-    ShowSets();
+    ShowSets(values.lastSet);
 }
 
 void TForm1::FormClose() {
@@ -620,7 +627,7 @@ void TForm1::FormClose() {
     if (unchangedSince_ && CurrentValues().inputs == *unchangedSince_) {
         return;  // the settings file did not read whole and nothing was changed
     }
-    SaveSettings(SettingsFilePath(HamlogFolder), CurrentValues());
+    SaveSettings(SettingsFilePath(HamlogFolder), CurrentValues(), writes_);
 }
 
 void TForm1::UsePlaces(const UserPlaces& places, std::optional<Utf8String> folderArgument) {
@@ -668,7 +675,7 @@ bool TForm1::OpenHamlogFolder(const Utf8String& folder) {
     } else if (read.utf8) {
         StaticText1->setText(QString::fromUtf8(kSettingsReadAsUtf8));
     }
-    ShowSets();
+    ShowSets(values.lastSet);
     return true;
 }
 
@@ -691,9 +698,26 @@ void TForm1::ShowHamlogFolder() {
                                        ToQt(inUse) + QStringLiteral("      ( Use Hamlog50.dll )"));
 }
 
+bool TForm1::FolderChosenFor(const char* refusal) {
+    if (!HamlogFolder.empty()) {
+        return true;
+    }
+    // Without a folder there is no database to read and no folder to propose
+    // the file in: the user picks one first, or learns why nothing happens.
+    const std::optional<Utf8String> chosen = folderChooser_->Ask();
+    if (!chosen) {
+        StaticText1->setText(QString::fromUtf8(refusal));
+        return false;
+    }
+    return OpenHamlogFolder(*chosen) && !HamlogFolder.empty();
+}
+
 void TForm1::Button4Click() {
+    if (!FolderChosenFor(kNoFolderNoRun)) {
+        return;
+    }
     FormRunWindow window(static_cast<RunHost&>(*this), dialogs_, errorBox_);
-    const RunResult result = RunConversion(window, library_);
+    const RunResult result = RunConversion(window, library_, RandomQsoIdStart(), writes_);
     // A user who is closing the window (or a signal that closes it) is not
     // held up by a note about a file that is complete. After any other end
     // the notes came with the error, if at all.
@@ -732,6 +756,9 @@ QFileDialog& TForm1::SaveDialog1() {
 }
 
 void TForm1::PreviewClick() {
+    if (!FolderChosenFor(kNoFolderNoPreview)) {
+        return;
+    }
     if (preview_ == nullptr) {
         preview_ = new PreviewDialog(
             library_, [this] { return CurrentValues().inputs; },

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "app/dialogs.h"
+#include "messages/japanese.h"
 #include "places/hamlog_folder.h"
 #include "places/recent_folders.h"
 #include "text/codepage.h"
@@ -45,13 +46,15 @@ bool MovesClosedBox(const QKeyEvent& key) {
 }  // namespace
 
 HamlogFolderChooser::HamlogFolderChooser(QComboBox& box, QWidget& window, FormDialogs& dialogs,
-                                         ErrorBox& errorBox, FolderBoxHost& host)
+                                         ErrorBox& errorBox, FolderBoxHost& host,
+                                         FileWrites& writes)
     : QObject(&window),
       box_(box),
       window_(window),
       dialogs_(dialogs),
       errorBox_(errorBox),
-      host_(host) {
+      host_(host),
+      writes_(writes) {
     // Neither a wheel turned over it nor an arrow key on the closed box
     // switches folders: only a choice in its list does (see eventFilter).
     box_.installEventFilter(this);
@@ -100,8 +103,11 @@ HamlogFolderChooser::StartChoice HamlogFolderChooser::ChooseAtStart(const Utf8St
 }
 
 void HamlogFolderChooser::Remember(const Utf8String& folder) {
-    if (places_) {
-        RememberFolder(*places_, folder);
+    if (!places_) {
+        return;
+    }
+    if (const std::optional<Message> failure = RememberFolder(*places_, folder, writes_)) {
+        errorBox_.Show(ErrorBoxText(Japanese(*failure)));
     }
 }
 

@@ -99,8 +99,10 @@ bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePa
 
 // The whole run, its QSO IDs starting at `ids`. A date or time error in a
 // record is rethrown after the database is closed, the file's end written and
-// the window restored, so the caller shows it.
+// the window restored, so the caller shows it. The file's bytes go through
+// `writes`.
 RunResult RunConversion(ConversionWindow& window, HamlogAccess& library,
-                        QsoIdStart ids = RandomQsoIdStart());
+                        QsoIdStart ids = RandomQsoIdStart(),
+                        FileWrites& writes = SystemFileWrites());
 
 }  // namespace vardin

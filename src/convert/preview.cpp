@@ -34,6 +34,9 @@ public:
         qso.rcvdLength = Put(CutAtCharBoundaryView(converted.rcvdNumber, format.numberRoom));
         // The extended log's own frequency text, made as its writer makes it.
         qso.freqLength = Put(FrequencyKhzText(converted.frequency));
+        qso.modeLength = Put(converted.mode);
+        qso.sentRst = static_cast<std::uint16_t>(converted.sentReport);
+        qso.rcvdRst = static_cast<std::uint16_t>(converted.rcvdReport);
         qso.band = converted.band;
         qso.mode = format.modes.Code(converted.mode);
         preview_.qsos.push_back(qso);
@@ -135,6 +138,7 @@ PreviewTexts Preview::Texts(const PreviewQso& qso) const {
     texts.sent = next(qso.sentLength);
     texts.rcvd = next(qso.rcvdLength);
     texts.freq = next(qso.freqLength);
+    texts.mode = next(qso.modeLength);
     return texts;
 }
 
