@@ -55,8 +55,8 @@ zLOG形式のログファイルにします。
   --in rmks1|rmks2   検索する項目
   --no-search        条件検索を行いません
   --contest 文字列   コンテスト名称
-  --rules 名前       得点とチェックに使うコンテスト規約 (ALLJA, 6D, FD, ACAG か、
-                     データベースのフォルダーの 名前.contest)
+  --rules 名前       得点とチェックに使うコンテスト規約 (ALLJA, 6D, FD, ACAG
+                     か、データベースのフォルダーの 名前.contest)
   --category コード  参加部門コード (例 XAM)
   --call コール      自局のコールサイン (英小文字は大文字になります)
   --power P|L|M|H    出力コード
