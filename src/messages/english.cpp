@@ -287,23 +287,21 @@ Utf8String EnglishHelp(HelpEntry entry) {
                    "line,\n"
                    "                     and exit\n";
         case HelpEntry::Settings:
-            return "  --settings FILE    take every setting from this VARDIN.ini (default: the "
-                   "VARDIN.ini\n"
-                   "                     beside the database if there is one, else the first-start "
-                   "values);\n"
-                   "                     the file is only read, never written\n";
+            return "  --settings FILE    take every setting from this VARDIN.ini (default: the\n"
+                   "                     VARDIN.ini beside the database if there is one, else the\n"
+                   "                     first-start values); the file is only read, never "
+                   "written\n";
         case HelpEntry::Profile:
             return "  --profile NAME     take every setting from the settings set NAME, the file\n"
                    "                     VARDIN.NAME.ini beside the database (the window's "
                    "\"保存\"\n"
                    "                     button makes one); not with --settings\n";
         case HelpEntry::Profiles:
-            return "  --profiles         list the settings sets beside the database, one a line, "
-                   "and exit\n";
+            return "  --profiles         list the settings sets beside the database, one a line,\n"
+                   "                     and exit\n";
         case HelpEntry::Output:
-            return "  -o, --output FILE  the log file to write (required): .ZLOX (any case) for "
-                   "zLog's\n"
-                   "                     extended format, any other name for .ZLO\n";
+            return "  -o, --output FILE  the log file to write (required): .ZLOX (any case) for\n"
+                   "                     zLog's extended format, any other name for .ZLO\n";
         case HelpEntry::Force:
             return "  --force            replace an existing FILE, keeping the old one as .BAK\n";
         case HelpEntry::Range:
@@ -334,8 +332,8 @@ Utf8String EnglishHelp(HelpEntry entry) {
             return "  --since TIME, --until TIME\n"
                    "                     convert only the QSOs of this period (both ends "
                    "included);\n"
-                   "                     TIME like 2024-06-15T21:00, Z at the end for UTC, else "
-                   "Japan time\n";
+                   "                     TIME like 2024-06-15T21:00, Z at the end for UTC, else\n"
+                   "                     Japan time\n";
         case HelpEntry::List:
             return "  --list             write no file: print the QSOs that would be converted to\n"
                    "                     standard output (tab-separated, a header line, UTF-8), "
@@ -396,6 +394,27 @@ Utf8String EnglishHelp(HelpEntry entry) {
             break;
     }
     return "";
+}
+
+Utf8String EnglishWindowHelp() {
+    return R"(Usage: vardin [FOLDER]
+Open the VARDIN window, which converts the QSOs of a HAMLOG database
+(Hamlog.hdb) into a zLog log file (.ZLO, .ZLOX).
+
+FOLDER is the HAMLOG folder to open, or its Hamlog.hdb. A vardin placed in
+HAMLOG's folder works on the Hamlog.hdb beside it. Started anywhere else, it
+opens FOLDER, else the folder it used last, else the only HAMLOG folder in
+the Wine prefixes ($WINEPREFIX, ~/.wine, ~/.local/share/wineprefixes/*,
+Bottles, PlayOnLinux, CrossOver), else it asks with a folder dialog that
+says where it looked.
+
+  -h, --help     show this help and exit
+  -V, --version  show the version and exit
+  --             end of the options (every later word is a folder)
+
+One window runs per user: a second start brings the running one to the front
+and ends. vardin-convert runs the same conversion from a terminal.
+)";
 }
 
 }  // namespace vardin

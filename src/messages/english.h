@@ -11,5 +11,7 @@ namespace vardin {
 Utf8String English(const Message& message, Tense tense = Tense::Done);
 Utf8String EnglishCause(const Cause& cause);
 Utf8String EnglishHelp(HelpEntry entry);
+// vardin --help.
+Utf8String EnglishWindowHelp();
 
 }  // namespace vardin

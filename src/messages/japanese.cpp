@@ -312,41 +312,36 @@ Utf8String JapaneseHelp(HelpEntry entry) {
                    "zLOG形式のログファイルにします。\n"
                    "\n";
         case HelpEntry::Hamlog:
-            return "  --hamlog パス      HAMLOGのフォルダー、またはその "
-                   "Hamlog.hdb。省略時は、現在の\n"
-                   "                     フォルダーに Hamlog.hdb "
-                   "があればそこ、なければウィンドウが前回\n"
-                   "                     "
-                   "使ったフォルダー、それもなければWineプレフィックスで見つかった\n"
-                   "                     ただ一つのHAMLOGフォルダー "
-                   "(複数なら一覧を表示して終了コード 2)\n";
+            return "  --hamlog パス      HAMLOGのフォルダー、またはその Hamlog.hdb。省略時は、\n"
+                   "                     現在のフォルダーに Hamlog.hdb があればそこ、なければ\n"
+                   "                     ウィンドウが前回使ったフォルダー、それもなければWine\n"
+                   "                     プレフィックスで見つかったただ一つのHAMLOGフォルダー\n"
+                   "                     (複数なら一覧を表示して終了コード 2)\n";
         case HelpEntry::Find:
             return "  --find             "
                    "WineプレフィックスにあるHAMLOGフォルダーをすべて、1行に1つ\n"
                    "                     表示して終了します\n";
         case HelpEntry::Settings:
-            return "  --settings ファイル すべての設定をこの VARDIN.ini から読みます (省略時: "
-                   "データベースと\n"
-                   "                     同じフォルダーの "
-                   "VARDIN.ini、なければ初回起動時の値)。読むだけで\n"
-                   "                     書き込みません\n";
+            return "  --settings ファイル\n"
+                   "                     すべての設定をこの VARDIN.ini から読みます (省略時:\n"
+                   "                     データベースと同じフォルダーの VARDIN.ini、なければ\n"
+                   "                     初回起動時の値)。読むだけで書き込みません\n";
         case HelpEntry::Profile:
-            return "  --profile 名前     データベースと同じフォルダーの設定セット VARDIN.名前.ini "
-                   "から\n"
-                   "                     すべての設定を読みます "
-                   "(ウィンドウの「保存」で作れます)。\n"
+            return "  --profile 名前     データベースと同じフォルダーの設定セット\n"
+                   "                     VARDIN.名前.ini からすべての設定を読みます (ウィンドウの\n"
+                   "                     「保存」で作れます)。\n"
                    "                     --settings とは同時に指定できません\n";
         case HelpEntry::Profiles:
-            return "  --profiles         データベースと同じフォルダーの設定セットを 1 "
-                   "行にひとつ表示して\n"
-                   "                     終了します\n";
+            return "  --profiles         データベースと同じフォルダーの設定セットを 1 行にひとつ\n"
+                   "                     表示して終了します\n";
         case HelpEntry::Output:
-            return "  -o, --output ファイル  書き出すログファイル (必須)。拡張子 .ZLOX "
-                   "(大文字小文字を問わず)\n"
-                   "                     なら拡張形式、それ以外は .ZLO\n";
+            return "  -o, --output ファイル\n"
+                   "                     書き出すログファイル (必須)。拡張子 .ZLOX "
+                   "(大文字小文字を\n"
+                   "                     問わず) なら拡張形式、それ以外は .ZLO\n";
         case HelpEntry::Force:
-            return "  --force            既存のファイルを置き換えます (元のファイルは .BAK "
-                   "として残ります)\n";
+            return "  --force            既存のファイルを置き換えます (元のファイルは .BAK として\n"
+                   "                     残ります)\n";
         case HelpEntry::Range:
             return "  --from N, --to N   変換するレコード番号の範囲\n";
         case HelpEntry::Search:
@@ -358,9 +353,8 @@ Utf8String JapaneseHelp(HelpEntry entry) {
         case HelpEntry::Contest:
             return "  --contest 文字列   コンテスト名称\n";
         case HelpEntry::Rules:
-            return "  --rules 名前       得点とチェックに使うコンテスト規約 (ALLJA, 6D, FD, ACAG "
-                   "か、\n"
-                   "                     データベースのフォルダーの 名前.contest)\n";
+            return "  --rules 名前       得点とチェックに使うコンテスト規約 (ALLJA, 6D, FD, ACAG\n"
+                   "                     か、データベースのフォルダーの 名前.contest)\n";
         case HelpEntry::Category:
             return "  --category コード  参加部門コード (例 XAM)\n";
         case HelpEntry::Call:
@@ -377,10 +371,9 @@ Utf8String JapaneseHelp(HelpEntry entry) {
                    "                     2024-06-15T21:00 の形で、末尾に Z で "
                    "UTC、無ければ日本時間\n";
         case HelpEntry::List:
-            return "  --list             ファイルを書かず、変換されるQSOをタブ区切り "
-                   "(見出し行付き、UTF-8)\n"
-                   "                     で標準出力に、件数と注意を標準エラーに表示します (-o "
-                   "は不要)\n";
+            return "  --list             ファイルを書かず、変換されるQSOをタブ区切り (見出し行\n"
+                   "                     付き、UTF-8) で標準出力に、件数と注意を標準エラーに表示\n"
+                   "                     します (-o は不要)\n";
         case HelpEntry::Received:
             return "  --received rmks1|rmks2|code  受信ナンバーが記述された項目\n";
         case HelpEntry::ReceivedTop:
@@ -410,15 +403,11 @@ Utf8String JapaneseHelp(HelpEntry entry) {
             return "  --                 オプションの終わり\n";
         case HelpEntry::Notes:
             return "\n"
-                   "文字列は UTF-8 で渡し、Shift-JIS (コードページ932) "
-                   "で正確に表せるものに限ります。\n"
-                   "値はウィンドウの入力欄と同じ規則で確かめます。オプションは設定ファイルの値より"
-                   "\n"
-                   "優先します。UTF-8 で保存された VARDIN.ini は UTF-8 "
-                   "として読みます。ログはレコード\n"
-                   "ごとに開き直すファイルのため、-o - (標準出力) "
-                   "は指定できません。端末では変換中に\n"
-                   "進み具合を標準エラーに表示します。\n";
+                   "文字列は UTF-8 で渡し、Shift-JIS (コードページ932) で正確に表せるものに\n"
+                   "限ります。値はウィンドウの入力欄と同じ規則で確かめます。オプションは設定\n"
+                   "ファイルの値より優先します。UTF-8 で保存された VARDIN.ini は UTF-8 として\n"
+                   "読みます。ログはレコードごとに開き直すファイルのため、-o - (標準出力) は\n"
+                   "指定できません。端末では変換中に進み具合を標準エラーに表示します。\n";
         case HelpEntry::ExitStatus:
             return "\n"
                    "終了コード:\n"
@@ -429,14 +418,12 @@ Utf8String JapaneseHelp(HelpEntry entry) {
                    "         --hamlog の指定なし)\n"
                    "  3      データベースを開けません\n"
                    "  4      出力ファイルを書けません (元のファイルは失われません)\n"
-                   "  5      "
-                   "変換したQSOがありません。ファイルは書き込まず、同じ名前の既存のファイルは\n"
-                   "         そのままです\n"
+                   "  5      変換したQSOがありません。ファイルは書き込まず、同じ名前の既存の\n"
+                   "         ファイルはそのままです\n"
                    "  6      予期しないエラー (メモリ不足、プログラムの誤り)。\n"
                    "         メッセージが内容を示します\n"
-                   "  128+N  シグナル N (SIGINT, SIGTERM, SIGHUP) "
-                   "によりレコードの区切りで中止しました。\n"
-                   "         ファイルはそこまでの完全なレコードを持ちます\n";
+                   "  128+N  シグナル N (SIGINT, SIGTERM, SIGHUP) によりレコードの区切りで中止\n"
+                   "         しました。ファイルはそこまでの完全なレコードを持ちます\n";
         case HelpEntry::End:
             break;
     }
@@ -461,6 +448,27 @@ Utf8String SkipReasonText(SkipReason reason) {
             return "時刻が不正: 変換はここで止まります";
     }
     return "";
+}
+
+Utf8String JapaneseWindowHelp() {
+    return R"(使い方: vardin [フォルダー]
+HAMLOGのデータベース (Hamlog.hdb) のQSOをzLOG形式のログファイル (.ZLO、
+.ZLOX) に変換する、VARDINのウィンドウを開きます。
+
+フォルダーは開くHAMLOGのフォルダー、またはその Hamlog.hdb です。HAMLOGの
+フォルダーに入れた vardin はその横の Hamlog.hdb を使います。それ以外では
+フォルダー、なければ前回使ったフォルダー、それもなければWineプレフィックス
+($WINEPREFIX、~/.wine、~/.local/share/wineprefixes/*、Bottles、PlayOnLinux、
+CrossOver) で見つかったただ一つのHAMLOGフォルダーを開き、どれもなければ
+探した場所を示すフォルダーの選択ダイアログで尋ねます。
+
+  -h, --help     この説明を表示して終了します
+  -V, --version  バージョンを表示して終了します
+  --             オプションの終わり (後の語はすべてフォルダーです)
+
+ウィンドウはユーザーごとに一つで、二つ目の起動は動いているウィンドウを前面に
+出して終わります。同じ変換を端末から行うには vardin-convert を使います。
+)";
 }
 
 }  // namespace vardin

@@ -27,4 +27,8 @@ Utf8String HelpText(Language language) {
     return text;
 }
 
+Utf8String WindowHelpText(Language language) {
+    return language == Language::Japanese ? JapaneseWindowHelp() : EnglishWindowHelp();
+}
+
 }  // namespace vardin

@@ -20,5 +20,7 @@ Utf8String ErrnoText(Language language, int error);
 // One entry of --help, and the whole text, every entry in order.
 Utf8String HelpEntryText(Language language, HelpEntry entry);
 Utf8String HelpText(Language language);
+// The window's --help: vardin's.
+Utf8String WindowHelpText(Language language);
 
 }  // namespace vardin
