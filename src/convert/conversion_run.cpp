@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "convert/contest_score.h"
 #include "convert/convert_record.h"
 #include "convert/log_format.h"
 #include "convert/qso_period.h"
@@ -68,7 +69,15 @@ public:
                            qso.serial, &failure_, format_.CountAt()) == kWriteFailed) {
             return Fail(RunOutcome::WriteFailed, MessageKind::WriteFailed);
         }
+        if (scorer_) {
+            scorer_->Add(ContestQsoOf(qso));
+        }
         return true;
+    }
+    // The contest chosen scores each QSO written.
+    void Score(const ChosenContest& chosen) { scorer_.emplace(chosen.rules, chosen.Category()); }
+    std::optional<contest::Score> Scored() const {
+        return scorer_ ? std::optional<contest::Score>(scorer_->Result()) : std::nullopt;
     }
 
 private:
@@ -84,6 +93,7 @@ private:
     LogFilePath file_;
     std::optional<Message>& failure_;
     RunResult& result_;
+    std::optional<contest::Scorer> scorer_;
 };
 
 }  // namespace
@@ -219,6 +229,15 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
         result.outcome = RunOutcome::SettingsRefused;
         return result;
     }
+    // A contest or category that cannot be used is said before anything is asked.
+    std::optional<ChosenContest> chosen;
+    try {
+        chosen = ChooseContest(settings, ContestFoldersFor(settings));
+    } catch (const MessageError& error) {
+        window.ShowErrorBox(error.message(), {});
+        result.outcome = RunOutcome::SettingsRefused;
+        return result;
+    }
     const std::optional<SjisString> confirmed =
         window.ShowSaveDialog(ProposedOutputName(settings, window.Now()));
     if (!confirmed) {
@@ -264,7 +283,11 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     std::optional<Message> failure;
     try {
         WriteRecords writer(window, settings, *format, *confirmed, failure, result);
+        if (chosen) {
+            writer.Score(*chosen);
+        }
         const WalkEnd end = walk.Run(writer);
+        result.score = writer.Scored();
         static_cast<RecordCounts&>(result) = walk.Counts();
         switch (end) {
             case WalkEnd::Walked:

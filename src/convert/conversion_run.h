@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "contest/score.h"
 
 #include "convert/log_format.h"
 #include "convert/log_writer.h"
@@ -77,6 +78,8 @@ struct RunResult : RecordCounts {
     // other end they follow the error in its box, marked as the notes of the
     // records written.
     std::vector<Message> notes;
+    // With a contest chosen: the score of the QSOs written, its checks' notes.
+    std::optional<contest::Score> score;
 };
 
 // The name the save dialog proposes.
