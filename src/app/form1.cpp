@@ -32,6 +32,7 @@
 
 #include "app/dialogs.h"
 #include "app/form_run_window.h"
+#include "app/path_box.h"
 #include "app/preview_dialog.h"
 #include "app/save_dialog.h"
 #include "app/typing_limit.h"
@@ -209,12 +210,14 @@ void Select(std::int32_t selection, QRadioButton* first, QRadioButton* second,
 
 }  // namespace
 
-TForm1::TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library, QWidget* parent)
+TForm1::TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library, FileWrites& writes,
+               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
       errorBox_(errorBox),
-      library_(library) {
+      library_(library),
+      writes_(writes) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setFont(Mincho(kProportionalFace));
@@ -317,7 +320,7 @@ void TForm1::BuildControls() {
     BuildSetControls();
     // In row ①'s free space.
     HamlogFolderLabel = MakeLabel(GroupBox2, QStringLiteral("HAMLOG"), 305, 28, 44, 13);
-    HamlogFolderBox = Place<QComboBox>(GroupBox2, 352, 24, 190, 21);
+    HamlogFolderBox = Place<PathBox>(GroupBox2, 352, 24, 190, 21);
     HamlogFolderBox->setObjectName(QStringLiteral("HamlogFolderBox"));
     HamlogFolderBox->setEditable(false);
     HamlogFolderBox->setPlaceholderText(QString::fromUtf8(kNoFolderChosen));
@@ -325,7 +328,8 @@ void TForm1::BuildControls() {
         "使うHAMLOGのフォルダーです（VARDIN.iniもここに保存）。別のフォルダーや最近の"
         "フォルダーを選べます"));
     HamlogFolderLabel->setBuddy(HamlogFolderBox);
-    folderChooser_ = new HamlogFolderChooser(*HamlogFolderBox, *this, dialogs_, errorBox_, *this);
+    folderChooser_ =
+        new HamlogFolderChooser(*HamlogFolderBox, *this, dialogs_, errorBox_, *this, writes_);
 
     Button4 = Place<QPushButton>(this, 416, 319, 111, 34);
     Button4->setText(QStringLiteral("⑧ 変換実行"));
@@ -404,7 +408,7 @@ void TForm1::BuildControls() {
     connect(PreviewButton, &QPushButton::clicked, this,
             [this] { ReportErrors(errorBox_, [this] { PreviewClick(); }); });
     setsRow_ = new SetsRow(*SetsBox, *SetSaveButton, *SetDeleteButton, *StaticText1, *this,
-                           dialogs_, errorBox_, *this);
+                           dialogs_, errorBox_, *this, writes_);
 }
 
 void TForm1::BuildSetControls() {
@@ -625,7 +629,7 @@ void TForm1::FormClose() {
     if (unchangedSince_ && CurrentValues().inputs == *unchangedSince_) {
         return;  // the settings file did not read whole and nothing was changed
     }
-    SaveSettings(SettingsFilePath(HamlogFolder), CurrentValues());
+    SaveSettings(SettingsFilePath(HamlogFolder), CurrentValues(), writes_);
 }
 
 void TForm1::UsePlaces(const UserPlaces& places, std::optional<Utf8String> folderArgument) {
@@ -715,7 +719,7 @@ void TForm1::Button4Click() {
         return;
     }
     FormRunWindow window(static_cast<RunHost&>(*this), dialogs_, errorBox_);
-    const RunResult result = RunConversion(window, library_);
+    const RunResult result = RunConversion(window, library_, RandomQsoIdStart(), writes_);
     // A user who is closing the window (or a signal that closes it) is not
     // held up by a note about a file that is complete. After any other end
     // the notes came with the error, if at all.

@@ -43,8 +43,10 @@ extern const char* const kFolderNotOpened;
 class TForm1 : public QWidget, private RunHost, private FolderBoxHost, private SetsHost {
     Q_OBJECT
 public:
+    // The settings, the sets, the folders list and the log files are written
+    // through `writes`.
     TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library,
-           QWidget* parent = nullptr);
+           FileWrites& writes = SystemFileWrites(), QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Controls, named as in the window's design.
@@ -205,6 +207,7 @@ private:
     FormDialogs& dialogs_;
     ErrorBox& errorBox_;
     HamlogAccess& library_;
+    FileWrites& writes_;
     bool running_ = false;               // Button4Click is running
     bool closeAfterRun_ = false;         // a close came during the run
     bool closing_ = false;               // closeEvent is saving or asking

@@ -5,10 +5,13 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 
 #include "app/dialogs.h"
+#include "app/path_box.h"
+#include "messages/japanese.h"
 #include "places/hamlog_folder.h"
 #include "places/recent_folders.h"
 #include "text/codepage.h"
@@ -45,13 +48,15 @@ bool MovesClosedBox(const QKeyEvent& key) {
 }  // namespace
 
 HamlogFolderChooser::HamlogFolderChooser(QComboBox& box, QWidget& window, FormDialogs& dialogs,
-                                         ErrorBox& errorBox, FolderBoxHost& host)
+                                         ErrorBox& errorBox, FolderBoxHost& host,
+                                         FileWrites& writes)
     : QObject(&window),
       box_(box),
       window_(window),
       dialogs_(dialogs),
       errorBox_(errorBox),
-      host_(host) {
+      host_(host),
+      writes_(writes) {
     // Neither a wheel turned over it nor an arrow key on the closed box
     // switches folders: only a choice in its list does (see eventFilter).
     box_.installEventFilter(this);
@@ -100,14 +105,20 @@ HamlogFolderChooser::StartChoice HamlogFolderChooser::ChooseAtStart(const Utf8St
 }
 
 void HamlogFolderChooser::Remember(const Utf8String& folder) {
-    if (places_) {
-        RememberFolder(*places_, folder);
+    if (!places_) {
+        return;
+    }
+    if (const std::optional<Message> failure = RememberFolder(*places_, folder, writes_)) {
+        errorBox_.Show(ErrorBoxText(Japanese(*failure)));
     }
 }
 
 void HamlogFolderChooser::Show(const Utf8String& inUse) {
+    // Whole paths in the open list, which is as wide as the longest: two
+    // prefixes' folders often differ only in the middle.
     const QFontMetrics metrics(box_.font());
-    const int room = box_.width() - 28;
+    const QScreen* screen = box_.screen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
     QStringList listed;
     box_.clear();
     const auto add = [&](const Utf8String& folder) {
@@ -116,7 +127,7 @@ void HamlogFolderChooser::Show(const Utf8String& inUse) {
             return;
         }
         listed << path;
-        box_.addItem(metrics.elidedText(path, Qt::ElideMiddle, room), path);
+        box_.addItem(PathItemText(path, metrics, screenWidth), path);
         box_.setItemData(box_.count() - 1, path, Qt::ToolTipRole);
     };
     add(inUse);

@@ -9,6 +9,7 @@
 
 #include "places/hamlog_search.h"
 #include "text/bytes.h"
+#include "text/file_writes.h"
 
 class QComboBox;
 class QWidget;
@@ -38,9 +39,9 @@ class HamlogFolderChooser final : public QObject {
     Q_OBJECT
 public:
     // Errors of the user's choices go to `errorBox`; the window is the
-    // dialogs' parent.
+    // dialogs' parent; the recent list is written through `writes`.
     HamlogFolderChooser(QComboBox& box, QWidget& window, FormDialogs& dialogs, ErrorBox& errorBox,
-                        FolderBoxHost& host);
+                        FolderBoxHost& host, FileWrites& writes);
 
     // Where to look for HAMLOG folders, and the folder named on the command
     // line. Without places the program's own folder is used, as it always was.
@@ -55,7 +56,8 @@ public:
     };
     StartChoice ChooseAtStart(const Utf8String& ownFolder);
 
-    // Puts `folder` (UTF-8) first in the recent list, when places are known.
+    // Puts `folder` (UTF-8) first in the recent list, when places are known;
+    // says when the list cannot be written.
     void Remember(const Utf8String& folder);
 
     // Lists the folder in use (UTF-8; empty for none) first, then the recent
@@ -79,6 +81,7 @@ private:
     FormDialogs& dialogs_;
     ErrorBox& errorBox_;
     FolderBoxHost& host_;
+    FileWrites& writes_;
     std::optional<UserPlaces> places_;  // set by UsePlaces
     std::optional<Utf8String> folderArgument_;
     std::vector<Utf8String> found_;  // the HAMLOG folders the search found

@@ -67,7 +67,8 @@ QString FileNameOf(const SjisString& path) {
 }  // namespace
 
 SetsRow::SetsRow(QComboBox& box, QPushButton& save, QPushButton& remove, QLabel& status,
-                 QWidget& window, FormDialogs& dialogs, ErrorBox& errorBox, SetsHost& host)
+                 QWidget& window, FormDialogs& dialogs, ErrorBox& errorBox, SetsHost& host,
+                 FileWrites& writes)
     : QObject(&window),
       box_(box),
       save_(save),
@@ -76,7 +77,8 @@ SetsRow::SetsRow(QComboBox& box, QPushButton& save, QPushButton& remove, QLabel&
       window_(window),
       dialogs_(dialogs),
       errorBox_(errorBox),
-      host_(host) {
+      host_(host),
+      writes_(writes) {
     // Chosen by the user only (in the list, or the arrow keys on the closed
     // box; a wheel turned over it chooses nothing, see eventFilter): filling
     // the list loads nothing.
@@ -171,7 +173,7 @@ void SetsRow::SaveClick() {
         return;
     }
     try {
-        SaveSet(path, host_.Inputs());
+        SaveSet(path, host_.Inputs(), writes_);
     } catch (const SettingsWriteError&) {
         Show();
         throw;

@@ -7,6 +7,7 @@
 
 #include "formats/conversion_settings.h"
 #include "text/bytes.h"
+#include "text/file_writes.h"
 
 class QComboBox;
 class QLabel;
@@ -36,9 +37,10 @@ class SetsRow final : public QObject {
     Q_OBJECT
 public:
     // The row's controls, the window (the questions' parent) and its status
-    // line; errors of the user's actions go to `errorBox`.
+    // line; errors of the user's actions go to `errorBox`; a set's file is
+    // written through `writes`.
     SetsRow(QComboBox& box, QPushButton& save, QPushButton& remove, QLabel& status, QWidget& window,
-            FormDialogs& dialogs, ErrorBox& errorBox, SetsHost& host);
+            FormDialogs& dialogs, ErrorBox& errorBox, SetsHost& host, FileWrites& writes);
 
     // Lists the sets of the host's folder, `selected` (code page 932) chosen
     // when it is among them.
@@ -62,6 +64,7 @@ private:
     FormDialogs& dialogs_;
     ErrorBox& errorBox_;
     SetsHost& host_;
+    FileWrites& writes_;
 };
 
 }  // namespace vardin

@@ -150,6 +150,8 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::SettingsNotWritten:
             return "cannot write " + m.path +
                    (m.cause.kind == CauseKind::None ? Utf8String() : cause);
+        case MessageKind::RecentFoldersNotWritten:
+            return "cannot write the list of HAMLOG folders used, " + m.path + cause;
         case MessageKind::UnreadableRecords:
             return N(m.count) + " HAMLOG records are damaged and could not be read, " +
                    NotConverted(tense) + " " + RecordNumbers(m, m.count);

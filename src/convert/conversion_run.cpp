@@ -38,13 +38,15 @@ Message Status(MessageKind kind, std::int64_t count = 0) {
 class WriteRecords final : public RecordVisitor {
 public:
     WriteRecords(ConversionWindow& window, const ConversionSettings& settings, LogFormat& format,
-                 const SjisString& outputPath, std::optional<Message>& failure, RunResult& result)
+                 const SjisString& outputPath, std::optional<Message>& failure, RunResult& result,
+                 FileWrites& writes)
         : window_(window),
           settings_(settings),
           format_(format),
           file_(outputPath),
           failure_(failure),
-          result_(result) {}
+          result_(result),
+          writes_(writes) {}
 
     PaceTarget& Pace() override { return window_; }
     std::chrono::steady_clock::time_point PaceTime() const override { return window_.PaceTime(); }
@@ -53,8 +55,9 @@ public:
 
     bool Begin() override {
         const std::span<const std::uint8_t> header = format_.Header(settings_);
-        const std::int32_t written = WriteLogRecord(
-            file_, window_, header.data(), static_cast<std::int32_t>(header.size()), 0, &failure_);
+        const std::int32_t written =
+            WriteLogRecord(file_, window_, header.data(), static_cast<std::int32_t>(header.size()),
+                           0, &failure_, std::nullopt, writes_);
         if (written == kWriteFailed) {
             return Fail(RunOutcome::CreateFailed, MessageKind::CreateFailed);
         }
@@ -66,7 +69,7 @@ public:
     bool Keep(const ConvertedQso& qso) override {
         const std::span<const std::uint8_t> record = format_.Encode(qso);
         if (WriteLogRecord(file_, window_, record.data(), static_cast<std::int32_t>(record.size()),
-                           qso.serial, &failure_, format_.CountAt()) == kWriteFailed) {
+                           qso.serial, &failure_, format_.CountAt(), writes_) == kWriteFailed) {
             return Fail(RunOutcome::WriteFailed, MessageKind::WriteFailed);
         }
         if (scorer_) {
@@ -93,6 +96,7 @@ private:
     LogFilePath file_;
     std::optional<Message>& failure_;
     RunResult& result_;
+    FileWrites& writes_;
     std::optional<contest::Scorer> scorer_;
 };
 
@@ -221,7 +225,8 @@ bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePa
     });
 }
 
-RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdStart ids) {
+RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdStart ids,
+                        FileWrites& writes) {
     RunResult result;
     const ConversionSettings settings = window.ReadSettings();
     if (const std::optional<Message> refusal = SettingsRefusal(settings)) {
@@ -282,13 +287,13 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     RecordWalk walk(*reader, settings, *format);
     std::optional<Message> failure;
     try {
-        WriteRecords writer(window, settings, *format, *confirmed, failure, result);
+        WriteRecords writer(window, settings, *format, *confirmed, failure, result, writes);
         if (chosen) {
             writer.Score(*chosen);
         }
         const WalkEnd end = walk.Run(writer);
         result.score = writer.Scored();
-        static_cast<RecordCounts&>(result) = walk.Counts();
+        static_cast<WalkReport&>(result) = walk.Report();
         switch (end) {
             case WalkEnd::Walked:
                 result.outcome = RunOutcome::Converted;
@@ -319,7 +324,6 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
                                               : Status(MessageKind::NothingConverted));
     }
     window.SetRunning(false);
-    result.notes = walk.Notes();
     if (failure) {
         // After a failed run the notes are no report of success: they follow
         // the error, as the notes of the records that were written.

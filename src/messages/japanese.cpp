@@ -165,6 +165,8 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::SettingsNotWritten:
             return m.path + " に書き込めません" +
                    (m.cause.kind == CauseKind::None ? Utf8String() : cause);
+        case MessageKind::RecentFoldersNotWritten:
+            return "使ったHAMLOGフォルダーの一覧 " + m.path + " に書き込めません" + cause;
         case MessageKind::UnreadableRecords:
             return "HAMLOGのレコードのうち " + N(m.count) + " 件は壊れていて読めないため、" +
                    NotConverted(tense) + RecordNumbers(m);

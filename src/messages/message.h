@@ -62,8 +62,9 @@ enum class MessageKind : std::uint8_t {
     CannotWrite,              // path, cause
     BadDate,
     BadTime,
-    NotesOfWrittenHeading,  // heads the notes that follow a failure in its box
-    SettingsNotWritten,     // path, cause (maybe None)
+    NotesOfWrittenHeading,    // heads the notes that follow a failure in its box
+    SettingsNotWritten,       // path, cause (maybe None)
+    RecentFoldersNotWritten,  // path: the list of HAMLOG folders used, cause
     // Notes on the records of a run: count, and the first record numbers.
     UnreadableRecords,
     MissingRecords,

@@ -199,9 +199,10 @@ ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values)
 
 namespace {
 
-void Save(const SjisString& path, const WindowSettings& values, bool withPlace) {
+void Save(const SjisString& path, const WindowSettings& values, bool withPlace,
+          FileWrites& writes) {
     WindowSettings copy = values;  // the table's fields are reached through a non-const value
-    ProfileFile(path).Update([&copy, withPlace](ProfileText& ini) {
+    ProfileFile(path, writes).Update([&copy, withPlace](ProfileText& ini) {
         for (const Key& key : kKeys) {
             if (key.kind == Kind::kPosition && !withPlace) {
                 continue;
@@ -224,14 +225,15 @@ void Save(const SjisString& path, const WindowSettings& values, bool withPlace) 
 
 }  // namespace
 
-void SaveSettings(const SjisString& settingsPath, const WindowSettings& values) {
-    Save(settingsPath, values, true);
+void SaveSettings(const SjisString& settingsPath, const WindowSettings& values,
+                  FileWrites& writes) {
+    Save(settingsPath, values, true, writes);
 }
 
-void SaveInputs(const SjisString& path, const ConversionSettings& inputs) {
+void SaveInputs(const SjisString& path, const ConversionSettings& inputs, FileWrites& writes) {
     WindowSettings values;
     values.inputs = inputs;
-    Save(path, values, false);
+    Save(path, values, false, writes);
 }
 
 }  // namespace vardin

@@ -50,9 +50,11 @@ ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values)
 // Writes all 21 keys in order in one save of the whole file, and the set
 // chosen last once a file has held one or one is given; throws
 // SettingsWriteError when it cannot, leaving the old file as it was.
-void SaveSettings(const SjisString& settingsPath, const WindowSettings& values);
+void SaveSettings(const SjisString& settingsPath, const WindowSettings& values,
+                  FileWrites& writes = SystemFileWrites());
 
 // The same without the window's place: the 19 keys of the inputs.
-void SaveInputs(const SjisString& path, const ConversionSettings& inputs);
+void SaveInputs(const SjisString& path, const ConversionSettings& inputs,
+                FileWrites& writes = SystemFileWrites());
 
 }  // namespace vardin

@@ -15,6 +15,7 @@
 #include "app/dialogs.h"
 #include "app/form1.h"
 #include "formats/hamlog50_library.h"
+#include "support/failing_writes.h"
 #include "support/temp_folder.h"
 #include "text/codepage.h"
 
@@ -137,7 +138,7 @@ protected:
 
     // Builds the window and runs its creation handler, as start-up does.
     TForm1& CreateForm() {
-        form = std::make_unique<TForm1>(dialogs, errorBox, library);
+        form = std::make_unique<TForm1>(dialogs, errorBox, library, writes);
         form->FormCreate(Path("vardin").toStdString());
         return *form;
     }
@@ -146,6 +147,9 @@ protected:
     FakeDialogs dialogs;
     FakeErrorBox errorBox;
     Hamlog50Library library;
+    // What the window's files are written through: a disk that never fills
+    // unless a test gives it a room.
+    FailingWrites writes;
     std::unique_ptr<TForm1> form;
 };
 

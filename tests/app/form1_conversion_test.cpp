@@ -210,9 +210,10 @@ TEST_F(FormConversionTest, FullDiskNeverShowsSuccess) {
     PutText(f.Edit2, "400");
     const QString target = output;
     dialogs.saveAnswer = target;
-    testing::FailingWrites fullDisk(64 * 1024);
+    writes.SetRoom(64 * 1024);
 
     f.Button4->click();
+    writes.SetRoom(testing::FailingWrites::kUnlimited);
 
     EXPECT_EQ(f.StaticText1->text(), QStringLiteral("ファイル書き込みエラー"));
     const QByteArray zlo = ReadAll(target);

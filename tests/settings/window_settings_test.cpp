@@ -282,20 +282,20 @@ TEST_F(WindowSettingsTest, FailedSaveLeavesTheOldFileWhole) {
         TempFolder local;
         const auto folder = local.path();
         std::optional<testing::FileSizeLimit> limit;
-        std::optional<testing::FailingWrites> fullDisk;
+        testing::FailingWrites disk;
         const auto file = folder / "VARDIN.ini";
         WriteBytes(file, old);
         const auto entries = testing::Entries(folder);
         if (c.block == Block::FileSizeLimit) {
             limit.emplace(old.size() + 100);  // the new file is larger by far
         } else {
-            fullDisk.emplace(100);  // no room for a copy of the file
+            disk.SetRoom(100);  // no room for a copy of the file
         }
 
-        EXPECT_THROW(SaveSettings(Utf8ToSjis(file.string()).value(), Design()), SettingsWriteError);
+        EXPECT_THROW(SaveSettings(Utf8ToSjis(file.string()).value(), Design(), disk),
+                     SettingsWriteError);
 
         limit.reset();
-        fullDisk.reset();
         EXPECT_EQ(ReadBytes(file), old);
         EXPECT_EQ(testing::Entries(folder), entries);
     }
