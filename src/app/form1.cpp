@@ -37,6 +37,7 @@
 #include "app/save_dialog.h"
 #include "app/typing_limit.h"
 #include "app/window_place.h"
+#include "convert/contest_score.h"
 #include "convert/conversion_run.h"
 #include "convert/log_format.h"
 #include "messages/japanese.h"
@@ -748,9 +749,22 @@ void TForm1::Button4Click() {
     // A user who is closing the window (or a signal that closes it) is not
     // held up by a note about a file that is complete. After any other end
     // the notes came with the error, if at all.
-    if (result.outcome == RunOutcome::Converted && !result.notes.empty() && !closeAfterRun_ &&
-        !StopRequested()) {
-        dialogs_.ShowInformation(this, ToQt(JapaneseLines(result.notes)));
+    if (result.outcome != RunOutcome::Converted || closeAfterRun_ || StopRequested()) {
+        return;
+    }
+    // With a contest chosen the box also tells its checks and the score.
+    std::vector<Message> notes = result.notes;
+    Utf8String score;
+    if (result.score) {
+        notes.insert(notes.end(), result.score->notes.begin(), result.score->notes.end());
+        for (const Utf8String& line : ScoreTableLines(*result.score, true)) {
+            score += "\n" + line;
+        }
+    }
+    if (!notes.empty() || !score.empty()) {
+        const Utf8String lines = JapaneseLines(notes);
+        // Each line of the score starts with its line break.
+        dialogs_.ShowInformation(this, ToQt(lines.empty() ? score.substr(1) : lines + score));
     }
 }
 
