@@ -24,6 +24,10 @@ enum ExitCode : int {
     // What no other code covers: no memory, no code page 932 converter, a
     // fault of the program itself. Never the code of a bad record.
     kUnexpectedError = 6,
+    // The file was written, but the database is damaged: it holds fewer
+    // records than its header declares, or records that could not be read
+    // (inside the count or past it). The notes say which.
+    kDamagedTable = 7,
 };
 
 // What ends the program before a run, with the exit code and the message.

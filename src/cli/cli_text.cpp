@@ -89,6 +89,9 @@ zLOG形式のログファイルにします。
          そのままです
   6      予期しないエラー (メモリ不足、プログラムの誤り)。
          メッセージが内容を示します
+  7      変換しましたが、データベースが壊れています (ヘッダーの件数より
+         レコードが少ない、読めないレコードがある)。足りないQSOはメッセージが
+         示します
   128+N  シグナル N (SIGINT, SIGTERM, SIGHUP) によりレコードの区切りで中止しました。
          ファイルはそこまでの完全なレコードを持ちます
 )";
@@ -160,6 +163,9 @@ Exit status:
          that name untouched
   6      an unexpected error (no memory, a fault of the program); the message
          says which
+  7      converted, but the database is damaged (fewer records than its header
+         declares, or records that cannot be read); the file is written and
+         the message says which QSOs are missing
   128+N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) between two records; the
          file holds the whole records converted so far
 )";

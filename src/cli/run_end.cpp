@@ -14,6 +14,7 @@ struct EndCode {
 
 constexpr EndCode kExitCodes[] = {
     {RunEnd::Converted, kConverted},
+    {RunEnd::DamagedTable, kDamagedTable},
     {RunEnd::NothingConverted, kNothingConverted},
     {RunEnd::SettingsRefused, kUsageError},
     {RunEnd::NameRefused, kOutputError},
@@ -29,7 +30,13 @@ constexpr EndCode kExitCodes[] = {
 RunEnd EndOf(const RunResult& result) {
     switch (result.outcome) {
         case RunOutcome::Converted:
-            return result.converted > 0 ? RunEnd::Converted : RunEnd::NothingConverted;
+            if (result.converted == 0) {
+                return RunEnd::NothingConverted;
+            }
+            // A script must not take a log with QSOs lost to damage for a whole one.
+            return result.cutShort || result.unreadable > 0 || result.damagedPastCount > 0
+                       ? RunEnd::DamagedTable
+                       : RunEnd::Converted;
         case RunOutcome::SettingsRefused:
             return RunEnd::SettingsRefused;
         case RunOutcome::NameRefused:

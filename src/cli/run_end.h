@@ -8,6 +8,7 @@ namespace vardin::cli {
 
 enum class RunEnd {
     Converted,         // a file with at least one QSO written
+    DamagedTable,      // the same from a damaged database: QSOs are missing from it
     NothingConverted,  // no QSO kept: no file written, an old one untouched
     SettingsRefused,   // the power or transmitter number
     NameRefused,       // the output's name

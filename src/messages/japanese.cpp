@@ -107,6 +107,8 @@ Utf8String JapaneseCause(const Cause& cause) {
             return "HAMLOGのデータベースではありません";
         case CauseKind::DatabaseNotRegularFile:
             return "通常のファイルではありません";
+        case CauseKind::DatabaseLayoutMismatch:
+            return "フィールドの幅の合計がレコードの長さと合わない、壊れたデータベースです";
         case CauseKind::DatabaseRefused:
             return "開けません";
     }
@@ -181,6 +183,15 @@ Utf8String Japanese(const Message& m, Tense tense) {
                         : Utf8String()) +
                    "。HAMLOGがデータベースを開いたままの可能性があります。"
                    "HAMLOGを終了してから、もう一度変換して下さい";
+        case MessageKind::TableCutShort:
+            return "データベースのヘッダーにはレコードが " + N(m.other) +
+                   " 件とありますが、ファイルには " + N(m.count) + " 件しかありません" +
+                   (m.records.empty()
+                        ? Utf8String()
+                        : "（レコード番号 " + N(m.records.front()) + " は途中で切れています）") +
+                   "。残りの " + N(m.other - m.count) + " 件は" +
+                   (tense == Tense::Done ? "変換できませんでした" : "変換できません") +
+                   "。途中で切れたコピーかもしれません。元のデータベースから変換して下さい";
         case MessageKind::MixedTimesNamingUtc:
             return MixedTimes(m, tense, m.count, "UTC の");
         case MessageKind::MixedTimesNamingJapan:

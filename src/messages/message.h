@@ -26,7 +26,8 @@ enum class CauseKind : std::uint8_t {
     DatabaseNotReadable,
     DatabaseNotATable,
     DatabaseNotRegularFile,
-    DatabaseRefused,  // `code` is the access library's result
+    DatabaseLayoutMismatch,  // the fields' widths do not fill the record length
+    DatabaseRefused,         // `code` is the access library's result
 };
 
 struct Cause {
@@ -67,7 +68,11 @@ enum class MessageKind : std::uint8_t {
     // Notes on the records of a run: count, and the first record numbers.
     UnreadableRecords,
     MissingRecords,
-    RecordsPastCount,       // other: damaged records among them, passed over
+    RecordsPastCount,  // other: damaged records among them, passed over
+    // The file holds fewer records than its header declares. count: the whole
+    // ones there, other: the declared count, records: the one the file ends
+    // inside, when it does.
+    TableCutShort,
     MixedTimesNamingUtc,    // count: UTC times, other: Japan times, records: the UTC ones
     MixedTimesNamingJapan,  // the same, records: the Japan time ones
     BandlessQsos,
