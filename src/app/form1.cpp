@@ -620,8 +620,9 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
         const Utf8String ownFolder = executablePath.substr(0, executablePath.rfind('/') + 1);
         const FolderChoice choice = ChooseHamlogFolder(ownFolder, folderArgument_, *places_);
         found_ = choice.found;
+        searchCut_ = SearchCutNote({choice.found, choice.cutIn, choice.cutAfter});
         if (choice.source == FolderSource::Given || choice.source == FolderSource::LastUsed) {
-            found_ = FindHamlogFolders(*places_);  // offered in the folder box
+            Search();  // offered in the folder box
         }
         if (choice.givenRefused) {
             errorBox_.Show(ErrorBoxText("指定されたフォルダーに Hamlog.hdb がありません: " +
@@ -778,7 +779,7 @@ void TForm1::HamlogFolderChosen(int index) {
         chosen = folder.toString().toStdString();
     } else {
         if (places_) {
-            found_ = FindHamlogFolders(*places_);
+            Search();
         }
         chosen = AskForHamlogFolder(found_);
     }
@@ -792,6 +793,12 @@ void TForm1::HamlogFolderChosen(int index) {
     if (chosen && Utf8ToSjis(*chosen + "/") != HamlogFolder) {
         OpenHamlogFolder(*chosen);
     }
+}
+
+void TForm1::Search() {
+    const FolderSearch search = FindHamlogFolders(*places_);
+    found_ = search.folders;
+    searchCut_ = SearchCutNote(search);
 }
 
 std::optional<Utf8String> TForm1::AskForHamlogFolder(const std::vector<Utf8String>& found) {
@@ -813,6 +820,9 @@ std::optional<Utf8String> TForm1::AskForHamlogFolder(const std::vector<Utf8Strin
             ? QStringLiteral("HAMLOGのフォルダーは見つかりませんでした。")
             : QStringLiteral("見つかったHAMLOGのフォルダー（左の一覧にもあります）:\n  ") +
                   offered.join(QStringLiteral("\n  "));
+    if (searchCut_) {
+        explanation += QStringLiteral("\n") + ToQt(Japanese(*searchCut_, Tense::Done));
+    }
     for (;;) {
         const std::optional<QString> answer = dialogs_.AskHamlogFolder(this, explanation, offered);
         if (!answer) {

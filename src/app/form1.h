@@ -181,6 +181,8 @@ private:
     // Asks for a folder until the user picks one that holds Hamlog.hdb or
     // cancels.
     std::optional<Utf8String> AskForHamlogFolder(const std::vector<Utf8String>& found);
+    // Searches the Wine prefixes again for the folder box and the dialog.
+    void Search();
     // The folder box, and the status line and title when the folder in use
     // is not the program's own.
     void ShowHamlogFolder();
@@ -198,8 +200,9 @@ private:
     std::optional<ConversionSettings> unchangedSince_;
     std::optional<UserPlaces> places_;  // set by UsePlaces
     std::optional<Utf8String> folderArgument_;
-    std::vector<Utf8String> found_;  // the HAMLOG folders the search found
-    bool ownFolder_ = true;          // HamlogFolder is AppFolder, as it always was
+    std::vector<Utf8String> found_;     // the HAMLOG folders the search found
+    std::optional<Message> searchCut_;  // what to say when that search was cut short
+    bool ownFolder_ = true;             // HamlogFolder is AppFolder, as it always was
 };
 
 }  // namespace vardin

@@ -21,6 +21,7 @@ enum ExitCode : int {
     kDatabaseError = 3,
     kOutputError = 4,
     kNothingConverted = 5,  // no QSO kept: no file written, an old one untouched
+    kNothingFound = 5,      // --find: no HAMLOG folder a conversion can use
     // What no other code covers: no memory, no code page 932 converter, a
     // fault of the program itself. Never the code of a bad record.
     kUnexpectedError = 6,

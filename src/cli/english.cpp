@@ -232,6 +232,20 @@ Utf8String English(const Message& m, Tense tense) {
             return "the fixed sent number \"" + m.text + "\" " +
                    (tense == Tense::Done ? "was" : "would be") + " written as \"" + m.otherText +
                    "\", cut by its first column and number of columns";
+        case MessageKind::FolderSearchCut:
+            return "the search of " + m.path + " stopped after " + N(m.count) + " names" +
+                   (m.other > 0
+                        ? " (and of " + Count(m.other, "other prefix", "other prefixes") + ")"
+                        : Utf8String()) +
+                   "; a HAMLOG folder there may not have been found";
+        case MessageKind::NoFolderFound:
+            return "no Hamlog.hdb in " + m.path +
+                   ", and no HAMLOG folder found in the Wine prefixes (searched: " + m.text +
+                   "); give the folder with --hamlog";
+        case MessageKind::FolderNotUsable:
+            return m.path +
+                   " is a HAMLOG folder, but its name has no exact Shift-JIS form, so it cannot "
+                   "be used";
         case MessageKind::SetNameEmpty:
             return "the settings set has no name";
         case MessageKind::SetNameControlCharacter:

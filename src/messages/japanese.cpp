@@ -226,6 +226,19 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::CutFixedSent:
             return "④ 送信ナンバーの固定「" + m.text + "」は、先頭と桁数により「" + m.otherText +
                    "」として" + (tense == Tense::Done ? "書き込みました" : "書き込まれます");
+        case MessageKind::FolderSearchCut:
+            return m.path + " の探索は " + N(m.count) + " 個の名前を読んだところで打ち切りました" +
+                   (m.other > 0 ? "（ほか " + N(m.other) + " 個のプレフィックスも）"
+                                : Utf8String()) +
+                   "。見つからなかったHAMLOGのフォルダーがあるかもしれません";
+        case MessageKind::NoFolderFound:
+            return m.path +
+                   " に Hamlog.hdb がなく、WineプレフィックスにもHAMLOGのフォルダーは"
+                   "見つかりません（探した場所: " +
+                   m.text + "）。--hamlog でフォルダーを指定して下さい";
+        case MessageKind::FolderNotUsable:
+            return m.path +
+                   " はHAMLOGのフォルダーですが、名前をShift-JISで正確に表せないため使えません";
         case MessageKind::SetNameEmpty:
             return "設定セットの名前がありません";
         case MessageKind::SetNameControlCharacter:

@@ -85,6 +85,10 @@ enum class MessageKind : std::uint8_t {
     MemoDupe,
     PlaceholderCall,
     CutFixedSent,  // text: the fixed sent number typed, otherText: the part written
+    // The search for HAMLOG folders in the Wine prefixes.
+    FolderSearchCut,  // path: the prefix, count: the names read; more prefixes: other
+    NoFolderFound,    // path: the folder without Hamlog.hdb, text: the places searched
+    FolderNotUsable,  // path: a folder found whose name has no exact Shift-JIS form
     // A settings set's name refused.
     SetNameEmpty,
     SetNameControlCharacter,
