@@ -167,6 +167,8 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::SettingsNotWritten:
             return "cannot write " + m.path +
                    (m.cause.kind == CauseKind::None ? Utf8String() : cause);
+        case MessageKind::RecentFoldersNotWritten:
+            return "cannot write the list of HAMLOG folders used, " + m.path + cause;
         case MessageKind::UnreadableRecords:
             return Count(m.count, "HAMLOG record is", "HAMLOG records are") +
                    " damaged and could not be read, " + NotConverted(tense, m.count) + " " +
@@ -246,6 +248,56 @@ Utf8String English(const Message& m, Tense tense) {
             return m.path +
                    " is a HAMLOG folder, but its name has no exact Shift-JIS form, so it cannot "
                    "be used";
+        case MessageKind::ContestSentNumberBad:
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a sent number that is blank or not one the band takes " +
+                   RecordNumbers(m, m.count);
+        case MessageKind::ContestRcvdNumberUnknown:
+            return Count(m.count, "QSO has", "QSOs have") + " a received number not in the list " +
+                   RecordNumbers(m, m.count) + "; " +
+                   Utf8String(Of(m.count, "it scores", "they score")) + " nothing: check " +
+                   Utf8String(Of(m.count, "it", "them")) + " in HAMLOG";
+        case MessageKind::ContestRcvdLeadingZero:
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a received number that seems to lack its leading 0 (\"2M\" for "
+                   "\"02M\") " +
+                   RecordNumbers(m, m.count) + "; " +
+                   Utf8String(Of(m.count, "it scores", "they score")) + " nothing: check " +
+                   Utf8String(Of(m.count, "it", "them")) + " in HAMLOG";
+        case MessageKind::ContestPowerLetterBad:
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a power letter missing or not the contest's " + RecordNumbers(m, m.count);
+        case MessageKind::ContestOutsidePeriod:
+            return Count(m.count, "QSO lies", "QSOs lie") + " outside the contest's period " +
+                   RecordNumbers(m, m.count) + "; kept in the log at 0 points";
+        case MessageKind::ContestNotInContest:
+            return Count(m.count, "QSO is", "QSOs are") +
+                   " on a band or in a mode the contest does not take " +
+                   RecordNumbers(m, m.count) + "; kept in the log at 0 points";
+        case MessageKind::ContestCrossMode:
+            return Count(m.count, "QSO is", "QSOs are") +
+                   " cross-mode (one side CW, the other phone) " + RecordNumbers(m, m.count) +
+                   "; forbidden, so 0 points";
+        case MessageKind::ContestDuplicates:
+            return Count(m.count, "QSO is a duplicate", "QSOs are duplicates") +
+                   " (same station, same band) " + RecordNumbers(m, m.count) +
+                   "; kept in the log at 0 points";
+        case MessageKind::ContestOutsideCategory:
+            return Count(m.count, "QSO lies", "QSOs lie") + " outside the category " +
+                   RecordNumbers(m, m.count) + "; kept in the log at 0 points";
+        case MessageKind::ContestCategoryPower:
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a sent power letter above the category's power " + RecordNumbers(m, m.count);
+        case MessageKind::ContestNeedsPhone:
+            return "the category is CW and phone, but no phone QSO scores";
+        case MessageKind::ContestNotFound:
+            return "no file of the contest \"" + m.text + "\" is found";
+        case MessageKind::ContestFileWrong:
+            return "the contest file " + m.path +
+                   (m.count > 0 ? ", line " + N(m.count) + "," : Utf8String()) + " is wrong (" +
+                   m.text + ")";
+        case MessageKind::CategoryNotFound:
+            return "the contest \"" + m.otherText + "\" has no category \"" + m.text + "\"";
         case MessageKind::SetNameEmpty:
             return "the settings set has no name";
         case MessageKind::SetNameControlCharacter:

@@ -1,7 +1,6 @@
 #include "convert/preview.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -21,23 +20,25 @@ class PreviewBuilder {
 public:
     explicit PreviewBuilder(Preview& preview) : preview_(preview) {}
 
-    void AddQso(std::int32_t number, const QsoTime& time, std::span<const std::uint8_t> record,
-                const HamlogRecordFields& fields) {
-        std::string& store = preview_.texts_;
+    void AddQso(const ConvertedQso& converted) {
+        const LogFormatFacts& format = *preview_.format;
         PreviewQso qso{};
-        qso.number = number;
-        qso.minute = time.minute;
-        qso.utc = time.utc;
-        qso.text = static_cast<std::uint32_t>(store.size());
-        qso.dateLength = Put(TrimRightView(fields.Date));
-        qso.timeLength = Put(TrimRightView(fields.Time));
-        qso.callLength = Put(ShortString(record, zlo::kCallSign));
-        qso.sentLength = Put(ShortString(record, zlo::kSentNumber));
-        qso.rcvdLength = Put(ShortString(record, zlo::kRcvdNumber));
+        qso.number = converted.number;
+        qso.minute = converted.Minute();
+        qso.utc = converted.zone == QsoZone::Utc;
+        qso.text = static_cast<std::uint32_t>(preview_.texts_.size());
+        qso.dateLength = Put(converted.date);
+        qso.timeLength = Put(converted.time);
+        qso.callLength = Put(CutAtCharBoundaryView(converted.call, format.callRoom));
+        qso.sentLength = Put(CutAtCharBoundaryView(converted.sentNumber, format.numberRoom));
+        qso.rcvdLength = Put(CutAtCharBoundaryView(converted.rcvdNumber, format.numberRoom));
         // The extended log's own frequency text, made as its writer makes it.
-        qso.freqLength = Put(FrequencyKhzText(fields.Freq));
-        qso.band = record[zlo::kBand];
-        qso.mode = record[zlo::kMode];
+        qso.freqLength = Put(FrequencyKhzText(converted.frequency));
+        qso.modeLength = Put(converted.mode);
+        qso.sentRst = static_cast<std::uint16_t>(converted.sentReport);
+        qso.rcvdRst = static_cast<std::uint16_t>(converted.rcvdReport);
+        qso.band = converted.band;
+        qso.mode = format.modes.Code(converted.mode);
         preview_.qsos.push_back(qso);
     }
 
@@ -54,9 +55,6 @@ public:
     }
 
 private:
-    static std::string_view ShortString(std::span<const std::uint8_t> record, std::size_t at) {
-        return {reinterpret_cast<const char*>(record.data()) + at + 1, record[at]};
-    }
     std::uint8_t Put(std::string_view text) {
         text = text.substr(0, 255);
         preview_.texts_.append(text);
@@ -67,14 +65,6 @@ private:
 };
 
 namespace {
-
-double DateTimeOf(std::span<const std::uint8_t> record) {
-    std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        bits |= static_cast<std::uint64_t>(record[zlo::kDateTime + i]) << (8 * i);
-    }
-    return std::bit_cast<double>(bits);
-}
 
 // True when `reader` holds the open database.
 bool OpenDatabase(std::optional<HamlogReader>& reader, const SjisString& databasePath,
@@ -106,15 +96,8 @@ public:
                  const HamlogRecordFields* fields) override {
         builder_.AddSkip(number, reason, fields);
     }
-    // The record the walk stopped on, its fields read again.
-    void StoppedOn(std::int32_t number, SkipReason reason, HamlogReader& reader) {
-        builder_.AddSkip(number, reason, reader.Read(number));
-    }
-    bool Keep(std::int32_t number, const HamlogRecordFields& fields,
-              std::span<const std::uint8_t> record) override {
-        const std::string_view time = TrimRightView(fields.Time);
-        const bool utc = !time.empty() && time.back() == 'U';
-        builder_.AddQso(number, {std::llround(DateTimeOf(record) * 1440.0), utc}, record, fields);
+    bool Keep(const ConvertedQso& qso) override {
+        builder_.AddQso(qso);
         return true;
     }
 
@@ -155,6 +138,7 @@ PreviewTexts Preview::Texts(const PreviewQso& qso) const {
     texts.sent = next(qso.sentLength);
     texts.rcvd = next(qso.rcvdLength);
     texts.freq = next(qso.freqLength);
+    texts.mode = next(qso.modeLength);
     return texts;
 }
 
@@ -170,26 +154,20 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     // Only the name's suffix counts, so the year the clock gives does not.
     preview.format =
         &LogFormatNamed(ProposedOutputName(settings, std::chrono::system_clock::now()));
-    preview.memo = SjisString(CutAtCharBoundaryView(TrimRightView(settings.Memo), zlo::kMemoRoom));
+    preview.memo = SjisString(WrittenMemo(settings.Memo));
     const std::int32_t total = reader->RecordCount();
     preview.recordCount = total;
 
-    RunResult& counts = preview.counts;
     const std::unique_ptr<LogFormat> format = LogFormatFor(*preview.format);
-    QsoTally tally;
-    std::int32_t current = 0;
+    RecordWalk walk(*reader, settings, *format);
     KeepRows rows(progress, preview);
     try {
-        preview.cancelled = WalkRecords({*reader, settings, *format, counts, tally, current},
-                                        rows) == WalkEnd::Stopped;
+        preview.cancelled = walk.Run(rows) == WalkEnd::Stopped;
     } catch (const ConversionError& error) {
-        const bool date = error.message().kind == MessageKind::BadDate;
-        rows.StoppedOn(current, date ? SkipReason::BadDate : SkipReason::BadTime, *reader);
-        preview.stopsAt = current;
+        preview.stopsAt = error.record();
         preview.stopMessage = error.message();
     }
-    counts.outcome = RunOutcome::Converted;
-    counts.notes = RunNotes(counts, tally, *format, preview.memo, settings);
+    preview.counts = walk.Report();
 
     // Where the database's QSOs begin and end, by record order. Each scan may
     // pass over the whole database; a cancel ends it, as it ends the walk.

@@ -46,6 +46,9 @@ struct PreviewQso {
     std::uint8_t sentLength;
     std::uint8_t rcvdLength;
     std::uint8_t freqLength;
+    std::uint8_t modeLength;
+    std::uint16_t sentRst;  // the reports as written
+    std::uint16_t rcvdRst;
     std::uint8_t band;  // zLog's band code as written
     std::uint8_t mode;  // zLog's mode code as written, in the log's format
     bool utc;
@@ -62,6 +65,7 @@ struct PreviewTexts {
     std::string_view sent;
     std::string_view rcvd;
     std::string_view freq;  // the extended log's kHz text
+    std::string_view mode;  // HAMLOG's mode text
 };
 
 struct Preview {
@@ -71,7 +75,7 @@ struct Preview {
     std::optional<QsoTime> firstQso;
     std::optional<QsoTime> lastQso;
     // What the run would count, and its notes (to be said in Tense::Planned).
-    RunResult counts;
+    WalkReport counts;
     std::vector<PreviewQso> qsos;
     std::vector<PreviewSkip> skipped;
     SjisString memo;  // as every QSO gets it

@@ -16,19 +16,17 @@ void NoteRecord(std::int32_t& count, std::vector<std::int32_t>& first, std::int3
     }
 }
 
-void QsoTally::Add(const HamlogRecordFields& fields, std::span<const std::uint8_t> record,
-                   std::int32_t recordNumber) {
-    const std::string_view time = TrimRightView(fields.Time);
-    if (!time.empty() && time.back() == 'U') {
-        NoteRecord(utc, firstUtc, recordNumber);
-    } else if (!time.empty() && time.back() == 'J') {
-        NoteRecord(japan, firstJapan, recordNumber);
+void QsoTally::Add(const ConvertedQso& qso) {
+    if (qso.zone == QsoZone::Utc) {
+        NoteRecord(utc, firstUtc, qso.number);
+    } else if (qso.zone == QsoZone::Japan) {
+        NoteRecord(japan, firstJapan, qso.number);
     }
-    if (IsBandless(record[zlo::kBand], TrimRightView(fields.Freq))) {
-        NoteRecord(bandless, firstBandless, recordNumber);
+    if (qso.bandless) {
+        NoteRecord(bandless, firstBandless, qso.number);
     }
-    if (TrimRightView(fields.Call).size() > zlo::kCallSignRoom) {
-        NoteRecord(cutCalls, firstCutCall, recordNumber);
+    if (qso.longCall) {
+        NoteRecord(cutCalls, firstCutCall, qso.number);
     }
 }
 
@@ -51,13 +49,12 @@ bool KeptBySearch(const ConversionSettings& settings, const SjisString& upperWor
     return Pos(upperWord, UpperCase(remarks)) >= 1;
 }
 
-WalkEnd WalkRecords(const Walk& walk, RecordVisitor& visitor) {
-    HamlogReader& reader = walk.reader;
-    RecordCounts& counts = walk.counts;
-    const RecordSpan range = RecordRange(walk.settings);
+WalkEnd RecordWalk::Run(RecordVisitor& visitor) {
+    HamlogReader& reader = reader_;
+    RecordCounts& counts = counts_;
+    const RecordSpan range = RecordRange(settings_);
     const std::int32_t total = reader.RecordCount();
-    const SjisString upperWord = UpperCase(walk.settings.SearchWord);
-    const RecordRules rules(walk.settings);
+    const SjisString upperWord = UpperCase(settings_.SearchWord);
     const BandLookup band = [&reader](const SjisString& frequency) {
         return reader.Band(frequency);
     };
@@ -69,7 +66,6 @@ WalkEnd WalkRecords(const Walk& walk, RecordVisitor& visitor) {
             return WalkEnd::Stopped;
         }
         const auto number = static_cast<std::int32_t>(n);
-        walk.current = number;
         const RunPacer::Clock::time_point stepTime = visitor.PaceTime();
         pacer.Step(visitor.Pace(), n, stepTime);
         const HamlogRecordFields* fields = reader.Read(number);
@@ -93,12 +89,12 @@ WalkEnd WalkRecords(const Walk& walk, RecordVisitor& visitor) {
             }
             continue;
         }
-        if (!KeptBySearch(walk.settings, upperWord, *fields)) {
+        if (!KeptBySearch(settings_, upperWord, *fields)) {
             ++counts.skippedBySearch;
             visitor.Skipped(number, SkipReason::OutsideSearch, fields);
             continue;
         }
-        if (!InPeriod(walk.settings.Period, *fields)) {
+        if (!InPeriod(settings_.Period, *fields)) {
             ++counts.outsidePeriod;
             visitor.Skipped(number, SkipReason::OutsidePeriod, fields);
             continue;
@@ -106,14 +102,21 @@ WalkEnd WalkRecords(const Walk& walk, RecordVisitor& visitor) {
         if (counts.converted == 0 && !visitor.Begin()) {
             return WalkEnd::Refused;
         }
-        const std::span<const std::uint8_t> record =
-            walk.format.Qso(*fields, rules, counts.converted + 1, band);
-        if (!visitor.Keep(number, *fields, record)) {
+        const ConvertedQso qso = [&] {
+            try {
+                return ConvertRecord(*fields, rules_, number, counts.converted + 1, band);
+            } catch (const ConversionError& error) {
+                const bool date = error.message().kind == MessageKind::BadDate;
+                visitor.Skipped(number, date ? SkipReason::BadDate : SkipReason::BadTime, fields);
+                throw;
+            }
+        }();
+        if (!visitor.Keep(qso)) {
             return WalkEnd::Refused;
         }
         ++counts.converted;
-        walk.tally.Add(*fields, record, number);
-        walk.format.Count(record);
+        tally_.Add(qso);
+        format_.Count(qso);
         if (visitor.YieldsAfterEachRecord()) {
             visitor.Pace().ProcessPendingEvents();
             pacer.EventsProcessed(stepTime);
@@ -121,6 +124,13 @@ WalkEnd WalkRecords(const Walk& walk, RecordVisitor& visitor) {
     }
     NoteRecordsPastCount(reader, total, range.first, range.last, counts);
     return WalkEnd::Walked;
+}
+
+WalkReport RecordWalk::Report() const {
+    WalkReport report;
+    static_cast<RecordCounts&>(report) = counts_;
+    report.notes = RunNotes(counts_, tally_, format_, rules_.memo, settings_);
+    return report;
 }
 
 }  // namespace vardin

@@ -48,6 +48,10 @@ struct ConversionSettings {
     SjisString TxNumber;
     SjisString Memo;
     bool AutoFilename = false;
+    // The contest whose rules score the QSOs (a contest file's name, e.g.
+    // "ALLJA") and the category entered (e.g. "XAM"); no contest: no score.
+    SjisString ContestRules;
+    SjisString ContestCategory;
     SjisString DatabasePath;
     // Only QSOs of this period are converted (the terminal program's
     // --since and --until); not kept in the settings file.

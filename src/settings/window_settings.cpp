@@ -9,6 +9,10 @@
 namespace vardin {
 namespace {
 
+// Where VARDIN.ini keeps the set chosen last, apart from the inputs' keys.
+constexpr const char* kLastSetSection = "Sets";
+constexpr const char* kLastSetKey = "Last";
+
 // How a key is stored and what a load falls back to when the file holds no
 // usable value.
 enum class Kind {
@@ -52,6 +56,7 @@ struct Key {
 constexpr std::string_view kWindow = "Window";
 constexpr std::string_view kHamlog = "Hamlog";
 constexpr std::string_view kZlog = "zLog";
+constexpr std::string_view kContest = "Contest";
 using W = WindowSettings;
 
 // Every stored value, in the order a save writes them (and a new file holds
@@ -85,6 +90,8 @@ constexpr Key kKeys[] = {
     {kZlog,   "TxNumber",       Kind::kText,         "0", 0, [](W& v) { return Text(v.inputs.TxNumber); }},
     {kZlog,   "Memo",           Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.Memo); }},
     {kZlog,   "AutoFilename",   Kind::kCurrentCheck, "", 0,  [](W& v) { return Check(v.inputs.AutoFilename); }},
+    {kContest, "Rules",         Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.ContestRules); }},
+    {kContest, "Category",      Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.ContestCategory); }},
 };
 // clang-format on
 
@@ -186,14 +193,16 @@ ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values)
                 break;
         }
     }
+    values.lastSet = ini.ReadString(kLastSetSection, kLastSetKey, values.lastSet);
     return read;
 }
 
 namespace {
 
-void Save(const SjisString& path, const WindowSettings& values, bool withPlace) {
+void Save(const SjisString& path, const WindowSettings& values, bool withPlace,
+          FileWrites& writes) {
     WindowSettings copy = values;  // the table's fields are reached through a non-const value
-    ProfileFile(path).Update([&copy, withPlace](ProfileText& ini) {
+    ProfileFile(path, writes).Update([&copy, withPlace](ProfileText& ini) {
         for (const Key& key : kKeys) {
             if (key.kind == Kind::kPosition && !withPlace) {
                 continue;
@@ -207,19 +216,24 @@ void Save(const SjisString& path, const WindowSettings& values, bool withPlace) 
                 ini.SetInteger(key.section, key.name, Shown(key.kind, *field.number));
             }
         }
+        if (withPlace &&
+            (!copy.lastSet.empty() || ini.Find(kLastSetSection, kLastSetKey).has_value())) {
+            ini.Set(kLastSetSection, kLastSetKey, copy.lastSet);
+        }
     });
 }
 
 }  // namespace
 
-void SaveSettings(const SjisString& settingsPath, const WindowSettings& values) {
-    Save(settingsPath, values, true);
+void SaveSettings(const SjisString& settingsPath, const WindowSettings& values,
+                  FileWrites& writes) {
+    Save(settingsPath, values, true, writes);
 }
 
-void SaveInputs(const SjisString& path, const ConversionSettings& inputs) {
+void SaveInputs(const SjisString& path, const ConversionSettings& inputs, FileWrites& writes) {
     WindowSettings values;
     values.inputs = inputs;
-    Save(path, values, false);
+    Save(path, values, false, writes);
 }
 
 }  // namespace vardin
