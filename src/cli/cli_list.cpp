@@ -4,11 +4,12 @@
 #include <string>
 
 #include "cli/cli_options.h"
-#include "cli/english.h"
 #include "cli/run_end.h"
 #include "convert/contest_score.h"
 #include "convert/conversion_run.h"
 #include "convert/preview.h"
+#include "messages/english.h"
+#include "messages/language.h"
 #include "text/codepage.h"
 
 namespace vardin::cli {
@@ -42,9 +43,10 @@ Utf8String Counts(const WalkReport& r, Language language) {
         }
         return line + "）";
     }
-    Utf8String line = n(r.converted) + " QSOs; skipped: " + n(r.skippedBySearch) +
-                      " outside the search, " + n(r.outsidePeriod) + " outside the period, " +
-                      n(r.deleted) + " deleted, " + n(r.unreadable) + " unreadable";
+    Utf8String line = n(r.converted) + (r.converted == 1 ? " QSO" : " QSOs") +
+                      "; skipped: " + n(r.skippedBySearch) + " outside the search, " +
+                      n(r.outsidePeriod) + " outside the period, " + n(r.deleted) + " deleted, " +
+                      n(r.unreadable) + " unreadable";
     if (r.missing > 0) {
         line += ", " + n(r.missing) + " past the database's end";
     }
