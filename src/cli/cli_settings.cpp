@@ -13,6 +13,7 @@
 #include "convert/conversion_run.h"
 #include "convert/log_writer.h"
 #include "formats/hamlog_reader.h"
+#include "places/hamlog_database.h"
 #include "places/hamlog_folder.h"
 #include "settings/field_rules.h"
 #include "settings/profile_file.h"
@@ -20,6 +21,7 @@
 #include "settings/window_settings.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
+#include "text/utf8_paths.h"
 
 namespace vardin::cli {
 namespace {
@@ -37,23 +39,6 @@ Utf8String Absolute(const Utf8String& path, const Utf8String& workingFolder, Lan
                            path);
     }
     return workingFolder.back() == '/' ? workingFolder + path : workingFolder + "/" + path;
-}
-
-// The path without trailing "/" (the root stays "/").
-Utf8String WithoutTrailingSlash(Utf8String path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
-}
-
-Utf8String NamePart(const Utf8String& path) {
-    return path.substr(path.rfind('/') + 1);
-}
-
-Utf8String FolderOf(const Utf8String& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 ? Utf8String("/") : path.substr(0, slash);
 }
 
 Utf8String CannotSpell(Language language, const Utf8String& what) {
@@ -113,15 +98,15 @@ struct Database {
 // The HAMLOG folder or its database file; the library finds the file in the
 // folder whatever the case of its name, so a file given must be that file.
 Database FindDatabase(const Utf8String& given, Language language) {
-    const Utf8String path = WithoutTrailingSlash(given);
+    const Utf8String path = WithoutFinalSlash(given);
     struct stat status {};
     const bool exists = ::stat(path.c_str(), &status) == 0;
     Utf8String folder;
     Utf8String file;
     if (exists && S_ISDIR(status.st_mode)) {
         folder = path;
-        file = (path == "/" ? "" : path) + "/Hamlog.hdb";
-    } else if (EqualsIgnoringCase(NamePart(path), "Hamlog.hdb")) {
+        file = (path == "/" ? "" : path) + "/" + Utf8String(kDatabaseName);
+    } else if (IsDatabaseName(NameOf(path))) {
         folder = FolderOf(path);
         file = path;
     } else {

@@ -42,7 +42,4 @@ std::vector<Utf8String> FindHamlogFoldersIn(const Utf8String& prefix, SearchLimi
 // Every HAMLOG folder in every prefix of WinePrefixes, sorted, each once.
 std::vector<Utf8String> FindHamlogFolders(const UserPlaces& places, SearchLimits limits = {});
 
-// True when `folder` holds a regular file named Hamlog.hdb in any case.
-bool HoldsHamlogDatabase(const Utf8String& folder);
-
 }  // namespace vardin

@@ -13,6 +13,7 @@
 #include "settings/settings_error.h"
 #include "settings/window_settings.h"
 #include "text/codepage.h"
+#include "text/utf8_paths.h"
 
 namespace vardin {
 namespace {
@@ -48,11 +49,6 @@ Utf8String FirstUnspellable(std::string_view utf8) {
         i += length;
     }
     return Utf8String();
-}
-
-bool IsRegularFile(const Utf8String& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 }  // namespace
