@@ -32,6 +32,7 @@
 
 #include "app/dialogs.h"
 #include "app/form_run_window.h"
+#include "app/path_box.h"
 #include "app/preview_dialog.h"
 #include "app/save_dialog.h"
 #include "app/typing_limit.h"
@@ -318,7 +319,7 @@ void TForm1::BuildControls() {
     BuildSetControls();
     // In row ①'s free space.
     HamlogFolderLabel = MakeLabel(GroupBox2, QStringLiteral("HAMLOG"), 305, 28, 44, 13);
-    HamlogFolderBox = Place<QComboBox>(GroupBox2, 352, 24, 190, 21);
+    HamlogFolderBox = Place<PathBox>(GroupBox2, 352, 24, 190, 21);
     HamlogFolderBox->setObjectName(QStringLiteral("HamlogFolderBox"));
     HamlogFolderBox->setEditable(false);
     HamlogFolderBox->setPlaceholderText(QString::fromUtf8(kNoFolderChosen));

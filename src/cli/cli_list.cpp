@@ -31,7 +31,7 @@ private:
     ProgressLine* line_;
 };
 
-Utf8String Counts(const RunResult& r, Language language) {
+Utf8String Counts(const WalkReport& r, Language language) {
     const auto n = [](std::int32_t count) { return std::to_string(count); };
     if (language == Language::Japanese) {
         Utf8String line = n(r.converted) + " QSO（スキップ: 検索外 " + n(r.skippedBySearch) +

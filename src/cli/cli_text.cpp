@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/english.h"
+#include "messages/japanese.h"
+
 namespace vardin::cli {
 
 Language LanguageOf(const char* lcAll, const char* lcMessages, const char* lang) {
@@ -25,30 +28,35 @@ Utf8String HelpText(Language language) {
 HAMLOGのデータベース (Hamlog.hdb) のQSOを、VARDINのウィンドウと同じ変換で
 zLOG形式のログファイルにします。
 
-  --hamlog パス      HAMLOGのフォルダー、またはその Hamlog.hdb。省略時は、現在の
-                     フォルダーに Hamlog.hdb があればそこ、なければウィンドウが前回
-                     使ったフォルダー、それもなければWineプレフィックスで見つかった
-                     ただ一つのHAMLOGフォルダー (複数なら一覧を表示して終了コード 2)
+  --hamlog パス      HAMLOGのフォルダー、またはその Hamlog.hdb。省略時は、
+                     現在のフォルダーに Hamlog.hdb があればそこ、なければ
+                     ウィンドウが前回使ったフォルダー、それもなければWine
+                     プレフィックスで見つかったただ一つのHAMLOGフォルダー
+                     (複数なら一覧を表示して終了コード 2)
   --find             WineプレフィックスにあるHAMLOGフォルダーをすべて、1行に1つ
                      表示して終了します
-  --settings ファイル すべての設定をこの VARDIN.ini から読みます (省略時: データベースと
-                     同じフォルダーの VARDIN.ini、なければ初回起動時の値)。読むだけで
-                     書き込みません
-  --profile 名前     データベースと同じフォルダーの設定セット VARDIN.名前.ini から
-                     すべての設定を読みます (ウィンドウの「保存」で作れます)。
+  --settings ファイル
+                     すべての設定をこの VARDIN.ini から読みます (省略時:
+                     データベースと同じフォルダーの VARDIN.ini、なければ
+                     初回起動時の値)。読むだけで書き込みません
+  --profile 名前     データベースと同じフォルダーの設定セット
+                     VARDIN.名前.ini からすべての設定を読みます (ウィンドウの
+                     「保存」で作れます)。
                      --settings とは同時に指定できません
-  --profiles         データベースと同じフォルダーの設定セットを 1 行にひとつ表示して
-                     終了します
-  -o, --output ファイル  書き出すログファイル (必須)。拡張子 .ZLOX (大文字小文字を問わず)
-                     なら拡張形式、それ以外は .ZLO
-  --force            既存のファイルを置き換えます (元のファイルは .BAK として残ります)
+  --profiles         データベースと同じフォルダーの設定セットを 1 行にひとつ
+                     表示して終了します
+  -o, --output ファイル
+                     書き出すログファイル (必須)。拡張子 .ZLOX (大文字小文字を
+                     問わず) なら拡張形式、それ以外は .ZLO
+  --force            既存のファイルを置き換えます (元のファイルは .BAK として
+                     残ります)
   --from N, --to N   変換するレコード番号の範囲
   --search ワード    Rmks にワードを含むQSOだけを変換します
   --in rmks1|rmks2   検索する項目
   --no-search        条件検索を行いません
   --contest 文字列   コンテスト名称
-  --rules 名前       得点とチェックに使うコンテスト規約 (ALLJA, 6D, FD, ACAG か、
-                     データベースのフォルダーの 名前.contest)
+  --rules 名前       得点とチェックに使うコンテスト規約 (ALLJA, 6D, FD, ACAG
+                     か、データベースのフォルダーの 名前.contest)
   --category コード  参加部門コード (例 XAM)
   --call コール      自局のコールサイン (英小文字は大文字になります)
   --power P|L|M|H    出力コード
@@ -57,8 +65,9 @@ zLOG形式のログファイルにします。
   --since 日時, --until 日時
                      この期間 (両端を含む) のQSOだけを変換します。日時は
                      2024-06-15T21:00 の形で、末尾に Z で UTC、無ければ日本時間
-  --list             ファイルを書かず、変換されるQSOをタブ区切り (見出し行付き、UTF-8)
-                     で標準出力に、件数と注意を標準エラーに表示します (-o は不要)
+  --list             ファイルを書かず、変換されるQSOをタブ区切り (見出し行
+                     付き、UTF-8) で標準出力に、件数と注意を標準エラーに表示
+                     します (-o は不要)
   --received rmks1|rmks2|code  受信ナンバーが記述された項目
   --received-top N   受信ナンバーの先頭の桁位置 (1～99)
   --received-cols N  受信ナンバーの桁数 (1～99)
@@ -74,11 +83,11 @@ zLOG形式のログファイルにします。
   -V, --version      バージョンを表示して終了します
   --                 オプションの終わり
 
-文字列は UTF-8 で渡し、Shift-JIS (コードページ932) で正確に表せるものに限ります。
-値はウィンドウの入力欄と同じ規則で確かめます。オプションは設定ファイルの値より
-優先します。UTF-8 で保存された VARDIN.ini は UTF-8 として読みます。ログはレコード
-ごとに開き直すファイルのため、-o - (標準出力) は指定できません。端末では変換中に
-進み具合を標準エラーに表示します。
+文字列は UTF-8 で渡し、Shift-JIS (コードページ932) で正確に表せるものに
+限ります。値はウィンドウの入力欄と同じ規則で確かめます。オプションは設定
+ファイルの値より優先します。UTF-8 で保存された VARDIN.ini は UTF-8 として
+読みます。ログはレコードごとに開き直すファイルのため、-o - (標準出力) は
+指定できません。端末では変換中に進み具合を標準エラーに表示します。
 
 終了コード:
   0      変換しました
@@ -88,12 +97,12 @@ zLOG形式のログファイルにします。
          --hamlog の指定なし)
   3      データベースを開けません
   4      出力ファイルを書けません (元のファイルは失われません)
-  5      変換したQSOがありません。ファイルは書き込まず、同じ名前の既存のファイルは
-         そのままです
+  5      変換したQSOがありません。ファイルは書き込まず、同じ名前の既存の
+         ファイルはそのままです
   6      予期しないエラー (メモリ不足、プログラムの誤り)。
          メッセージが内容を示します
-  128+N  シグナル N (SIGINT, SIGTERM, SIGHUP) によりレコードの区切りで中止しました。
-         ファイルはそこまでの完全なレコードを持ちます
+  128+N  シグナル N (SIGINT, SIGTERM, SIGHUP) によりレコードの区切りで中止
+         しました。ファイルはそこまでの完全なレコードを持ちます
 )";
     }
     return R"(Usage: vardin-convert [OPTION]... -o FILE
@@ -106,15 +115,16 @@ with the very conversion of the VARDIN window.
                      (several: they are listed, exit status 2)
   --find             print every HAMLOG folder in the Wine prefixes, one a line,
                      and exit
-  --settings FILE    take every setting from this VARDIN.ini (default: the VARDIN.ini
-                     beside the database if there is one, else the first-start values);
-                     the file is only read, never written
+  --settings FILE    take every setting from this VARDIN.ini (default: the
+                     VARDIN.ini beside the database if there is one, else the
+                     first-start values); the file is only read, never written
   --profile NAME     take every setting from the settings set NAME, the file
                      VARDIN.NAME.ini beside the database (the window's "保存"
                      button makes one); not with --settings
-  --profiles         list the settings sets beside the database, one a line, and exit
-  -o, --output FILE  the log file to write (required): .ZLOX (any case) for zLog's
-                     extended format, any other name for .ZLO
+  --profiles         list the settings sets beside the database, one a line,
+                     and exit
+  -o, --output FILE  the log file to write (required): .ZLOX (any case) for
+                     zLog's extended format, any other name for .ZLO
   --force            replace an existing FILE, keeping the old one as .BAK
   --from N, --to N   the range of HAMLOG record numbers
   --search WORD      convert only the QSOs whose remarks hold WORD
@@ -130,7 +140,8 @@ with the very conversion of the VARDIN window.
   --memo TEXT        the memo written into every QSO
   --since TIME, --until TIME
                      convert only the QSOs of this period (both ends included);
-                     TIME like 2024-06-15T21:00, Z at the end for UTC, else Japan time
+                     TIME like 2024-06-15T21:00, Z at the end for UTC, else
+                     Japan time
   --list             write no file: print the QSOs that would be converted to
                      standard output (tab-separated, a header line, UTF-8), the
                      counts and notes to standard error (-o not needed)
@@ -169,6 +180,10 @@ Exit status:
   128+N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) between two records; the
          file holds the whole records converted so far
 )";
+}
+
+Utf8String WindowHelpText(Language language) {
+    return language == Language::Japanese ? JapaneseWindowHelp() : EnglishWindowHelp();
 }
 
 }  // namespace vardin::cli

@@ -30,5 +30,7 @@ inline Utf8String Say(Language language, Text text) {
 
 // --help.
 Utf8String HelpText(Language language);
+// The window's --help: vardin's.
+Utf8String WindowHelpText(Language language);
 
 }  // namespace vardin::cli

@@ -277,6 +277,27 @@ Utf8String English(const Message& m, Tense tense) {
     return "";
 }
 
+Utf8String EnglishWindowHelp() {
+    return R"(Usage: vardin [FOLDER]
+Open the VARDIN window, which converts the QSOs of a HAMLOG database
+(Hamlog.hdb) into a zLog log file (.ZLO, .ZLOX).
+
+FOLDER is the HAMLOG folder to open, or its Hamlog.hdb. A vardin placed in
+HAMLOG's folder works on the Hamlog.hdb beside it. Started anywhere else, it
+opens FOLDER, else the folder it used last, else the only HAMLOG folder in
+the Wine prefixes ($WINEPREFIX, ~/.wine, ~/.local/share/wineprefixes/*,
+Bottles, PlayOnLinux, CrossOver), else it asks with a folder dialog that
+says where it looked.
+
+  -h, --help     show this help and exit
+  -V, --version  show the version and exit
+  --             end of the options (every later word is a folder)
+
+One window runs per user: a second start brings the running one to the front
+and ends. vardin-convert runs the same conversion from a terminal.
+)";
+}
+
 Utf8String ErrnoText(Language language, int error) {
     return language == Language::Japanese ? FileErrorReason(error) : std::strerror(error);
 }

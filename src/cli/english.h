@@ -11,6 +11,9 @@ namespace vardin::cli {
 Utf8String English(const Message& message, Tense tense = Tense::Done);
 Utf8String EnglishCause(const Cause& cause);
 
+// vardin --help.
+Utf8String EnglishWindowHelp();
+
 // An error number's reason in `language`: the C library's words in English,
 // the window's words in Japanese.
 Utf8String ErrnoText(Language language, int error);

@@ -258,7 +258,7 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     try {
         WriteRecords writer(window, settings, *format, *confirmed, failure, result, writes);
         const WalkEnd end = walk.Run(writer);
-        static_cast<RecordCounts&>(result) = walk.Counts();
+        static_cast<WalkReport&>(result) = walk.Report();
         switch (end) {
             case WalkEnd::Walked:
                 result.outcome = RunOutcome::Converted;
@@ -289,7 +289,6 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
                                               : Status(MessageKind::NothingConverted));
     }
     window.SetRunning(false);
-    result.notes = walk.Notes();
     if (failure) {
         // After a failed run the notes are no report of success: they follow
         // the error, as the notes of the records that were written.

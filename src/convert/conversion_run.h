@@ -68,15 +68,13 @@ enum class RunOutcome {
     Converted,          // every record of the range was looked at; maybe none written
 };
 
-// What one run did. A record that cannot be converted ends the run with a
-// ConversionError instead.
-struct RunResult : RecordCounts {
+// What one run did: its counts and notes, and how it ended. A record that
+// cannot be converted ends the run with a ConversionError instead. The notes
+// are shown after a converted run, together in one box; after any other end
+// they follow the error in its box, marked as the notes of the records
+// written.
+struct RunResult : WalkReport {
     RunOutcome outcome = RunOutcome::SettingsRefused;
-    // What the user should know about the file written; empty when nothing
-    // applies. Shown after a converted run, together in one box; after any
-    // other end they follow the error in its box, marked as the notes of the
-    // records written.
-    std::vector<Message> notes;
 };
 
 // The name the save dialog proposes.

@@ -168,10 +168,7 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
         preview.stopsAt = error.record();
         preview.stopMessage = error.message();
     }
-    RunResult& counts = preview.counts;
-    static_cast<RecordCounts&>(counts) = walk.Counts();
-    counts.outcome = RunOutcome::Converted;
-    counts.notes = walk.Notes();
+    preview.counts = walk.Report();
 
     // Where the database's QSOs begin and end, by record order. Each scan may
     // pass over the whole database; a cancel ends it, as it ends the walk.

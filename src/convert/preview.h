@@ -75,7 +75,7 @@ struct Preview {
     std::optional<QsoTime> firstQso;
     std::optional<QsoTime> lastQso;
     // What the run would count, and its notes (to be said in Tense::Planned).
-    RunResult counts;
+    WalkReport counts;
     std::vector<PreviewQso> qsos;
     std::vector<PreviewSkip> skipped;
     SjisString memo;  // as every QSO gets it

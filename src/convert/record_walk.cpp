@@ -125,8 +125,11 @@ WalkEnd RecordWalk::Run(RecordVisitor& visitor) {
     return WalkEnd::Walked;
 }
 
-std::vector<Message> RecordWalk::Notes() const {
-    return RunNotes(counts_, tally_, format_, rules_.memo, settings_);
+WalkReport RecordWalk::Report() const {
+    WalkReport report;
+    static_cast<RecordCounts&>(report) = counts_;
+    report.notes = RunNotes(counts_, tally_, format_, rules_.memo, settings_);
+    return report;
 }
 
 }  // namespace vardin

@@ -47,6 +47,12 @@ struct RecordCounts {
     std::vector<std::int32_t> firstPastCount;
 };
 
+// What a walk that ended found: its counts, and every note it gives (what
+// the user should know about the file; empty when nothing applies).
+struct WalkReport : RecordCounts {
+    std::vector<Message> notes;
+};
+
 // What the QSOs kept hold that zLog reads its own way. Each count comes with
 // the first HAMLOG record numbers of its kind, so that a note can name them
 // for the user to find in HAMLOG.
@@ -120,9 +126,8 @@ public:
 
     WalkEnd Run(RecordVisitor& visitor);
 
-    const RecordCounts& Counts() const { return counts_; }
-    // Every note of the walk so far (RunNotes).
-    std::vector<Message> Notes() const;
+    // The counts so far and every note of them (RunNotes).
+    WalkReport Report() const;
 
 private:
     HamlogReader& reader_;

@@ -332,4 +332,25 @@ Utf8String SkipReasonText(SkipReason reason) {
     return "";
 }
 
+Utf8String JapaneseWindowHelp() {
+    return R"(使い方: vardin [フォルダー]
+HAMLOGのデータベース (Hamlog.hdb) のQSOをzLOG形式のログファイル (.ZLO、
+.ZLOX) に変換する、VARDINのウィンドウを開きます。
+
+フォルダーは開くHAMLOGのフォルダー、またはその Hamlog.hdb です。HAMLOGの
+フォルダーに入れた vardin はその横の Hamlog.hdb を使います。それ以外では
+フォルダー、なければ前回使ったフォルダー、それもなければWineプレフィックス
+($WINEPREFIX、~/.wine、~/.local/share/wineprefixes/*、Bottles、PlayOnLinux、
+CrossOver) で見つかったただ一つのHAMLOGフォルダーを開き、どれもなければ
+探した場所を示すフォルダーの選択ダイアログで尋ねます。
+
+  -h, --help     この説明を表示して終了します
+  -V, --version  バージョンを表示して終了します
+  --             オプションの終わり (後の語はすべてフォルダーです)
+
+ウィンドウはユーザーごとに一つで、二つ目の起動は動いているウィンドウを前面に
+出して終わります。同じ変換を端末から行うには vardin-convert を使います。
+)";
+}
+
 }  // namespace vardin

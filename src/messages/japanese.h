@@ -22,6 +22,9 @@ Utf8String JapaneseErrorText(const std::exception& error);
 // The preview's word for a record it leaves out.
 Utf8String SkipReasonText(SkipReason reason);
 
+// vardin --help.
+Utf8String JapaneseWindowHelp();
+
 // The reason for an error number, as the file operations' boxes give it:
 // Japanese for every number, never the C library's English.
 Utf8String FileErrorReason(int error);
