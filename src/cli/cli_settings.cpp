@@ -28,9 +28,28 @@
 namespace vardin::cli {
 namespace {
 
+// "/a/./b/." and "/a//b" are "/a/b", as the user would write them; ".."
+// stays, since a link before it decides where it leads.
+Utf8String WithoutDotParts(std::string_view path) {
+    Utf8String tidy;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (!part.empty() && part != ".") {
+            tidy += '/';
+            tidy += part;
+        }
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        path.remove_prefix(slash + 1);
+    }
+    return tidy.empty() ? Utf8String("/") : tidy;
+}
+
 Utf8String Absolute(const Utf8String& path, const Utf8String& workingFolder, Language language) {
     if (!path.empty() && path[0] == '/') {
-        return path;
+        return WithoutDotParts(path);
     }
     if (workingFolder.empty() || workingFolder[0] != '/') {
         throw CliError(RunEnd::UsageError,
@@ -40,7 +59,7 @@ Utf8String Absolute(const Utf8String& path, const Utf8String& workingFolder, Lan
                                       "この相対パスは使えません: "}) +
                            path);
     }
-    return workingFolder.back() == '/' ? workingFolder + path : workingFolder + "/" + path;
+    return WithoutDotParts(workingFolder + "/" + path);
 }
 
 Utf8String CannotSpell(Language language, const Utf8String& what) {
@@ -198,15 +217,31 @@ std::pair<Utf8String, std::optional<Utf8String>> DefaultHamlog(const Utf8String&
             for (const Utf8String& folder : choice.found) {
                 list += "\n  " + folder;
             }
-            throw CliError(RunEnd::UsageError,
-                           Say(language, {"several HAMLOG folders found; choose one with "
-                                          "--hamlog:",
-                                          "HAMLOGフォルダーが複数見つかりました。--hamlog で"
-                                          "どれかを指定して下さい:"}) +
-                               list);
+            // One folder from a search cut short is no choice either: say why.
+            const std::optional<Message> cut =
+                SearchCutNote({choice.found, choice.cutIn, choice.cutAfter});
+            throw CliError(
+                RunEnd::UsageError,
+                (cut ? InLanguage(language, *cut) + Say(language, {"; ", "。"}) : Utf8String()) +
+                    Say(language,
+                        {choice.found.size() == 1 ? "give the HAMLOG folder with --hamlog:"
+                                                  : "several HAMLOG folders found; choose one "
+                                                    "with --hamlog:",
+                         choice.found.size() == 1 ? "--hamlog でHAMLOGフォルダーを指定して下さい:"
+                                                  : "HAMLOGフォルダーが複数見つかりました。"
+                                                    "--hamlog でどれかを指定して下さい:"}) +
+                    list);
         }
-        case FolderSource::NoneFound:
-            break;  // the current folder's missing database is the error
+        case FolderSource::NoneFound: {
+            // Said as what it is: neither here nor in the prefixes.
+            const std::optional<Message> cut = SearchCutNote({{}, choice.cutIn, choice.cutAfter});
+            throw CliError(RunEnd::DatabaseNotOpened,
+                           InLanguage(language, {.kind = MessageKind::NoFolderFound,
+                                                 .path = WithoutTrailingSlash(workingFolder),
+                                                 .text = SearchedPlacesText(places)}) +
+                               (cut ? Say(language, {"; ", "。"}) + InLanguage(language, *cut)
+                                    : Utf8String()));
+        }
     }
     return {".", std::nullopt};
 }
