@@ -55,8 +55,13 @@ FolderChoice ChooseHamlogFolder(const Utf8String& startFolder,
             return choice;
         }
     }
-    choice.found = FindHamlogFolders(places, limits);
-    if (choice.found.size() == 1) {
+    FolderSearch search = FindHamlogFolders(places, limits);
+    choice.found = std::move(search.folders);
+    choice.cutIn = std::move(search.cutIn);
+    choice.cutAfter = search.namesPerPrefix;
+    // A search cut short may have missed another folder: one found is then
+    // no choice made.
+    if (choice.found.size() == 1 && choice.cutIn.empty()) {
         choice.source = FolderSource::OnlyFound;
         choice.folder = choice.found.front();
     } else {

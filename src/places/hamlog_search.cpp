@@ -71,6 +71,7 @@ struct Walk {
     SearchLimits limits;
     std::size_t entriesLeft;
     std::set<Utf8String>& found;
+    bool cut = false;  // entriesLeft ran out with names still to read
 
     // `folder` is a real path inside the boundary.
     void Into(const Utf8String& folder, int depth) {
@@ -81,6 +82,7 @@ struct Walk {
         std::vector<Utf8String> subfolders;
         while (const dirent* entry = ::readdir(dir)) {
             if (entriesLeft == 0) {
+                cut = true;
                 break;
             }
             --entriesLeft;
@@ -126,7 +128,13 @@ struct Walk {
             }
         }
         ::closedir(dir);
+        // By name, so that where a bound cuts the walk does not hang on the
+        // order the file system lists names in.
+        std::sort(subfolders.begin(), subfolders.end());
         for (const Utf8String& subfolder : subfolders) {
+            if (cut) {
+                return;
+            }
             Into(subfolder, depth + 1);
         }
     }
@@ -178,24 +186,52 @@ std::vector<Utf8String> WinePrefixes(const UserPlaces& places) {
     return prefixes;
 }
 
-std::vector<Utf8String> FindHamlogFoldersIn(const Utf8String& prefix, SearchLimits limits) {
+FolderSearch FindHamlogFoldersIn(const Utf8String& prefix, SearchLimits limits) {
     std::set<Utf8String> found;
+    FolderSearch search;
     const Utf8String boundary = RealPath(prefix);
     const Utf8String driveC = RealPath(prefix + "/drive_c");
     if (!boundary.empty() && !driveC.empty() && Inside(driveC, boundary) && IsFolder(driveC)) {
-        Walk{boundary, limits, limits.entries, found}.Into(driveC, 0);
-    }
-    return {found.begin(), found.end()};
-}
-
-std::vector<Utf8String> FindHamlogFolders(const UserPlaces& places, SearchLimits limits) {
-    std::set<Utf8String> found;
-    for (const Utf8String& prefix : WinePrefixes(places)) {
-        for (Utf8String& folder : FindHamlogFoldersIn(prefix, limits)) {
-            found.insert(std::move(folder));
+        Walk walk{boundary, limits, limits.entries, found};
+        walk.Into(driveC, 0);
+        if (walk.cut) {
+            search.cutIn.push_back(prefix);
+            search.namesPerPrefix = limits.entries;
         }
     }
-    return {found.begin(), found.end()};
+    search.folders.assign(found.begin(), found.end());
+    return search;
+}
+
+FolderSearch FindHamlogFolders(const UserPlaces& places, SearchLimits limits) {
+    std::set<Utf8String> found;
+    FolderSearch search;
+    for (const Utf8String& prefix : WinePrefixes(places)) {
+        FolderSearch inPrefix = FindHamlogFoldersIn(prefix, limits);
+        found.insert(inPrefix.folders.begin(), inPrefix.folders.end());
+        search.cutIn.insert(search.cutIn.end(), inPrefix.cutIn.begin(), inPrefix.cutIn.end());
+        search.namesPerPrefix = std::max(search.namesPerPrefix, inPrefix.namesPerPrefix);
+    }
+    search.folders.assign(found.begin(), found.end());
+    return search;
+}
+
+std::optional<Message> SearchCutNote(const FolderSearch& search) {
+    if (search.cutIn.empty()) {
+        return std::nullopt;
+    }
+    return Message{.kind = MessageKind::FolderSearchCut,
+                   .count = static_cast<std::int64_t>(search.namesPerPrefix),
+                   .other = static_cast<std::int64_t>(search.cutIn.size() - 1),
+                   .path = search.cutIn.front()};
+}
+
+Utf8String SearchedPlacesText(const UserPlaces& places) {
+    Utf8String searched;
+    for (const Utf8String& place : SearchedPlaces(places)) {
+        searched += (searched.empty() ? "" : ", ") + place;
+    }
+    return searched.empty() ? Utf8String("-") : searched;
 }
 
 bool HoldsHamlogDatabase(const Utf8String& folder) {

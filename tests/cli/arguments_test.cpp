@@ -107,8 +107,8 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
         {"the run's notes, a line each, after the summary",
          {"-o", "out.ZLO", "--to", "4"},
          0,
-         "0 unreadable\nthe QSOs converted hold 1 times in UTC and 2 in Japan time (UTC record "
-         "numbers 3); zLog shows the times as they are, so one group looks 9 hours off\n",
+         "0 unreadable\nthe QSOs converted hold 1 time in UTC and 2 in Japan time (UTC record "
+         "number 3); zLog shows the times as they are, so one group looks 9 hours off\n",
          "out.ZLO",
          true},
         {"the notes in Japanese",
@@ -156,7 +156,7 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
         {"search in Rmks2",
          {"-o", "out.ZLO", "--to=4", "--search", "qrp", "--in", "RMKS2"},
          0,
-         "1 QSOs converted",
+         "1 QSO converted (zLog completes it ",
          "out.ZLO",
          true},
         // 5: nothing converted; an old file of that name stays as it was.
@@ -182,7 +182,7 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
         {"one record",
          {"--from", "2", "--to", "2", "-oout.ZLO"},
          0,
-         "1 QSOs converted",
+         "1 QSO converted (zLog completes it ",
          "out.ZLO",
          true},
         {".zlox in lower case",
