@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     // The usage and the version need no window, no display and no guard.
     switch (WhatIsAsked(argc, argv)) {
         case Asked::Help:
-            return Say(vardin::cli::WindowHelpText(vardin::cli::LanguageOfEnvironment()));
+            return Say(vardin::WindowHelpText(vardin::cli::LanguageOfEnvironment()));
         case Asked::Version:
             return Say(std::string("vardin ") + VARDIN_VERSION + "\n");
         case Asked::Window:

@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <string>
 
-#include "cli/english.h"
+#include "messages/english.h"
+#include "messages/language.h"
 #include "messages/japanese.h"
 
 namespace vardin::cli {
