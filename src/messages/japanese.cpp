@@ -120,6 +120,8 @@ Utf8String JapaneseCause(const Cause& cause) {
             return "HAMLOGのデータベースではありません";
         case CauseKind::DatabaseNotRegularFile:
             return "通常のファイルではありません";
+        case CauseKind::DatabaseLayoutMismatch:
+            return "フィールドの幅の合計がレコードの長さと合わない、壊れたデータベースです";
         case CauseKind::DatabaseRefused:
             return "開けません";
         case CauseKind::FileNotFound:
@@ -169,6 +171,14 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "HAMLOGデータベースを開けません: " + m.path + cause;
         case MessageKind::OutputIsDatabase:
             return m.path + " はHAMLOGのデータベースです。別の名前を指定して下さい";
+        case MessageKind::OutputIsSettingsFile:
+            return m.path + " はVARDINの設定ファイルです。別の名前を指定して下さい";
+        case MessageKind::OutputIsSettingsSet:
+            return m.path + " はVARDINの設定セットのファイルです。別の名前を指定して下さい";
+        case MessageKind::OutputIsDatabaseName:
+            return m.path +
+                   " はHAMLOGのデータベースがあるフォルダーで、データベースと同じ名前です"
+                   "（大文字と小文字は区別されません）。別の名前を指定して下さい";
         case MessageKind::OutputIsBackupName:
             return m.path +
                    " は拡張子が .BAK "
@@ -210,6 +220,15 @@ Utf8String Japanese(const Message& m, Tense tense) {
                         : Utf8String()) +
                    "。HAMLOGがデータベースを開いたままの可能性があります。"
                    "HAMLOGを終了してから、もう一度変換して下さい";
+        case MessageKind::TableCutShort:
+            return "データベースのヘッダーにはレコードが " + N(m.other) +
+                   " 件とありますが、ファイルには " + N(m.count) + " 件しかありません" +
+                   (m.records.empty()
+                        ? Utf8String()
+                        : "（レコード番号 " + N(m.records.front()) + " は途中で切れています）") +
+                   "。残りの " + N(m.other - m.count) + " 件は" +
+                   (tense == Tense::Done ? "変換できませんでした" : "変換できません") +
+                   "。途中で切れたコピーかもしれません。元のデータベースから変換して下さい";
         case MessageKind::MixedTimesNamingUtc:
             return MixedTimes(m, tense, m.count, "UTC の");
         case MessageKind::MixedTimesNamingJapan:
@@ -244,6 +263,20 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::CutFixedSent:
             return "④ 送信ナンバーの固定「" + m.text + "」は、先頭と桁数により「" + m.otherText +
                    "」として" + (tense == Tense::Done ? "書き込みました" : "書き込まれます");
+        case MessageKind::FolderSearchCut:
+            return m.path + " の探索は " + N(m.count) + " 個の名前を読んだところで打ち切りました" +
+                   (m.other > 0 ? "（ほか " + N(m.other) + " 個のプレフィックスも）"
+                                : Utf8String()) +
+                   "。見つからなかったHAMLOGのフォルダーがあるかもしれません";
+        case MessageKind::NoFolderFound:
+            return m.path +
+                   " に Hamlog.hdb がなく、WineプレフィックスにもHAMLOGのフォルダーは"
+                   "見つかりません（探した場所: " +
+                   m.text + "）。--hamlog でフォルダーを指定して下さい" +
+                   (m.otherText.empty() ? Utf8String() : "。" + m.otherText);
+        case MessageKind::FolderNotUsable:
+            return m.path +
+                   " はHAMLOGのフォルダーですが、名前をShift-JISで正確に表せないため使えません";
         case MessageKind::ContestSentNumberBad:
             return "送信ナンバーが空か、そのバンドのナンバーでないQSOが " + N(m.count) +
                    " 件あります" + RecordNumbers(m);
@@ -397,15 +430,19 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "HAMLOGフォルダー (Wineプレフィックスで発見): " + m.path;
         case MessageKind::SeveralHamlogFolders: {
             Utf8String text =
-                "HAMLOGフォルダーが複数見つかりました。--hamlog でどれかを指定して下さい:";
+                (m.text.empty() ? Utf8String() : m.text + "。") +
+                (m.names.size() == 1
+                     ? "--hamlog でHAMLOGフォルダーを指定して下さい:"
+                     : "HAMLOGフォルダーが複数見つかりました。--hamlog でどれかを指定して"
+                       "下さい:");
             for (const Utf8String& folder : m.names) {
                 text += "\n  " + folder;
             }
             return text;
         }
         case MessageKind::NoHamlogFolderFound:
-            return "WineプレフィックスにHAMLOGフォルダーは見つかりません (探した場所: " +
-                   (m.names.empty() ? Utf8String("-") : Listed(m.names, ", ", ", ")) + ")";
+            return "WineプレフィックスにHAMLOGフォルダーは見つかりません (探した場所: " + m.text +
+                   ")";
         case MessageKind::SettingsNotRead:
             return "設定ファイルを読めません: " + m.path + " (" + JapaneseCause(m.cause) + ")";
         case MessageKind::SettingsTooLarge:
@@ -609,6 +646,9 @@ Utf8String JapaneseHelp(HelpEntry entry) {
                    "         ファイルはそのままです\n"
                    "  6      予期しないエラー (メモリ不足、プログラムの誤り)。\n"
                    "         メッセージが内容を示します\n"
+                   "  7      変換しましたが、データベースが壊れています (ヘッダーの\n"
+                   "         件数よりレコードが少ない、読めないレコードがある)。\n"
+                   "         足りないQSOはメッセージが示します\n"
                    "  128+N  シグナル N (SIGINT, SIGTERM, SIGHUP) によりレコードの区切りで中止\n"
                    "         しました。ファイルはそこまでの完全なレコードを持ちます\n";
         case HelpEntry::End:
