@@ -517,6 +517,17 @@ void TForm1::BuildSetControls() {
     for (QPushButton* button : {SetSaveButton, SetDeleteButton}) {
         button->setAutoDefault(false);
     }
+    // In the free space under the convert button: the strip beside the sets
+    // row has no room left for it.
+    ZlogVersionBox = Place<QComboBox>(this, 416, 354, 111, 17);
+    ZlogVersionBox->setObjectName(QStringLiteral("ZlogVersionBox"));
+    ZlogVersionBox->setEditable(false);
+    ZlogVersionBox->addItems({QStringLiteral("zLog 2"), QStringLiteral("zLog 3")});
+    ZlogVersionBox->setPlaceholderText(QStringLiteral("zLog: 未選択"));
+    ZlogVersionBox->setCurrentIndex(-1);
+    ZlogVersionBox->setToolTip(
+        QStringLiteral("ファイルを読むzLogです。zLog 3 は 10.4 GHz から 248 GHz のバンドと DV を"
+                       "読めます。未選択なら、両方で同じに読める値だけを書き込みます"));
     // Chosen by the user only (in the list, or the arrow keys on the closed
     // box; a wheel turned over it chooses nothing, see eventFilter): filling
     // the list loads nothing.
@@ -550,6 +561,7 @@ void TForm1::SetTabOrder() {
     setTabOrder(Button4, SetsBox);
     setTabOrder(SetsBox, SetSaveButton);
     setTabOrder(SetSaveButton, SetDeleteButton);
+    setTabOrder(SetDeleteButton, ZlogVersionBox);
 }
 
 WindowSettings TForm1::CurrentValues() const {
@@ -576,6 +588,9 @@ WindowSettings TForm1::CurrentValues() const {
     in.TxNumber = Taken(Edit16->text());
     in.Memo = Taken(Edit17->text());
     in.AutoFilename = CheckBox2->isChecked();
+    in.ZlogVersion = ZlogVersionBox->currentIndex() == 0   ? kZlog2
+                     : ZlogVersionBox->currentIndex() == 1 ? kZlog3
+                                                           : kZlogUnset;
     in.DatabasePath = Taken(Edit4->text());
     return values;
 }
@@ -600,7 +615,12 @@ void TForm1::ShowValues(const ConversionSettings& in) {
     PutText(Edit16, Shown(in.TxNumber));
     PutText(Edit17, Shown(in.Memo));
     CheckBox2->setChecked(in.AutoFilename);
+    ShowZlogVersion(in.ZlogVersion);
     PutText(Edit4, Shown(in.DatabasePath));
+}
+
+void TForm1::ShowZlogVersion(std::int32_t zlogVersion) {
+    ZlogVersionBox->setCurrentIndex(zlogVersion == kZlog2 ? 0 : zlogVersion == kZlog3 ? 1 : -1);
 }
 
 void TForm1::FormCreate(const Utf8String& executablePath) {

@@ -106,6 +106,9 @@ public:
     QComboBox* SetsBox;
     QPushButton* SetSaveButton;
     QPushButton* SetDeleteButton;
+    // Under the convert button: which zLog reads the file (ZlogVersion); no
+    // item while unset.
+    QComboBox* ZlogVersionBox;
 
     // Row ①, right of the range: the HAMLOG folder in use, and the choice of
     // another or a recent one.
@@ -150,6 +153,8 @@ public:
     WindowSettings CurrentValues() const;
     // Puts every input into its control (the position is FormCreate's).
     void ShowValues(const ConversionSettings& inputs);
+    // The zLog box shows `zlogVersion` (kZlog2, kZlog3; no item while unset).
+    void ShowZlogVersion(std::int32_t zlogVersion);
 
     // True while a close is under way: held back until the run ends, or
     // saving or asking the user.

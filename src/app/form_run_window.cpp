@@ -1,5 +1,6 @@
 #include "app/form_run_window.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -40,6 +41,17 @@ bool FormRunWindow::ConfirmOverwrite() {
         OverwriteQuestionPosition(form_.pos().x(), form_.pos().y(), form_.Button4->geometry().x(),
                                   form_.Button4->geometry().y(), screen.width(), screen.height());
     return dialogs_.AskOverwrite(&form_, at.x, at.y);
+}
+
+std::optional<std::int32_t> FormRunWindow::AskZlogVersion(const Message& differing) {
+    const std::optional<int> answer = dialogs_.AskZlogVersion(
+        &form_, ToQt(Japanese(differing, Tense::Planned) + "\n\n" +
+                     Japanese(Message{.kind = MessageKind::ZlogVersionQuestion})));
+    if (!answer) {
+        return std::nullopt;
+    }
+    form_.ShowZlogVersion(*answer);
+    return *answer;
 }
 
 void FormRunWindow::ShowErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) {
@@ -90,7 +102,8 @@ void FormRunWindow::SetRunning(bool running) {
     }
     for (QWidget* input :
          {static_cast<QWidget*>(form_.GroupBox2), static_cast<QWidget*>(form_.GroupBox3),
-          static_cast<QWidget*>(form_.Button4), form_.SetsPanel}) {
+          static_cast<QWidget*>(form_.Button4), form_.SetsPanel,
+          static_cast<QWidget*>(form_.ZlogVersionBox)}) {
         input->setEnabled(!running);
     }
     if (!running) {

@@ -115,7 +115,8 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
     }
     TerminalProgress watch(stopSignal, progress);
     Cause opened;
-    const std::optional<Preview> preview = BuildPreview(inputs.settings, library, watch, &opened);
+    const std::optional<Preview> preview =
+        BuildPreview(inputs.settings, library, watch, &opened, inputs.listFormat);
     if (progress != nullptr) {
         progress->Clear();
     }
@@ -134,12 +135,38 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
                          .c_str());
         return 128 + signal;
     }
+    // The preview's table: its rows in record order, its problem column.
+    const DupeFindings dupes = FindDupes(*preview);
+    const auto problemText = [&](const std::vector<Message>& problems) {
+        Utf8String text;
+        for (const Message& problem : problems) {
+            text += (text.empty() ? "" : Say(language, {"; ", "、"})) +
+                    InLanguage(language, problem, Tense::Planned);
+        }
+        return text;
+    };
     // Every line is checked, so a list cut by a full disk or a closed output
     // ends at once and is never taken for a whole one.
     int error = 0;
     bool whole = PutLine(terminal.out, PreviewTsvHeader(), error);
-    for (std::size_t i = 0; whole && i < preview->qsos.size(); ++i) {
-        whole = PutLine(terminal.out, PreviewTsvLine(*preview, preview->qsos[i]), error);
+    for (const std::int32_t row : PreviewRows(*preview)) {
+        if (!whole) {
+            break;
+        }
+        if (row >= 0) {
+            const auto at = static_cast<std::size_t>(row);
+            const PreviewQso& qso = preview->qsos[at];
+            whole =
+                PutLine(terminal.out,
+                        PreviewTsvLine(*preview, qso,
+                                       problemText(QsoProblems(*preview, qso, &dupes.marks[at]))),
+                        error);
+        } else {
+            const PreviewSkip& skip = preview->skipped[static_cast<std::size_t>(~row)];
+            whole = PutLine(terminal.out,
+                            PreviewTsvLine(*preview, skip, SkipReasonText(language, skip.reason)),
+                            error);
+        }
     }
     if (!whole || !Flushed(terminal.out, error)) {
         return ListLost(terminal, language, error);
@@ -155,9 +182,12 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
         // Counts that cannot be told are no report of success either; there
         // is nowhere left to say why.
         whole = PutLine(terminal.err, Counts(preview->counts, language), error);
-        for (std::size_t i = 0; whole && i < preview->counts.notes.size(); ++i) {
-            whole = PutLine(terminal.err,
-                            InLanguage(language, preview->counts.notes[i], Tense::Planned), error);
+        std::vector<Message> notes = preview->counts.notes;
+        if (std::optional<Message> dupeNote = DupeNote(dupes)) {
+            notes.push_back(std::move(*dupeNote));
+        }
+        for (std::size_t i = 0; whole && i < notes.size(); ++i) {
+            whole = PutLine(terminal.err, InLanguage(language, notes[i], Tense::Planned), error);
         }
         if (!whole || !Flushed(terminal.err, error)) {
             return error == EPIPE ? 128 + SIGPIPE : kOutputError;

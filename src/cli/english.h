@@ -15,6 +15,9 @@ Utf8String EnglishCause(const Cause& cause);
 // the window's words in Japanese.
 Utf8String ErrnoText(Language language, int error);
 
+// A record the preview and --list leave out, why, in `language`.
+Utf8String SkipReasonText(Language language, SkipReason reason);
+
 // `message` in `language`.
 Utf8String InLanguage(Language language, const Message& message, Tense tense = Tense::Done);
 

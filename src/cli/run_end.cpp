@@ -16,6 +16,7 @@ constexpr EndCode kExitCodes[] = {
     {RunEnd::Converted, kConverted},
     {RunEnd::NothingConverted, kNothingConverted},
     {RunEnd::SettingsRefused, kUsageError},
+    {RunEnd::ZlogNotChosen, kUsageError},
     {RunEnd::NameRefused, kOutputError},
     {RunEnd::DatabaseNotOpened, kDatabaseError},
     {RunEnd::OutputFailed, kOutputError},
@@ -32,6 +33,8 @@ RunEnd EndOf(const RunResult& result) {
             return result.converted > 0 ? RunEnd::Converted : RunEnd::NothingConverted;
         case RunOutcome::SettingsRefused:
             return RunEnd::SettingsRefused;
+        case RunOutcome::ZlogNotChosen:
+            return RunEnd::ZlogNotChosen;
         case RunOutcome::NameRefused:
             return RunEnd::NameRefused;
         case RunOutcome::DatabaseNotOpened:

@@ -10,6 +10,7 @@ enum class RunEnd {
     Converted,         // a file with at least one QSO written
     NothingConverted,  // no QSO kept: no file written, an old one untouched
     SettingsRefused,   // the power or transmitter number
+    ZlogNotChosen,     // unset ZlogVersion mattered and --zlog was not given
     NameRefused,       // the output's name
     DatabaseNotOpened,
     OutputFailed,     // created, replaced or written: nothing of an old file lost

@@ -85,6 +85,54 @@ private:
     RunResult& result_;
 };
 
+// Counts what the run would write, keeping nothing: where ZlogVersion is
+// unset, whether any QSO would be written differently for the two zLogs.
+// The window keeps answering, but its progress is the run's own: this pass
+// shows none.
+class CountRecords final : public RecordVisitor, public PaceTarget {
+public:
+    explicit CountRecords(ConversionWindow& window) : window_(window) {}
+
+    PaceTarget& Pace() override { return *this; }
+    std::chrono::steady_clock::time_point PaceTime() const override { return window_.PaceTime(); }
+    bool StopRequested() override { return window_.StopRequested(); }
+    bool Keep(std::int32_t, const HamlogRecordFields&, std::span<const std::uint8_t>) override {
+        return true;
+    }
+    bool YieldsAfterEachRecord() const override { return true; }
+
+    void ShowProgress(std::int64_t, std::int64_t) override {}
+    void ProcessPendingEvents() override { window_.ProcessPendingEvents(); }
+
+private:
+    ConversionWindow& window_;
+};
+
+// The QSOs of the run that zLog 2 and zLog 3 would be given differently,
+// as a ZlogVersionsDiffer note; nullopt when there are none. A record the
+// run would stop on ends the count: the records before it are all it writes.
+std::optional<Message> ZlogsDiffer(ConversionWindow& window, HamlogReader& reader,
+                                   const ConversionSettings& settings, const LogFormatFacts& format,
+                                   bool& stopped) {
+    RecordCounts counts;
+    QsoTally tally;
+    std::int32_t current = 0;
+    CountRecords visitor(window);
+    // A maker of its own: the run's counts what the run writes.
+    const std::unique_ptr<LogFormat> maker = LogFormatFor(format);
+    try {
+        stopped = WalkRecords({reader, settings, *maker, counts, tally, current}, visitor) ==
+                  WalkEnd::Stopped;
+    } catch (const ConversionError&) {
+    }
+    if (tally.zlogsDiffer == 0) {
+        return std::nullopt;
+    }
+    return Message{.kind = MessageKind::ZlogVersionsDiffer,
+                   .count = tally.zlogsDiffer,
+                   .records = tally.firstZlogsDiffer};
+}
+
 }  // namespace
 
 void ConversionWindow::ShowProgress(std::int64_t number, std::int64_t lastNumber) {
@@ -212,14 +260,14 @@ bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePa
 
 RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdStart ids) {
     RunResult result;
-    const ConversionSettings settings = window.ReadSettings();
-    if (const std::optional<Message> refusal = SettingsRefusal(settings)) {
+    const ConversionSettings givenSettings = window.ReadSettings();
+    if (const std::optional<Message> refusal = SettingsRefusal(givenSettings)) {
         window.ShowErrorBox(*refusal, {});
         result.outcome = RunOutcome::SettingsRefused;
         return result;
     }
     const std::optional<SjisString> confirmed =
-        window.ShowSaveDialog(ProposedOutputName(settings, window.Now()));
+        window.ShowSaveDialog(ProposedOutputName(givenSettings, window.Now()));
     if (!confirmed) {
         result.outcome = RunOutcome::Cancelled;
         return result;
@@ -231,7 +279,7 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
             {.kind = MessageKind::OutputIsBackupName, .path = SjisToUtf8Lossy(*confirmed)}, {});
         return result;
     }
-    if (IsDatabaseFile(*confirmed, settings.DatabasePath)) {
+    if (IsDatabaseFile(*confirmed, givenSettings.DatabasePath)) {
         window.ShowErrorBox(
             {.kind = MessageKind::OutputIsDatabase, .path = SjisToUtf8Lossy(*confirmed)}, {});
         return result;
@@ -243,14 +291,14 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     // Without a database path the folder part is empty and the base path would
     // name the file system's root: there is no database to open.
     std::optional<HamlogReader> reader;
-    if (!settings.DatabasePath.empty()) {
-        reader.emplace(library, FolderPart(settings.DatabasePath) + "/HAMLOG");
+    if (!givenSettings.DatabasePath.empty()) {
+        reader.emplace(library, FolderPart(givenSettings.DatabasePath) + "/HAMLOG");
     }
     if (!reader || !reader->IsOpen()) {
         window.SetStatus(Status(MessageKind::DatabaseNotOpenedShort));
         window.SetRunning(false);
         window.ShowErrorBox(
-            CannotOpenDatabase(settings.DatabasePath,
+            CannotOpenDatabase(givenSettings.DatabasePath,
                                reader ? reader->OpenCause() : Cause{CauseKind::DatabaseNotFound}),
             {});
         result.outcome = RunOutcome::DatabaseNotOpened;
@@ -259,6 +307,36 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
 
     // The name the user confirmed chooses the format, once for the run.
     const std::unique_ptr<LogFormat> format = LogFormatFor(LogFormatNamed(*confirmed), ids);
+    ConversionSettings settings = givenSettings;
+    if (settings.ZlogVersion == kZlogUnset) {
+        std::optional<Message> differing;
+        bool stopped = false;
+        try {
+            differing = ZlogsDiffer(window, *reader, settings, format->Facts(), stopped);
+        } catch (...) {
+            reader.reset();
+            window.SetRunning(false);
+            throw;
+        }
+        if (stopped) {
+            reader.reset();
+            window.SetStatus(Status(MessageKind::StoppedBetweenRecords, 0));
+            window.SetRunning(false);
+            result.outcome = RunOutcome::Stopped;
+            return result;
+        }
+        if (differing) {
+            // Asked once, before anything is written; the answer is kept.
+            const std::optional<std::int32_t> answer = window.AskZlogVersion(*differing);
+            if (!answer) {
+                reader.reset();
+                window.SetRunning(false);
+                result.outcome = RunOutcome::ZlogNotChosen;
+                return result;
+            }
+            settings.ZlogVersion = *answer;
+        }
+    }
     std::int32_t current = 0;
     QsoTally tally;
     std::optional<Message> failure;

@@ -16,7 +16,22 @@ void NoteRecord(std::int32_t& count, std::vector<std::int32_t>& first, std::int3
     }
 }
 
-void QsoTally::Add(const HamlogRecordFields& fields, std::span<const std::uint8_t> record,
+QsoMarks MarksOf(const HamlogRecordFields& fields, std::span<const std::uint8_t> record,
+                 const LogFormatFacts& format, std::int32_t zlogVersion) {
+    QsoMarks marks;
+    const std::string_view freq = TrimRightView(fields.Freq);
+    const std::uint8_t band = record[zlo::kBand];
+    marks.bandless = IsBandless(band, freq, zlogVersion);
+    marks.cutCall = TrimRightView(fields.Call).size() > zlo::kCallSignRoom;
+    if (zlogVersion == kZlogUnset) {
+        marks.zlog3Band = static_cast<std::uint8_t>(ZlogBand(band, freq, kZlog3));
+        marks.zlog3Mode = format.ModesFor(kZlog3).Code(fields.Mode);
+        marks.zlogsDiffer = marks.zlog3Band != band || marks.zlog3Mode != record[zlo::kMode];
+    }
+    return marks;
+}
+
+void QsoTally::Add(const HamlogRecordFields& fields, const QsoMarks& marks,
                    std::int32_t recordNumber) {
     const std::string_view time = TrimRightView(fields.Time);
     if (!time.empty() && time.back() == 'U') {
@@ -24,11 +39,14 @@ void QsoTally::Add(const HamlogRecordFields& fields, std::span<const std::uint8_
     } else if (!time.empty() && time.back() == 'J') {
         NoteRecord(japan, firstJapan, recordNumber);
     }
-    if (IsBandless(record[zlo::kBand], TrimRightView(fields.Freq))) {
+    if (marks.bandless) {
         NoteRecord(bandless, firstBandless, recordNumber);
     }
-    if (TrimRightView(fields.Call).size() > zlo::kCallSignRoom) {
+    if (marks.cutCall) {
         NoteRecord(cutCalls, firstCutCall, recordNumber);
+    }
+    if (marks.zlogsDiffer) {
+        NoteRecord(zlogsDiffer, firstZlogsDiffer, recordNumber);
     }
 }
 
@@ -58,8 +76,9 @@ WalkEnd WalkRecords(const Walk& walk, RecordVisitor& visitor) {
     const std::int32_t total = reader.RecordCount();
     const SjisString upperWord = UpperCase(walk.settings.SearchWord);
     const RecordRules rules(walk.settings);
-    const BandLookup band = [&reader](const SjisString& frequency) {
-        return reader.Band(frequency);
+    const std::int32_t zlogVersion = walk.settings.ZlogVersion;
+    const BandLookup band = [&reader, zlogVersion](const SjisString& frequency) {
+        return ZlogBand(reader.Band(frequency), frequency, zlogVersion);
     };
     RunPacer pacer(std::min<std::int64_t>(range.last, total), visitor.PaceTime());
     // 64 bits so that a range ending at the largest number still ends.
@@ -111,7 +130,7 @@ WalkEnd WalkRecords(const Walk& walk, RecordVisitor& visitor) {
             return WalkEnd::Refused;
         }
         ++counts.converted;
-        walk.tally.Add(*fields, record, number);
+        walk.tally.Add(*fields, MarksOf(*fields, record, walk.format.Facts(), zlogVersion), number);
         walk.format.Count(record);
         if (visitor.YieldsAfterEachRecord()) {
             visitor.Pace().ProcessPendingEvents();

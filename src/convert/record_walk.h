@@ -47,6 +47,20 @@ struct RecordCounts {
     std::vector<std::int32_t> firstPastCount;
 };
 
+// What one QSO as built holds that zLog reads its own way; the tally, the
+// preview's problem column and --list all take it from here.
+struct QsoMarks {
+    bool bandless = false;  // in no band of the plan: zLog shows band 15
+    bool cutCall = false;   // longer than zLog's 12 bytes
+    // Unset ZlogVersion only: zLog 3's codes would differ from those
+    // written (zLog 2's), with zLog 3's band and mode codes.
+    bool zlogsDiffer = false;
+    std::uint8_t zlog3Band = 0;
+    std::uint8_t zlog3Mode = 0;
+};
+QsoMarks MarksOf(const HamlogRecordFields& fields, std::span<const std::uint8_t> record,
+                 const LogFormatFacts& format, std::int32_t zlogVersion);
+
 // What the QSOs kept hold that zLog reads its own way. Each count comes with
 // the first HAMLOG record numbers of its kind, so that a note can name them
 // for the user to find in HAMLOG.
@@ -54,16 +68,17 @@ struct QsoTally {
     std::int32_t utc = 0;    // times marked "U"
     std::int32_t japan = 0;  // times marked "J"
     std::int32_t bandless = 0;
-    std::int32_t cutCalls = 0;  // calls longer than zLog's 12 bytes
+    std::int32_t cutCalls = 0;     // calls longer than zLog's 12 bytes
+    std::int32_t zlogsDiffer = 0;  // QsoMarks::zlogsDiffer
     std::vector<std::int32_t> firstUtc;
     std::vector<std::int32_t> firstJapan;
     std::vector<std::int32_t> firstBandless;
     std::vector<std::int32_t> firstCutCall;
+    std::vector<std::int32_t> firstZlogsDiffer;
 
-    // One QSO record as built from HAMLOG record `recordNumber`, with the
-    // fields it was made from.
-    void Add(const HamlogRecordFields& fields, std::span<const std::uint8_t> record,
-             std::int32_t recordNumber);
+    // One QSO as built from HAMLOG record `recordNumber`, with the fields it
+    // was made from and its marks.
+    void Add(const HamlogRecordFields& fields, const QsoMarks& marks, std::int32_t recordNumber);
 };
 
 // The range of record numbers a run looks at, from RecordStart and RecordEnd:

@@ -59,7 +59,8 @@ public:
     std::span<const std::uint8_t> Qso(const HamlogRecordFields& fields, const RecordRules& rules,
                                       std::int32_t serial, const BandLookup& band) override {
         record_.fill(0);
-        PutQsoFields(record_, fields, rules, serial, band, Facts().modes);
+        PutQsoFields(record_, fields, rules, serial, band,
+                     Facts().ModesFor(rules.settings.ZlogVersion));
         PutInt32(record_, zlo::kQsoId, ids_.Next(rules.txNumber));
         return record_;
     }
@@ -94,8 +95,14 @@ std::unique_ptr<LogFormat> MakeZloFormat(QsoIdStart ids) {
 // Its row in the format table (log_format.cpp).
 extern const LogFormatFacts kZloFormat;
 constexpr LogFormatFacts kZloFormat{
-    ".ZLO",     "ZLO",        "zLOG Log files (*.zlo)", kZloRecordSize, {kModes, kOtherMode},
-    kModeNames, MakeZloFormat};
+    ".ZLO",
+    "ZLO",
+    "zLOG Log files (*.zlo)",
+    kZloRecordSize,
+    {kModes, kOtherMode},
+    {kModes, kOtherMode},  // zLog 3 reads a .ZLO's codes as zLog 2 does
+    kModeNames,
+    MakeZloFormat};
 
 namespace {
 ZloFormat::ZloFormat(QsoIdStart ids) : LogFormat(kZloFormat), ids_(ids) {}

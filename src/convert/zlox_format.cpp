@@ -16,7 +16,11 @@ namespace {
 constexpr ModeRow kModes[] = {{"CW", 0},   {"SSB", 1}, {"FM", 2}, {"AM", 3},
                               {"RTTY", 4}, {"FT4", 5}, {"FT8", 6}};
 constexpr std::uint8_t kOtherMode = 7;
-constexpr std::string_view kModeNames[] = {"CW", "SSB", "FM", "AM", "RTTY", "FT4", "FT8", "Other"};
+// zLog 3 adds DV (D-STAR's digital voice) as code 8; zLog 2's table ends at 7.
+constexpr ModeRow kZlog3Modes[] = {{"CW", 0},   {"SSB", 1}, {"FM", 2},  {"AM", 3},
+                                   {"RTTY", 4}, {"FT4", 5}, {"FT8", 6}, {"DV", 8}};
+constexpr std::string_view kModeNames[] = {"CW",  "SSB", "FM",    "AM", "RTTY",
+                                           "FT4", "FT8", "Other", "DV"};
 
 class ZloxFormat final : public LogFormat {
 public:
@@ -33,7 +37,8 @@ public:
     std::span<const std::uint8_t> Qso(const HamlogRecordFields& fields, const RecordRules& rules,
                                       std::int32_t serial, const BandLookup& band) override {
         record_.fill(0);
-        PutQsoFields(record_, fields, rules, serial, band, Facts().modes);
+        PutQsoFields(record_, fields, rules, serial, band,
+                     Facts().ModesFor(rules.settings.ZlogVersion));
         PutInt32(record_, zlo::kQsoId, ids_.Next(rules.txNumber));
         const std::string khz = FrequencyKhzText(fields.Freq);
         PutShortString(record_, zlox::kFreq, zlox::kFreqRoom, khz);
@@ -60,6 +65,7 @@ constexpr LogFormatFacts kZloxFormat{".ZLOX",
                                      "zLOG Extended Log files (*.zlox)",
                                      kZloxRecordSize,
                                      {kModes, kOtherMode},
+                                     {kZlog3Modes, kOtherMode},
                                      kModeNames,
                                      MakeZloxFormat};
 

@@ -19,6 +19,7 @@ enum class Kind {
     kPower,         // integer 0 to 3 or -1 for no item; the table's default
     kCheck,         // boolean; the table's default
     kCurrentCheck,  // boolean; the control's current check
+    kZlogVersion,   // 2 or 3, else unset (0); written only once chosen
 };
 
 // A value's place in WindowSettings: one of the three.
@@ -85,6 +86,7 @@ constexpr Key kKeys[] = {
     {kZlog,   "TxNumber",       Kind::kText,         "0", 0, [](W& v) { return Text(v.inputs.TxNumber); }},
     {kZlog,   "Memo",           Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.Memo); }},
     {kZlog,   "AutoFilename",   Kind::kCurrentCheck, "", 0,  [](W& v) { return Check(v.inputs.AutoFilename); }},
+    {kZlog,   "ZlogVersion",    Kind::kZlogVersion,  "", 0,  [](W& v) { return Number(v.inputs.ZlogVersion); }},
 };
 // clang-format on
 
@@ -104,6 +106,9 @@ std::int32_t Shown(Kind kind, std::int32_t value) {
     }
     if (kind == Kind::kPower) {
         return value >= 0 && value <= 3 ? value : -1;
+    }
+    if (kind == Kind::kZlogVersion) {
+        return value == kZlog2 || value == kZlog3 ? value : kZlogUnset;
     }
     return value;
 }
@@ -142,6 +147,7 @@ WindowSettings DesignValues(const SjisString& appFolder) {
             case Kind::kPosition:
             case Kind::kSelection:
             case Kind::kPower:
+            case Kind::kZlogVersion:
                 *field.number = key.number;
                 break;
         }
@@ -176,6 +182,7 @@ ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values)
                 break;
             case Kind::kSelection:
             case Kind::kPower:
+            case Kind::kZlogVersion:  // a file without it (every older one): unset
                 *field.number = Shown(key.kind, ini.ReadInteger(key.section, key.name, key.number));
                 break;
             case Kind::kCheck:
@@ -196,6 +203,13 @@ void Save(const SjisString& path, const WindowSettings& values, bool withPlace) 
     ProfileFile(path).Update([&copy, withPlace](ProfileText& ini) {
         for (const Key& key : kKeys) {
             if (key.kind == Kind::kPosition && !withPlace) {
+                continue;
+            }
+            // Unset, the key is written only over one the file holds: an
+            // older file stays as it was.
+            if (key.kind == Kind::kZlogVersion &&
+                Shown(key.kind, *key.field(copy).number) == kZlogUnset &&
+                ini.ReadString(key.section, key.name, "\x01") == "\x01") {
                 continue;
             }
             const Field field = key.field(copy);

@@ -43,11 +43,11 @@ std::vector<SjisString*> StoredTexts(WindowSettings& values);
 // Says what it found (its bytes left out).
 ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values);
 
-// Writes all 21 keys in order in one save of the whole file; throws
+// Writes all 21 keys (22 once ZlogVersion is chosen) in order in one save of the whole file; throws
 // SettingsWriteError when it cannot, leaving the old file as it was.
 void SaveSettings(const SjisString& settingsPath, const WindowSettings& values);
 
-// The same without the window's place: the 19 keys of the inputs.
+// The same without the window's place: the 19 keys of the inputs (20 with ZlogVersion).
 void SaveInputs(const SjisString& path, const ConversionSettings& inputs);
 
 }  // namespace vardin

@@ -162,9 +162,12 @@ private:
     std::uint8_t* context_ = nullptr;
 };
 
-// The first-start values of the window, as a conversion reads them.
+// The first-start values of the window, as a conversion reads them, for a
+// file that zLog 2 reads (an unset ZlogVersion has tests of its own).
 inline ConversionSettings DesignSettings() {
-    return DesignValues(SjisString()).inputs;
+    ConversionSettings settings = DesignValues(SjisString()).inputs;
+    settings.ZlogVersion = kZlog2;
+    return settings;
 }
 
 }  // namespace vardin::testing
