@@ -37,7 +37,16 @@ public:
     std::function<void(int)> onEvents;
     int eventsProcessed = 0;
 
+    // The answer to which zLog reads the file; nullopt leaves it unanswered.
+    std::optional<std::int32_t> zlogAnswer;
+    std::vector<Message> zlogQuestions;  // what each question was about
+
     ConversionSettings ReadSettings() const override { return settings; }
+    std::optional<std::int32_t> AskZlogVersion(const Message& differing) override {
+        journal_.push_back("zlog question");
+        zlogQuestions.push_back(differing);
+        return zlogAnswer;
+    }
     std::optional<SjisString> ShowSaveDialog(const SjisString& proposed) override {
         journal_.push_back("dialog");
         proposedName = proposed;
