@@ -21,7 +21,7 @@ unexport PREFIX
 prefix_text = $(if $(filter file,$(origin PREFIX)),$(PREFIX),$(value PREFIX))
 quoted_prefix = '$(subst ','\'',$(prefix_text))'
 
-.PHONY: all setup setup-run configure configure-run build program test check-asan bench run install uninstall fuzz clean
+.PHONY: all setup setup-run configure configure-run build program test check-asan check-format bench run install uninstall fuzz clean
 
 all: build
 
@@ -56,6 +56,10 @@ check-asan: setup
 	cmake -S . -B "$$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARDIN_WERROR=$(WERROR) -DVARDIN_TESTS=ON -DVARDIN_SANITIZE=ON
 	cmake --build "$$ASAN_BUILD" -j$(JOBS)
 	ctest --test-dir "$$ASAN_BUILD" --output-on-failure -j$(JOBS)
+
+# Every tracked C++ file as the root .clang-format lays it out.
+check-format: setup
+	git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 bench: configure
 	cmake --build "$$BUILD" -j$(JOBS) --target benchmarks

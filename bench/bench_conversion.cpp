@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +38,7 @@
 
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
+#include "convert/log_format.h"
 #include "convert/preview.h"
 #include "convert/run_pacer.h"
 #include "floor.h"
@@ -191,6 +194,8 @@ Times TimeReadAndConvert(const std::string& database, std::uint32_t records, boo
     const vardin::BandLookup band = [&reader](const SjisString& freq) { return reader.Band(freq); };
     const vardin::ConversionSettings settings = StubWindow(database, "", records).ReadSettings();
     const vardin::RecordRules rules(settings);
+    const std::unique_ptr<vardin::LogFormat> format =
+        vardin::LogFormatFor(extended ? "bench.ZLOX" : "bench.ZLO");
     vardin::EventsGate gate;
     std::uint64_t checksum = 0;
     const Stopwatch watch;
@@ -199,8 +204,9 @@ Times TimeReadAndConvert(const std::string& database, std::uint32_t records, boo
         if (fields == nullptr) {
             continue;
         }
-        const vardin::ZloRecord record =
-            vardin::ConvertRecord(*fields, rules, static_cast<std::int32_t>(n), band);
+        const auto number = static_cast<std::int32_t>(n);
+        const std::span<const std::uint8_t> record =
+            format->Encode(vardin::ConvertRecord(*fields, rules, number, number, band));
         checksum += record[vardin::zlo::kBand];
         if (yield && gate.Due(Clock::now())) {
             std::this_thread::yield();

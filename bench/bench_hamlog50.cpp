@@ -16,8 +16,8 @@
 #include <string>
 
 #include "formats/hamlog_context.h"
-#include "hamlog50/little_endian.h"
 #include "hamlog50/hamlog50.h"
+#include "hamlog50/little_endian.h"
 #include "hamlog_writer.h"
 
 namespace {
@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
             ++read;
             // The conversion hands the Freq text on to FreqPCheck; read it the
             // same way, through its offset in the block.
-            const std::uint32_t at = vardin::little_endian::Load32(context.bytes.data() +
-                                                                   vardin::hamlog_offset::kFreq);
+            const std::uint32_t at =
+                vardin::little_endian::Load32(context.bytes.data() + vardin::hamlog_offset::kFreq);
             bandSum += FreqPCheck(reinterpret_cast<const char*>(context.bytes.data() + at));
         }
     }

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QVariant>
 #include <algorithm>
 #include <cerrno>
@@ -32,6 +33,7 @@
 #include "app/dialogs.h"
 #include "app/form_run_window.h"
 #include "app/preview_dialog.h"
+#include "app/save_dialog.h"
 #include "app/typing_limit.h"
 #include "app/window_place.h"
 #include "convert/conversion_run.h"
@@ -69,57 +71,10 @@ namespace {
 // The window's own texts about the HAMLOG folder.
 const char* const kFolderStatus = "HAMLOGフォルダー: ";
 const char* const kNoFolderStatus = "HAMLOGのフォルダーを右上の欄で選んで下さい";
-const char* const kOtherFolderItem = "別のフォルダーを選ぶ…";
 const char* const kNoFolderChosen = "（未選択）";
-
-// Keys that a closed combo box takes as a choice of another item: the arrows,
-// Page Up/Down, Home, End and typed characters. Alt+Down, F4 and Space, which
-// open its list, Tab and Enter are not among them.
-bool MovesClosedBox(const QKeyEvent& key) {
-    switch (key.key()) {
-        case Qt::Key_Down:
-            return !(key.modifiers() & Qt::AltModifier);
-        case Qt::Key_Up:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            return true;
-        case Qt::Key_Space:
-            return false;
-        default:
-            return !key.text().isEmpty() && key.text().front().isPrint();
-    }
-}
-
-// A set that does not read whole: "{name}" stands for the set, "{line}" for
-// its first bad line.
-const char* const kSetNotUtf8 = "設定セット「{name}」{line}行目にUTF-8でない文字";
-const char* const kSetNeitherEncoding = "設定セット「{name}」{line}行目が読めません";
-
-// Why a set's values could not be taken; nullopt when they were, a set with a
-// bad line included.
-std::optional<Utf8String> SetNotReadCause(const ProfileRead& read) {
-    switch (read.status) {
-        case ProfileRead::Status::Read:
-        case ProfileRead::Status::BadText:
-            return std::nullopt;
-        case ProfileRead::Status::Missing:
-            return "見つかりません";
-        case ProfileRead::Status::NotRegular:
-            return "通常のファイルではありません";
-        case ProfileRead::Status::TooLarge:
-            return "ファイルが大きすぎます";
-        case ProfileRead::Status::Unreadable:
-            // The file was only read: a refusal is one to read it.
-            if (read.error == EACCES || read.error == EPERM) {
-                return "読み取りが許可されていません";
-            }
-            return read.error != 0 ? JapaneseCause(ErrnoCause(read.error))
-                                   : Utf8String("読み取れません");
-    }
-    return "読み取れません";
-}
+// What ⑧ and the preview say when the folder dialog they opened was cancelled.
+const char* const kNoFolderNoRun = "HAMLOGのフォルダーが未選択のため変換できません";
+const char* const kNoFolderNoPreview = "HAMLOGのフォルダーが未選択のためプレビューできません";
 
 // Follows the error text when the settings of the folder left cannot be saved.
 const char* const kSwitchWithoutSavingQuestion =
@@ -135,11 +90,6 @@ QString Shown(const SjisString& sjis) {
 }
 SjisString Taken(const QString& text) {
     return Utf8ToSjisLossy(text.toStdString());
-}
-
-// The last part of a path, as the user reads it.
-QString FileNameOf(const SjisString& path) {
-    return Shown(path.substr(path.rfind('/') + 1));
 }
 
 // The call sign box's capitals: a-z only, as the program folds everywhere.
@@ -258,12 +208,14 @@ void Select(std::int32_t selection, QRadioButton* first, QRadioButton* second,
 
 }  // namespace
 
-TForm1::TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library, QWidget* parent)
+TForm1::TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library, FileWrites& writes,
+               QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
       errorBox_(errorBox),
-      library_(library) {
+      library_(library),
+      writes_(writes) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setFont(Mincho(kProportionalFace));
@@ -296,13 +248,6 @@ void TForm1::BuildControls() {
     Edit1 = MakeEdit(GroupBox2, 129, 24, 70, 21, TextField::RecordStart, this);
     Label2 = MakeLabel(GroupBox2, QStringLiteral("～"), 206, 28, 13, 13);
     Edit2 = MakeEdit(GroupBox2, 226, 24, 70, 21, TextField::RecordEnd, this);
-    // The two hidden boxes only hold paths; they use the window's font.
-    Edit5 = Place<QLineEdit>(GroupBox2, 360, 24, 38, 21);
-    Edit4 = Place<QLineEdit>(GroupBox2, 410, 24, 40, 21);
-    for (QLineEdit* hidden : {Edit5, Edit4}) {
-        hidden->setFocusPolicy(Qt::NoFocus);
-        hidden->hide();
-    }
 
     Panel4 = MakePanel(GroupBox2, 13, 51, 528, 24);
     Label4 = MakeLabel(Panel4, QStringLiteral("② 検索ワード"), 6, 6, 75, 13);
@@ -371,7 +316,7 @@ void TForm1::BuildControls() {
         QStringLiteral("ファイルを書かずに、変換されるQSOと件数・注意を一覧します"));
 
     BuildSetControls();
-    // In row ①'s free space, over the hidden paths (which take no room).
+    // In row ①'s free space.
     HamlogFolderLabel = MakeLabel(GroupBox2, QStringLiteral("HAMLOG"), 305, 28, 44, 13);
     HamlogFolderBox = Place<QComboBox>(GroupBox2, 352, 24, 190, 21);
     HamlogFolderBox->setObjectName(QStringLiteral("HamlogFolderBox"));
@@ -381,11 +326,8 @@ void TForm1::BuildControls() {
         "使うHAMLOGのフォルダーです（VARDIN.iniもここに保存）。別のフォルダーや最近の"
         "フォルダーを選べます"));
     HamlogFolderLabel->setBuddy(HamlogFolderBox);
-    // Neither a wheel turned over it nor an arrow key on the closed box
-    // switches folders: only a choice in its list does (see eventFilter).
-    HamlogFolderBox->installEventFilter(this);
-    connect(HamlogFolderBox, &QComboBox::activated, this,
-            [this](int index) { ReportErrors(errorBox_, [&] { HamlogFolderChosen(index); }); });
+    folderChooser_ =
+        new HamlogFolderChooser(*HamlogFolderBox, *this, dialogs_, errorBox_, *this, writes_);
 
     Button4 = Place<QPushButton>(this, 416, 319, 111, 34);
     Button4->setText(QStringLiteral("⑧ 変換実行"));
@@ -400,35 +342,6 @@ void TForm1::BuildControls() {
     StaticText1 = MakeLabel(Panel3, QStringLiteral("  HAMLOGと同じフォルダーで実行させて下さい"), 8,
                             6, 367, 17);
     StaticText1->setAlignment(Qt::AlignCenter);
-
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setWindowTitle(
-        QStringLiteral("VARDIN            zLOG形式のログファイルを作成します"));
-    // One entry per log format. The dialog matches patterns without regard
-    // to case, so "*.zlo" shows .ZLO and .zlo files alike.
-    QStringList filters;
-    for (const LogFormatFacts* format : LogFormats()) {
-        filters.append(ToQt(format->filter));
-    }
-    filters.append(QStringLiteral("All files (*.*)"));
-    SaveDialog1->setNameFilters(filters);
-    SaveDialog1->selectNameFilter(ToQt(DefaultLogFormat().filter));
-    SaveDialog1->setDefaultSuffix(ToQt(DefaultLogFormat().suffix));
-    // Qt's default suffix is one for all filters: a name typed without an
-    // extension takes another format's suffix only while its filter is chosen.
-    connect(SaveDialog1, &QFileDialog::filterSelected, SaveDialog1, [this](const QString& filter) {
-        QString suffix = ToQt(DefaultLogFormat().suffix);
-        for (const LogFormatFacts* format : LogFormats()) {
-            if (filter == ToQt(format->filter)) {
-                suffix = ToQt(format->suffix);
-            }
-        }
-        SaveDialog1->setDefaultSuffix(suffix);
-    });
 
     Button4->setToolTip(QStringLiteral(
         "変換を行います。  "
@@ -492,6 +405,8 @@ void TForm1::BuildControls() {
             [this] { ReportErrors(errorBox_, [this] { Button1Click(); }); });
     connect(PreviewButton, &QPushButton::clicked, this,
             [this] { ReportErrors(errorBox_, [this] { PreviewClick(); }); });
+    setsRow_ = new SetsRow(*SetsBox, *SetSaveButton, *SetDeleteButton, *StaticText1, *this,
+                           dialogs_, errorBox_, *this, writes_);
 }
 
 void TForm1::BuildSetControls() {
@@ -528,18 +443,6 @@ void TForm1::BuildSetControls() {
     ZlogVersionBox->setToolTip(
         QStringLiteral("ファイルを読むzLogです。zLog 3 は 10.4 GHz から 248 GHz のバンドと DV を"
                        "読めます。未選択なら、両方で同じに読める値だけを書き込みます"));
-    // Chosen by the user only (in the list, or the arrow keys on the closed
-    // box; a wheel turned over it chooses nothing, see eventFilter): filling
-    // the list loads nothing.
-    SetsBox->installEventFilter(this);
-    connect(SetsBox, &QComboBox::activated, this,
-            [this](int index) { ReportErrors(errorBox_, [this, index] { SetChosen(index); }); });
-    connect(SetsBox, &QComboBox::currentIndexChanged, this,
-            [this](int index) { SetDeleteButton->setEnabled(index >= 0); });
-    connect(SetSaveButton, &QPushButton::clicked, this,
-            [this] { ReportErrors(errorBox_, [this] { SetSaveClick(); }); });
-    connect(SetDeleteButton, &QPushButton::clicked, this,
-            [this] { ReportErrors(errorBox_, [this] { SetDeleteClick(); }); });
 }
 
 void TForm1::SetTabOrder() {
@@ -581,7 +484,7 @@ WindowSettings TForm1::CurrentValues() const {
     in.SendTop = Taken(Edit10->text());
     in.SendCols = Taken(Edit11->text());
     in.SendFix = Taken(Edit12->text());
-    in.OutputFilename = Taken(Edit5->text());
+    in.OutputFilename = outputFilename_;
     in.ContestName = Taken(Edit3->text());
     in.MyCall = Taken(Edit6->text());
     in.Power = ComboBox1->currentIndex();
@@ -591,7 +494,8 @@ WindowSettings TForm1::CurrentValues() const {
     in.ZlogVersion = ZlogVersionBox->currentIndex() == 0   ? kZlog2
                      : ZlogVersionBox->currentIndex() == 1 ? kZlog3
                                                            : kZlogUnset;
-    in.DatabasePath = Taken(Edit4->text());
+    in.DatabasePath = databasePath_;
+    values.lastSet = setsRow_->Chosen();
     return values;
 }
 
@@ -608,7 +512,6 @@ void TForm1::ShowValues(const ConversionSettings& in) {
     PutText(Edit10, Shown(in.SendTop));
     PutText(Edit11, Shown(in.SendCols));
     PutText(Edit12, Shown(in.SendFix));
-    PutText(Edit5, Shown(in.OutputFilename));
     PutText(Edit3, Shown(in.ContestName));
     PutText(Edit6, Shown(in.MyCall));
     ComboBox1->setCurrentIndex(in.Power >= 0 && in.Power <= 3 ? in.Power : -1);
@@ -616,7 +519,47 @@ void TForm1::ShowValues(const ConversionSettings& in) {
     PutText(Edit17, Shown(in.Memo));
     CheckBox2->setChecked(in.AutoFilename);
     ShowZlogVersion(in.ZlogVersion);
-    PutText(Edit4, Shown(in.DatabasePath));
+    SetPaths(in.OutputFilename, in.DatabasePath);
+}
+
+void TForm1::SetPaths(const SjisString& output, const SjisString& database) {
+    if (output == outputFilename_ && database == databasePath_) {
+        return;
+    }
+    outputFilename_ = output;
+    databasePath_ = database;
+    emit PathsChanged();
+}
+
+QRect TForm1::ConvertButtonGeometry() const {
+    return Button4->geometry();
+}
+
+void TForm1::TakeOutputPath(const SjisString& path) {
+    SetPaths(path, databasePath_);
+}
+
+void TForm1::TakeZlogVersion(std::int32_t zlogVersion) {
+    ShowZlogVersion(zlogVersion);
+}
+
+void TForm1::ShowRunStatus(const QString& text) {
+    StaticText1->setText(text);
+}
+
+void TForm1::EnableInputs(bool enabled) {
+    for (QWidget* input :
+         {static_cast<QWidget*>(GroupBox2), static_cast<QWidget*>(GroupBox3),
+          static_cast<QWidget*>(Button4), SetsPanel, static_cast<QWidget*>(ZlogVersionBox)}) {
+        input->setEnabled(enabled);
+    }
+    if (enabled) {
+        Button4->setFocus();
+    }
+}
+
+std::chrono::steady_clock::time_point TForm1::PaceTime() const {
+    return runClock ? runClock() : std::chrono::steady_clock::now();
 }
 
 void TForm1::ShowZlogVersion(std::int32_t zlogVersion) {
@@ -636,45 +579,18 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     }
     AppFolder = AppFolderOf(*sjisExecutable);
     HamlogFolder = AppFolder;
-    if (places_) {
-        const Utf8String ownFolder = executablePath.substr(0, executablePath.rfind('/') + 1);
-        const FolderChoice choice = ChooseHamlogFolder(ownFolder, folderArgument_, *places_);
-        found_ = choice.found;
-        if (choice.source == FolderSource::Given || choice.source == FolderSource::LastUsed) {
-            found_ = FindHamlogFolders(*places_);  // offered in the folder box
-        }
-        if (choice.givenRefused) {
-            errorBox_.Show(ErrorBoxText("指定されたフォルダーに Hamlog.hdb がありません: " +
-                                        *folderArgument_));
-        }
-        std::optional<Utf8String> chosen;
-        switch (choice.source) {
-            case FolderSource::StartFolder:
-                break;
-            case FolderSource::Given:
-            case FolderSource::LastUsed:
-            case FolderSource::OnlyFound:
-                chosen = choice.folder;
-                break;
-            case FolderSource::SeveralFound:
-            case FolderSource::NoneFound:
-                // Asked once, at the first start; later the folder box is there.
-                if (choice.recent.empty()) {
-                    chosen = AskForHamlogFolder(choice.found);
-                }
-                break;
-        }
-        if (choice.source != FolderSource::StartFolder) {
-            ownFolder_ = false;
-            const std::optional<SjisString> sjis =
-                chosen ? Utf8ToSjis(*chosen + "/") : std::nullopt;
-            HamlogFolder = sjis.value_or(SjisString());
-            if (chosen && !sjis) {
-                errorBox_.Show(ErrorBoxText(
-                    "HAMLOGのフォルダー名をShift-JISで表せないため使えません: " + *chosen));
-            } else if (chosen) {
-                RememberFolder(*places_, *chosen);
-            }
+    const Utf8String ownFolder = executablePath.substr(0, executablePath.rfind('/') + 1);
+    const HamlogFolderChooser::StartChoice choice = folderChooser_->ChooseAtStart(ownFolder);
+    if (!choice.ownFolder) {
+        ownFolder_ = false;
+        const std::optional<Utf8String>& chosen = choice.chosen;
+        const std::optional<SjisString> sjis = chosen ? Utf8ToSjis(*chosen + "/") : std::nullopt;
+        HamlogFolder = sjis.value_or(SjisString());
+        if (chosen && !sjis) {
+            errorBox_.Show(ErrorBoxText(
+                "HAMLOGのフォルダー名をShift-JISで表せないため使えません: " + *chosen));
+        } else if (chosen) {
+            folderChooser_->Remember(*chosen);
         }
     }
     // Without a HAMLOG folder the program's own folder gives the paths, and
@@ -684,7 +600,7 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     if (HamlogFolder.empty()) {
         design.DatabasePath.clear();
     }
-    PutText(Edit4, Shown(design.DatabasePath));
+    SetPaths(outputFilename_, design.DatabasePath);
 
     WindowSettings values = CurrentValues();
     values.inputs.OutputFilename = design.OutputFilename;
@@ -726,7 +642,7 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     if (read.status == ProfileRead::Status::BadText) {
         unchangedSince_ = CurrentValues().inputs;
     }
-    ShowSets();
+    ShowSets(values.lastSet);
 }
 
 void TForm1::FormClose() {
@@ -736,12 +652,11 @@ void TForm1::FormClose() {
     if (unchangedSince_ && CurrentValues().inputs == *unchangedSince_) {
         return;  // the settings file did not read whole and nothing was changed
     }
-    SaveSettings(SettingsFilePath(HamlogFolder), CurrentValues());
+    SaveSettings(SettingsFilePath(HamlogFolder), CurrentValues(), writes_);
 }
 
 void TForm1::UsePlaces(const UserPlaces& places, std::optional<Utf8String> folderArgument) {
-    places_ = places;
-    folderArgument_ = std::move(folderArgument);
+    folderChooser_->UsePlaces(places, std::move(folderArgument));
 }
 
 bool TForm1::OpenHamlogFolder(const Utf8String& folder) {
@@ -775,9 +690,7 @@ bool TForm1::OpenHamlogFolder(const Utf8String& folder) {
     const ProfileRead read = LoadSettings(SettingsFilePath(HamlogFolder), values);
     ShowValues(values.inputs);
     unchangedSince_.reset();
-    if (places_) {
-        RememberFolder(*places_, *hamlog);
-    }
+    folderChooser_->Remember(*hamlog);
     ShowHamlogFolder();
     if (read.status == ProfileRead::Status::BadText) {
         StaticText1->setText(
@@ -787,63 +700,8 @@ bool TForm1::OpenHamlogFolder(const Utf8String& folder) {
     } else if (read.utf8) {
         StaticText1->setText(QString::fromUtf8(kSettingsReadAsUtf8));
     }
-    ShowSets();
+    ShowSets(values.lastSet);
     return true;
-}
-
-void TForm1::HamlogFolderChosen(int index) {
-    const QVariant folder = HamlogFolderBox->itemData(index);
-    std::optional<Utf8String> chosen;
-    if (folder.isValid()) {
-        chosen = folder.toString().toStdString();
-    } else {
-        if (places_) {
-            found_ = FindHamlogFolders(*places_);
-        }
-        chosen = AskForHamlogFolder(found_);
-    }
-    // The box shows the folder in use again whatever happens.
-    const QPointer<TForm1> self(this);
-    const auto reset = qScopeGuard([self] {
-        if (self) {
-            self->ShowHamlogFolder();
-        }
-    });
-    if (chosen && Utf8ToSjis(*chosen + "/") != HamlogFolder) {
-        OpenHamlogFolder(*chosen);
-    }
-}
-
-std::optional<Utf8String> TForm1::AskForHamlogFolder(const std::vector<Utf8String>& found) {
-    QString searched;
-    for (const Utf8String& place : places_ ? SearchedPlaces(*places_) : std::vector<Utf8String>()) {
-        searched += (searched.isEmpty() ? "" : ", ") + ToQt(place);
-    }
-    QString explanation = QStringLiteral(
-                              "Hamlog.hdb のあるHAMLOGのフォルダーを選んで下さい。VARDIN.ini も"
-                              "そのフォルダーに保存します。\n探したWineプレフィックス: ") +
-                          (searched.isEmpty() ? QStringLiteral("なし") : searched) +
-                          QStringLiteral("\n");
-    QStringList offered;
-    for (const Utf8String& folder : found) {
-        offered << ToQt(folder);
-    }
-    explanation +=
-        offered.isEmpty()
-            ? QStringLiteral("HAMLOGのフォルダーは見つかりませんでした。")
-            : QStringLiteral("見つかったHAMLOGのフォルダー（左の一覧にもあります）:\n  ") +
-                  offered.join(QStringLiteral("\n  "));
-    for (;;) {
-        const std::optional<QString> answer = dialogs_.AskHamlogFolder(this, explanation, offered);
-        if (!answer) {
-            return std::nullopt;
-        }
-        if (std::optional<Utf8String> folder = HamlogFolderOf(answer->toStdString())) {
-            return folder;
-        }
-        dialogs_.ShowInformation(
-            this, QStringLiteral("選んだフォルダーに Hamlog.hdb がありません。\n\n") + *answer);
-    }
 }
 
 void TForm1::ShowHamlogFolder() {
@@ -851,32 +709,7 @@ void TForm1::ShowHamlogFolder() {
     if (inUse.size() > 1 && inUse.back() == '/') {
         inUse.pop_back();
     }
-    const QFontMetrics metrics(HamlogFolderBox->font());
-    const int room = HamlogFolderBox->width() - 28;
-    QStringList listed;
-    HamlogFolderBox->clear();
-    const auto add = [&](const Utf8String& folder) {
-        const QString path = ToQt(folder);
-        if (folder.empty() || listed.contains(path)) {
-            return;
-        }
-        listed << path;
-        HamlogFolderBox->addItem(metrics.elidedText(path, Qt::ElideMiddle, room), path);
-        HamlogFolderBox->setItemData(HamlogFolderBox->count() - 1, path, Qt::ToolTipRole);
-    };
-    add(inUse);
-    if (places_) {
-        for (const Utf8String& folder : ReadRecentFolders(*places_)) {
-            if (HoldsHamlogDatabase(folder)) {
-                add(folder);
-            }
-        }
-    }
-    for (const Utf8String& folder : found_) {
-        add(folder);
-    }
-    HamlogFolderBox->addItem(QString::fromUtf8(kOtherFolderItem));
-    HamlogFolderBox->setCurrentIndex(inUse.empty() ? -1 : 0);
+    folderChooser_->Show(inUse);
     if (ownFolder_) {
         return;  // the window as it always was in HAMLOG's own folder
     }
@@ -890,9 +723,26 @@ void TForm1::ShowHamlogFolder() {
                                        ToQt(inUse) + QStringLiteral("      ( Use Hamlog50.dll )"));
 }
 
+bool TForm1::FolderChosenFor(const char* refusal) {
+    if (!HamlogFolder.empty()) {
+        return true;
+    }
+    // Without a folder there is no database to read and no folder to propose
+    // the file in: the user picks one first, or learns why nothing happens.
+    const std::optional<Utf8String> chosen = folderChooser_->Ask();
+    if (!chosen) {
+        StaticText1->setText(QString::fromUtf8(refusal));
+        return false;
+    }
+    return OpenHamlogFolder(*chosen) && !HamlogFolder.empty();
+}
+
 void TForm1::Button4Click() {
-    FormRunWindow window(*this, dialogs_, errorBox_);
-    const RunResult result = RunConversion(window, library_);
+    if (!FolderChosenFor(kNoFolderNoRun)) {
+        return;
+    }
+    FormRunWindow window(static_cast<RunHost&>(*this), dialogs_, errorBox_);
+    const RunResult result = RunConversion(window, library_, RandomQsoIdStart(), writes_);
     // A user who is closing the window (or a signal that closes it) is not
     // held up by a note about a file that is complete. After any other end
     // the notes came with the error, if at all.
@@ -903,7 +753,7 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button1Click() {
-    const PathParts parts = SplitPath(Taken(Edit5->text()));
+    const PathParts parts = SplitPath(outputFilename_);
     const SjisString folder = parts.drive + parts.directory;
     QString shown = QDir::homePath();
     if (!folder.empty()) {
@@ -923,7 +773,17 @@ void TForm1::Button1Click() {
     });
 }
 
+QFileDialog& TForm1::SaveDialog1() {
+    if (saveDialog_ == nullptr) {
+        saveDialog_ = NewSaveDialog(this);
+    }
+    return *saveDialog_;
+}
+
 void TForm1::PreviewClick() {
+    if (!FolderChosenFor(kNoFolderNoPreview)) {
+        return;
+    }
     if (preview_ == nullptr) {
         preview_ = new PreviewDialog(
             library_, [this] { return CurrentValues().inputs; },
@@ -933,6 +793,11 @@ void TForm1::PreviewClick() {
             },
             this);
         preview_->WatchInputs(this);
+        connect(this, &TForm1::PathsChanged, preview_, [this] {
+            if (preview_->isVisible()) {
+                preview_->refreshTimer->start();
+            }
+        });
         preview_->mayRefresh = [this] { return !running_; };
     }
     if (!preview_->isVisible()) {
@@ -946,119 +811,15 @@ void TForm1::PreviewClick() {
     preview_->Refresh();
 }
 
-SjisString TForm1::SetFolder() const {
+std::optional<SjisString> TForm1::SetFolder() const {
+    if (HamlogFolder.empty()) {
+        return std::nullopt;
+    }
     return SetFolderOf(SettingsFilePath(HamlogFolder));
 }
 
 void TForm1::ShowSets(const SjisString& selected) {
-    SetsBox->clear();
-    int index = -1;
-    if (!HamlogFolder.empty()) {
-        for (const SjisString& name : ListSets(SetFolder())) {
-            if (name == selected) {
-                index = SetsBox->count();
-            }
-            SetsBox->addItem(Shown(name));
-        }
-    }
-    SetsBox->setCurrentIndex(index);
-    SetDeleteButton->setEnabled(index >= 0);
-    SetSaveButton->setEnabled(!HamlogFolder.empty());
-}
-
-void TForm1::SetChosen(int index) {
-    if (index < 0 || HamlogFolder.empty()) {
-        return;
-    }
-    const QString shownName = SetsBox->itemText(index);
-    const SjisString name = Taken(shownName);
-    ConversionSettings inputs = CurrentValues().inputs;
-    const ProfileRead read = LoadSet(SetFilePath(SetFolder(), name), inputs);
-    if (const std::optional<Utf8String> cause = SetNotReadCause(read)) {
-        // Gone or changed since the list was made: the list is made afresh.
-        ShowSets();
-        throw std::runtime_error("設定セット「" + shownName.toStdString() + "」を読めません（" +
-                                 *cause + "）");
-    }
-    // As if the user had typed them: the preview follows, and VARDIN.ini
-    // takes them at close.
-    ShowValues(inputs);
-    if (read.status == ProfileRead::Status::BadText) {
-        // Like VARDIN.ini: what could be read is used, and the line the user
-        // has to mend is named.
-        const QFontMetrics metrics(StaticText1->font());
-        StaticText1->setText(metrics.elidedText(
-            QString::fromUtf8(read.marked ? kSetNotUtf8 : kSetNeitherEncoding)
-                .replace(QStringLiteral("{name}"), shownName)
-                .replace(QStringLiteral("{line}"), QString::number(read.badLine)),
-            Qt::ElideMiddle, StaticText1->width() - 8));
-    } else if (read.utf8) {
-        StaticText1->setText(
-            QStringLiteral("設定セット「%1」をUTF-8として読みました").arg(shownName));
-    }
-}
-
-void TForm1::SetSaveClick() {
-    if (HamlogFolder.empty()) {
-        return;  // FormCreate found no folder to keep anything in
-    }
-    QStringList names;
-    for (int i = 0; i < SetsBox->count(); ++i) {
-        names << SetsBox->itemText(i);
-    }
-    const std::optional<QString> typed = dialogs_.AskSetName(this, names, SetsBox->currentText());
-    if (!typed) {
-        return;
-    }
-    const SetName name = CheckSetName(typed->toStdString());
-    if (name.problem) {
-        throw MessageError(SetNameMessage(*name.problem));
-    }
-    const SjisString path = SetFilePath(SetFolder(), name.sjis);
-    const std::optional<Utf8String> utf8 = FileSystemPath(path);
-    if (utf8 && QFileInfo::exists(ToQt(*utf8)) &&
-        !dialogs_.AskYesNo(this, QStringLiteral("設定セット「%1」はすでにあります。今の入力で"
-                                                "置き換えますか？\n\n元の設定は %2 として残ります")
-                                     .arg(*typed, FileNameOf(SetBackupPath(path))))) {
-        return;
-    }
-    try {
-        SaveSet(path, CurrentValues().inputs);
-    } catch (const SettingsWriteError&) {
-        ShowSets();
-        throw;
-    }
-    ShowSets(name.sjis);
-}
-
-void TForm1::SetDeleteClick() {
-    const int index = SetsBox->currentIndex();
-    if (index < 0 || HamlogFolder.empty()) {
-        return;
-    }
-    const QString shownName = SetsBox->itemText(index);
-    const SjisString path = SetFilePath(SetFolder(), Taken(shownName));
-    const QString backup = FileNameOf(SetBackupPath(path));
-    if (!dialogs_.AskYesNo(this, QStringLiteral("設定セット「%1」を削除しますか？\n\n"
-                                                "ファイルは %2 として残ります")
-                                     .arg(shownName, backup))) {
-        return;
-    }
-    const int error = DeleteSet(path);
-    ShowSets();
-    if (error != 0) {
-        throw std::runtime_error("設定セット「" + shownName.toStdString() + "」を削除できません（" +
-                                 JapaneseCause(ErrnoCause(error)) + "）");
-    }
-}
-
-void TForm1::Edit3KeyPress(QString& key) {
-    // The single-byte backslash, which Japanese keyboards also type as the
-    // yen sign, cannot be part of a contest name typed here.
-    const SjisString typed = Utf8ToSjisLossy(key.toStdString());
-    if (typed.size() == 1 && Forbids(RuleOf(TextField::ContestName), typed[0])) {
-        key.clear();
-    }
+    setsRow_->Show(selected);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -1087,36 +848,25 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == SetsBox || watched == HamlogFolderBox) {
-        // Either box replaces every input (and the folder box saves the
-        // settings), with no undo: a wheel turned while the pointer passes
-        // over it must not do that.
-        if (event->type() == QEvent::Wheel) {
-            return true;
-        }
-        if (watched == HamlogFolderBox && event->type() == QEvent::KeyPress &&
-            MovesClosedBox(*static_cast<QKeyEvent*>(event))) {
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
     if (event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);
     }
     auto* key = static_cast<QKeyEvent*>(event);
     const FieldRule* rule = RuleOfEdit(watched);
-    if (rule == nullptr) {
+    if (rule == nullptr || key->text().isEmpty()) {
         return QWidget::eventFilter(watched, event);
     }
-    if (watched == Edit3 && !key->text().isEmpty()) {
-        QString typed = key->text();
-        ReportErrors(errorBox_, [&] { Edit3KeyPress(typed); });
-        return typed.isEmpty();
+    // A single-byte character the field refuses (the backslash, which
+    // Japanese keyboards also type as the yen sign, in a contest name) is not
+    // typed at all.
+    const SjisString typed = Utf8ToSjisLossy(key->text().toStdString());
+    if (typed.size() == 1 && Forbids(*rule, typed[0])) {
+        return true;
     }
     if (rule->upperCase) {
-        const QString typed = key->text();
-        const QString upper = AsciiUpperText(typed);
-        if (upper != typed) {
+        const QString text = key->text();
+        const QString upper = AsciiUpperText(text);
+        if (upper != text) {
             QKeyEvent capital(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
                               key->nativeVirtualKey(), key->nativeModifiers(), upper,
                               key->isAutoRepeat(), static_cast<quint16>(key->count()));

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/hamlog_folder_chooser.h"
+#include "app/run_host.h"
+#include "app/sets_row.h"
 #include "places/hamlog_search.h"
 #include "settings/window_settings.h"
 #include "text/bytes.h"
@@ -37,11 +40,13 @@ extern const char* const kWindowTitle;
 // folder follows.
 extern const char* const kFolderNotOpened;
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private RunHost, private FolderBoxHost, private SetsHost {
     Q_OBJECT
 public:
+    // The settings, the sets, the folders list and the log files are written
+    // through `writes`.
     TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library,
-           QWidget* parent = nullptr);
+           FileWrites& writes = SystemFileWrites(), QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Controls, named as in the window's design.
@@ -50,8 +55,6 @@ public:
     QLineEdit* Edit1;
     QLabel* Label2;
     QLineEdit* Edit2;
-    QLineEdit* Edit5;
-    QLineEdit* Edit4;
     QFrame* Panel4;
     QLabel* Label4;
     QRadioButton* RadioButton7;
@@ -96,7 +99,9 @@ public:
     QPushButton* Button4;
     QFrame* Panel3;
     QLabel* StaticText1;
-    QFileDialog* SaveDialog1;
+    // The save dialog, made when first asked for: building it reads folders
+    // and files (Qt's type detection) that a start does not need.
+    QFileDialog& SaveDialog1();
     // Opens the preview of what the settings would convert (right of TX#).
     QPushButton* PreviewButton;
     // The settings sets, in the strip between the second group box and the
@@ -139,12 +144,7 @@ public:
     void FormClose();  // throws SettingsWriteError
     void Button4Click();
     void Button1Click();
-    void Edit3KeyPress(QString& key);
     void PreviewClick();
-    // Loads the set at `index` of SetsBox into the controls.
-    void SetChosen(int index);
-    void SetSaveClick();
-    void SetDeleteClick();
     // Lists the sets of the settings' folder, `selected` (code page 932)
     // chosen when it is among them.
     void ShowSets(const SjisString& selected = SjisString());
@@ -165,11 +165,15 @@ public:
     // Stops the run going now between two records, its file finished; then
     // `afterStop` runs instead of anything the run would still show.
     void RequestStop(std::function<void()> afterStop) { afterStop_ = std::move(afterStop); }
-    bool StopRequested() const { return static_cast<bool>(afterStop_); }
+    bool StopRequested() const override { return static_cast<bool>(afterStop_); }
 
     // The clock a conversion run paces its progress and events by; empty:
     // the steady clock. Tests set their own to step a run record by record.
     std::function<std::chrono::steady_clock::time_point()> runClock;
+
+signals:
+    // The output or database path changed (they have no control of their own).
+    void PathsChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -178,33 +182,53 @@ protected:
 private:
     void BuildControls();
     void BuildSetControls();
-    // The folder the sets live in: VARDIN.ini's.
-    SjisString SetFolder() const;
     void SetTabOrder();
-    // The folder box's choice at `index`: a listed folder, or the dialog.
-    void HamlogFolderChosen(int index);
-    // Asks for a folder until the user picks one that holds Hamlog.hdb or
-    // cancels.
-    std::optional<Utf8String> AskForHamlogFolder(const std::vector<Utf8String>& found);
     // The folder box, and the status line and title when the folder in use
     // is not the program's own.
     void ShowHamlogFolder();
+    // True when a HAMLOG folder is in use, asking for one when none is; else
+    // the status line says `refusal`.
+    bool FolderChosenFor(const char* refusal);
+    void SetPaths(const SjisString& output, const SjisString& database);
+
+    // RunHost
+    QWidget& RunWindow() override { return *this; }
+    QRect ConvertButtonGeometry() const override;
+    ConversionSettings RunInputs() const override { return CurrentValues().inputs; }
+    QFileDialog& SaveDialog() override { return SaveDialog1(); }
+    void TakeOutputPath(const SjisString& path) override;
+    void ShowRunStatus(const QString& text) override;
+    void EnableInputs(bool enabled) override;
+    void TakeZlogVersion(std::int32_t zlogVersion) override;
+    std::chrono::steady_clock::time_point PaceTime() const override;
+    // FolderBoxHost
+    SjisString FolderInUse() const override { return HamlogFolder; }
+    bool OpenFolder(const Utf8String& folder) override { return OpenHamlogFolder(folder); }
+    void ShowFolderInUse() override { ShowHamlogFolder(); }
+    // SetsHost: the sets live in VARDIN.ini's folder.
+    std::optional<SjisString> SetFolder() const override;
+    ConversionSettings Inputs() const override { return CurrentValues().inputs; }
+    void ShowInputs(const ConversionSettings& inputs) override { ShowValues(inputs); }
 
     FormDialogs& dialogs_;
     ErrorBox& errorBox_;
     HamlogAccess& library_;
-    bool running_ = false;              // Button4Click is running
-    bool closeAfterRun_ = false;        // a close came during the run
-    bool closing_ = false;              // closeEvent is saving or asking
-    std::function<void()> afterStop_;   // set by RequestStop
-    PreviewDialog* preview_ = nullptr;  // made on first use
+    FileWrites& writes_;
+    bool running_ = false;               // Button4Click is running
+    bool closeAfterRun_ = false;         // a close came during the run
+    bool closing_ = false;               // closeEvent is saving or asking
+    std::function<void()> afterStop_;    // set by RequestStop
+    PreviewDialog* preview_ = nullptr;   // made on first use
+    QFileDialog* saveDialog_ = nullptr;  // made on first use
     // The inputs as read from a settings file that did not read whole: while
     // they stay so, the close saves nothing over the file.
     std::optional<ConversionSettings> unchangedSince_;
-    std::optional<UserPlaces> places_;  // set by UsePlaces
-    std::optional<Utf8String> folderArgument_;
-    std::vector<Utf8String> found_;  // the HAMLOG folders the search found
-    bool ownFolder_ = true;          // HamlogFolder is AppFolder, as it always was
+    // The paths the inputs hold beside the controls' values (code page 932).
+    SjisString outputFilename_;
+    SjisString databasePath_;
+    HamlogFolderChooser* folderChooser_ = nullptr;
+    SetsRow* setsRow_ = nullptr;
+    bool ownFolder_ = true;  // HamlogFolder is AppFolder, as it always was
 };
 
 }  // namespace vardin

@@ -3,18 +3,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
+#include <QWidget>
 #include <thread>
 
 #include "app/dialogs.h"
-#include "app/form1.h"
 #include "app/question_position.h"
-#include "app/typing_limit.h"
+#include "app/run_host.h"
 #include "convert/log_format.h"
 #include "messages/japanese.h"
 #include "text/codepage.h"
@@ -32,25 +28,27 @@ QString Shown(const SjisString& sjis) {
 
 }  // namespace
 
-FormRunWindow::FormRunWindow(TForm1& form, FormDialogs& dialogs, ErrorBox& errorBox)
-    : form_(form), dialogs_(dialogs), errorBox_(errorBox) {}
+FormRunWindow::FormRunWindow(RunHost& host, FormDialogs& dialogs, ErrorBox& errorBox)
+    : host_(host), dialogs_(dialogs), errorBox_(errorBox) {}
 
 bool FormRunWindow::ConfirmOverwrite() {
     const QRect screen = Screen();
+    QWidget& window = host_.RunWindow();
+    const QRect button = host_.ConvertButtonGeometry();
     const QuestionPosition at =
-        OverwriteQuestionPosition(form_.pos().x(), form_.pos().y(), form_.Button4->geometry().x(),
-                                  form_.Button4->geometry().y(), screen.width(), screen.height());
-    return dialogs_.AskOverwrite(&form_, at.x, at.y);
+        OverwriteQuestionPosition(window.pos().x(), window.pos().y(), button.x(), button.y(),
+                                  screen.width(), screen.height());
+    return dialogs_.AskOverwrite(&window, at.x, at.y);
 }
 
 std::optional<std::int32_t> FormRunWindow::AskZlogVersion(const Message& differing) {
     const std::optional<int> answer = dialogs_.AskZlogVersion(
-        &form_, ToQt(Japanese(differing, Tense::Planned) + "\n\n" +
-                     Japanese(Message{.kind = MessageKind::ZlogVersionQuestion})));
+        &host_.RunWindow(), ToQt(Japanese(differing, Tense::Planned) + "\n\n" +
+                                 Japanese(Message{.kind = MessageKind::ZlogVersionQuestion})));
     if (!answer) {
         return std::nullopt;
     }
-    form_.ShowZlogVersion(*answer);
+    host_.TakeZlogVersion(*answer);
     return *answer;
 }
 
@@ -59,15 +57,15 @@ void FormRunWindow::ShowErrorBox(const Message& error, const std::vector<Message
 }
 
 ConversionSettings FormRunWindow::ReadSettings() const {
-    return form_.CurrentValues().inputs;
+    return host_.RunInputs();
 }
 
 std::optional<SjisString> FormRunWindow::ShowSaveDialog(const SjisString& proposedName) {
     // Every run opens on the default format's entry, whatever the last one chose.
-    form_.SaveDialog1->selectNameFilter(ToQt(DefaultLogFormat().filter));
-    form_.SaveDialog1->setDefaultSuffix(ToQt(DefaultLogFormat().suffix));
-    const std::optional<QString> chosen =
-        dialogs_.AskSaveFile(*form_.SaveDialog1, Shown(proposedName));
+    QFileDialog& dialog = host_.SaveDialog();
+    dialog.selectNameFilter(ToQt(DefaultLogFormat().filter));
+    dialog.setDefaultSuffix(ToQt(DefaultLogFormat().suffix));
+    const std::optional<QString> chosen = dialogs_.AskSaveFile(dialog, Shown(proposedName));
     if (!chosen) {
         return std::nullopt;
     }
@@ -83,32 +81,24 @@ std::optional<SjisString> FormRunWindow::ShowSaveDialog(const SjisString& propos
 }
 
 void FormRunWindow::SetOutputFilename(const SjisString& path) {
-    PutText(form_.Edit5, Shown(path));
+    host_.TakeOutputPath(path);
 }
 
 void FormRunWindow::SetStatus(const Message& status) {
-    form_.StaticText1->setText(ToQt(Japanese(status)));
+    host_.ShowRunStatus(ToQt(Japanese(status)));
 }
 
 void FormRunWindow::ClearStatus() {
-    form_.StaticText1->clear();
+    host_.ShowRunStatus(QString());
 }
 
 void FormRunWindow::SetRunning(bool running) {
     if (running) {
-        form_.setCursor(Qt::WaitCursor);
+        host_.RunWindow().setCursor(Qt::WaitCursor);
     } else {
-        form_.unsetCursor();
+        host_.RunWindow().unsetCursor();
     }
-    for (QWidget* input :
-         {static_cast<QWidget*>(form_.GroupBox2), static_cast<QWidget*>(form_.GroupBox3),
-          static_cast<QWidget*>(form_.Button4), form_.SetsPanel,
-          static_cast<QWidget*>(form_.ZlogVersionBox)}) {
-        input->setEnabled(!running);
-    }
-    if (!running) {
-        form_.Button4->setFocus();
-    }
+    host_.EnableInputs(!running);
 }
 
 void FormRunWindow::ProcessPendingEvents() {
@@ -119,7 +109,7 @@ void FormRunWindow::ProcessPendingEvents() {
 }
 
 bool FormRunWindow::StopRequested() {
-    return form_.StopRequested();
+    return host_.StopRequested();
 }
 
 std::chrono::system_clock::time_point FormRunWindow::Now() const {
@@ -127,7 +117,7 @@ std::chrono::system_clock::time_point FormRunWindow::Now() const {
 }
 
 std::chrono::steady_clock::time_point FormRunWindow::PaceTime() const {
-    return form_.runClock ? form_.runClock() : std::chrono::steady_clock::now();
+    return host_.PaceTime();
 }
 
 QRect FormRunWindow::Screen() {

@@ -10,11 +10,11 @@ namespace vardin {
 
 class ErrorBox;
 class FormDialogs;
-class TForm1;
+class RunHost;
 
 class FormRunWindow final : public ConversionWindow {
 public:
-    FormRunWindow(TForm1& form, FormDialogs& dialogs, ErrorBox& errorBox);
+    FormRunWindow(RunHost& host, FormDialogs& dialogs, ErrorBox& errorBox);
 
     // The question stands near the convert button, on the screen.
     bool ConfirmOverwrite() override;
@@ -41,7 +41,7 @@ public:
 private:
     static QRect Screen();
 
-    TForm1& form_;
+    RunHost& host_;
     FormDialogs& dialogs_;
     ErrorBox& errorBox_;
     EventsGate eventsDue_;

@@ -649,7 +649,7 @@ void PreviewDialog::ShowPreview(const MarkedPreview& marked) {
         QStringLiteral("レコード数 %1　最初のQSO %2　最後のQSO %3　（%4）")
             .arg(preview.recordCount)
             .arg(time(preview.firstQso), time(preview.lastQso), Qt8(preview.format->name)));
-    const RunResult& c = preview.counts;
+    const WalkReport& c = preview.counts;
     QString counts =
         QStringLiteral("変換されるQSO %1 件（スキップ: 検索外 %2 件、削除 %3 件、読めない %4 件")
             .arg(c.converted)

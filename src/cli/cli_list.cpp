@@ -1,12 +1,12 @@
 #include "cli/cli_list.h"
 
 #include <cerrno>
-#include <csignal>
 #include <string>
 
 #include "cli/cli_options.h"
 #include "cli/english.h"
 #include "cli/run_end.h"
+#include "convert/contest_score.h"
 #include "convert/conversion_run.h"
 #include "convert/preview.h"
 #include "text/codepage.h"
@@ -31,7 +31,7 @@ private:
     ProgressLine* line_;
 };
 
-Utf8String Counts(const RunResult& r, Language language) {
+Utf8String Counts(const WalkReport& r, Language language) {
     const auto n = [](std::int32_t count) { return std::to_string(count); };
     if (language == Language::Japanese) {
         Utf8String line = n(r.converted) + " QSO（スキップ: 検索外 " + n(r.skippedBySearch) +
@@ -91,9 +91,9 @@ Utf8String OutputCause(Language language, int error) {
 // A list that did not reach its reader whole: a reader that went away (a
 // closed pipe, as after `head`) ends the run quietly, as SIGPIPE would
 // have; anything else is said, with its cause, on standard error.
-int ListLost(const Terminal& terminal, Language language, int error) {
+RunEnd ListLost(const Terminal& terminal, Language language, int error) {
     if (error == EPIPE) {
-        return 128 + SIGPIPE;
+        return RunEnd::ReaderGone;
     }
     const Utf8String cause = OutputCause(language, error);
     std::fprintf(terminal.err, "vardin-convert: %s\n",
@@ -101,17 +101,58 @@ int ListLost(const Terminal& terminal, Language language, int error) {
                       ? "一覧を標準出力に書き込めませんでした（" + cause + "）"
                       : "cannot write the list to standard output (" + cause + ")")
                      .c_str());
-    return kOutputError;
+    return RunEnd::OutputFailed;
+}
+
+// The per-band table and the score, lines for standard error.
+std::vector<Utf8String> ScoreLines(const contest::Score& score, Language language) {
+    // The label padded to 8 columns of a terminal, a Japanese character taking two.
+    const auto row = [](std::string_view label, std::int64_t qsos, std::int64_t points,
+                        std::int64_t multipliers) {
+        std::size_t width = 0;
+        for (const char c : label) {
+            const auto byte = static_cast<unsigned char>(c);
+            width += byte < 0x80 ? 1 : (byte >= 0xE0 ? 2 : 0);
+        }
+        char numbers[80];
+        std::snprintf(numbers, sizeof numbers, " %6lld %6lld %6lld", static_cast<long long>(qsos),
+                      static_cast<long long>(points), static_cast<long long>(multipliers));
+        return Utf8String(label) + std::string(width < 8 ? 8 - width : 0, ' ') + numbers;
+    };
+    std::vector<Utf8String> lines;
+    lines.push_back(language == Language::Japanese ? "バンド      QSO   得点 マルチ"
+                                                   : "band       QSOs points  mults");
+    std::int64_t qsos = 0;
+    for (const contest::BandScore& band : score.bands) {
+        lines.push_back(row(band.band, band.qsos, band.points, band.multipliers));
+        qsos += band.qsos;
+    }
+    lines.push_back(row(Say(language, {"total", "合計"}), qsos, score.points, score.multipliers));
+    if (score.coefficient != 1) {
+        lines.push_back(Say(language, {"coefficient ", "係数 "}) +
+                        std::to_string(score.coefficient));
+    }
+    lines.push_back(Say(language, {"score ", "得点 "}) + std::to_string(score.total));
+    return lines;
 }
 
 }  // namespace
 
-int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language language, bool quiet,
-             HamlogAccess& library, const std::atomic<int>& stopSignal, ProgressLine* progress) {
+RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language language, bool quiet,
+                HamlogAccess& library, const std::atomic<int>& stopSignal, ProgressLine* progress) {
     // Refused as the conversion refuses it, before a record is read.
     if (const std::optional<Message> refusal = SettingsRefusal(inputs.settings)) {
         std::fprintf(terminal.err, "vardin-convert: %s\n", InLanguage(language, *refusal).c_str());
-        return ExitCodeOf(RunEnd::SettingsRefused);
+        return RunEnd::SettingsRefused;
+    }
+    // The contest and category, before a record is read.
+    std::optional<ChosenContest> chosen;
+    try {
+        chosen = ChooseContest(inputs.settings, ContestFoldersFor(inputs.settings));
+    } catch (const MessageError& error) {
+        std::fprintf(terminal.err, "vardin-convert: %s\n",
+                     InLanguage(language, error.message()).c_str());
+        return RunEnd::UsageError;
     }
     TerminalProgress watch(stopSignal, progress);
     Cause opened;
@@ -124,7 +165,7 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
         std::fprintf(
             terminal.err, "vardin-convert: %s\n",
             InLanguage(language, CannotOpenDatabase(inputs.settings.DatabasePath, opened)).c_str());
-        return kDatabaseError;
+        return RunEnd::DatabaseNotOpened;
     }
     if (preview->cancelled) {
         const int signal = stopSignal.load();
@@ -133,7 +174,7 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
                           ? "シグナル " + std::to_string(signal) + " により中止しました"
                           : "stopped by signal " + std::to_string(signal))
                          .c_str());
-        return 128 + signal;
+        return RunEnd::Stopped;
     }
     // The preview's table: its rows in record order, its problem column.
     const DupeFindings dupes = FindDupes(*preview);
@@ -147,8 +188,21 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
     };
     // Every line is checked, so a list cut by a full disk or a closed output
     // ends at once and is never taken for a whole one.
+    std::optional<contest::Score> score;
+    if (chosen) {
+        score = ScorePreview(*preview, *chosen);
+    }
+    // With a contest, each QSO's new multiplier (or "-") and points.
+    const auto scored = [&](Utf8String line, std::size_t i) {
+        if (score) {
+            const contest::QsoScore& qso = score->qsos[i];
+            line += "\t" + (qso.multiplier.empty() ? Utf8String("-") : qso.multiplier) + "\t" +
+                    std::to_string(qso.points);
+        }
+        return line;
+    };
     int error = 0;
-    bool whole = PutLine(terminal.out, PreviewTsvHeader(), error);
+    bool whole = PutLine(terminal.out, PreviewTsvHeader() + (score ? "\tMlt\tPts" : ""), error);
     for (const std::int32_t row : PreviewRows(*preview)) {
         if (!whole) {
             break;
@@ -156,15 +210,17 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
         if (row >= 0) {
             const auto at = static_cast<std::size_t>(row);
             const PreviewQso& qso = preview->qsos[at];
-            whole =
-                PutLine(terminal.out,
-                        PreviewTsvLine(*preview, qso,
-                                       problemText(QsoProblems(*preview, qso, &dupes.marks[at]))),
-                        error);
+            whole = PutLine(
+                terminal.out,
+                scored(PreviewTsvLine(*preview, qso,
+                                      problemText(QsoProblems(*preview, qso, &dupes.marks[at]))),
+                       at),
+                error);
         } else {
             const PreviewSkip& skip = preview->skipped[static_cast<std::size_t>(~row)];
             whole = PutLine(terminal.out,
-                            PreviewTsvLine(*preview, skip, SkipReasonText(language, skip.reason)),
+                            PreviewTsvLine(*preview, skip, SkipReasonText(language, skip.reason)) +
+                                (score ? "\t\t" : ""),
                             error);
         }
     }
@@ -176,7 +232,7 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
         const Message where{.kind = MessageKind::StoppedOnRecord, .count = *preview->stopsAt};
         std::fprintf(terminal.err, "vardin-convert: %s: %s\n", InLanguage(language, where).c_str(),
                      InLanguage(language, preview->stopMessage).c_str());
-        return kStoppedOnRecord;
+        return RunEnd::StoppedOnRecord;
     }
     if (!quiet) {
         // Counts that cannot be told are no report of success either; there
@@ -189,11 +245,20 @@ int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language languag
         for (std::size_t i = 0; whole && i < notes.size(); ++i) {
             whole = PutLine(terminal.err, InLanguage(language, notes[i], Tense::Planned), error);
         }
+        if (score) {
+            for (std::size_t i = 0; whole && i < score->notes.size(); ++i) {
+                whole = PutLine(terminal.err, InLanguage(language, score->notes[i], Tense::Planned),
+                                error);
+            }
+            for (const Utf8String& line : ScoreLines(*score, language)) {
+                whole = whole && PutLine(terminal.err, line, error);
+            }
+        }
         if (!whole || !Flushed(terminal.err, error)) {
-            return error == EPIPE ? 128 + SIGPIPE : kOutputError;
+            return error == EPIPE ? RunEnd::ReaderGone : RunEnd::OutputFailed;
         }
     }
-    return kConverted;
+    return RunEnd::Answered;
 }
 
 }  // namespace vardin::cli

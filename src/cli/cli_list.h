@@ -8,15 +8,16 @@
 #include "cli/cli_main.h"
 #include "cli/cli_settings.h"
 #include "cli/progress_line.h"
+#include "cli/run_end.h"
 #include "formats/hamlog_access.h"
 
 namespace vardin::cli {
 
-// The exit code: as a conversion's (0, 1 on a record the run would stop
-// on, 3 for the database, 4 when the table, counts or notes could not be
-// written whole, 128+N after signal N; 141, as SIGPIPE, when the reader went
-// away). `progress` may be null.
-int ListQsos(const RunInputs& inputs, const Terminal& terminal, Language language, bool quiet,
-             HamlogAccess& library, const std::atomic<int>& stopSignal, ProgressLine* progress);
+// How it ended, as a conversion would (StoppedOnRecord on a record the run
+// would stop on, DatabaseNotOpened, OutputFailed when the table, counts or
+// notes could not be written whole, Stopped after a stop signal, ReaderGone
+// when the reader went away). `progress` may be null.
+RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language language, bool quiet,
+                HamlogAccess& library, const std::atomic<int>& stopSignal, ProgressLine* progress);
 
 }  // namespace vardin::cli

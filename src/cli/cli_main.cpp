@@ -81,8 +81,8 @@ Utf8String Summary(const RunResult& result, const Message& status, Language lang
     return line;
 }
 
-int AfterRun(const RunResult& result, const TerminalWindow& window, const Reporter& report,
-             const Utf8String& output, bool outputExisted, Language language) {
+RunEnd AfterRun(const RunResult& result, const TerminalWindow& window, const Reporter& report,
+                const Utf8String& output, bool outputExisted, Language language) {
     const RunEnd end = EndOf(result);
     const bool failed = result.outcome != RunOutcome::Converted;
     // A box says what failed and why; the status line says it shorter, so
@@ -100,7 +100,7 @@ int AfterRun(const RunResult& result, const TerminalWindow& window, const Report
         }
     }
     if (failed) {
-        return ExitCodeOf(end);
+        return end;
     }
     report.Line(Summary(result, window.status.value_or(Message{}), language));
     for (const Message& note : result.notes) {
@@ -122,21 +122,51 @@ int AfterRun(const RunResult& result, const TerminalWindow& window, const Report
     if (!report.Flushed()) {
         report.Error(Say(language, {"the summary could not be written to standard output",
                                     "結果を標準出力に書き込めませんでした"}));
-        return ExitCodeOf(RunEnd::OutputFailed);
+        return RunEnd::OutputFailed;
     }
-    return ExitCodeOf(end);
+    return end;
+}
+
+// What every mode of the program is given.
+struct Invocation {
+    const CliOptions& options;
+    const Utf8String& workingFolder;
+    Language language;
+    const Terminal& terminal;
+    HamlogAccess& library;
+    const std::atomic<int>& stopSignal;
+    const UserPlaces& places;
+};
+
+// --help and --version: the text, on standard output.
+RunEnd ShowText(const Invocation& call) {
+    const Language language = call.language;
+    const Utf8String text = call.options.help
+                                ? HelpText(language)
+                                : Utf8String("vardin-convert ") + VARDIN_VERSION + "\n";
+    errno = 0;
+    if (std::fputs(text.c_str(), call.terminal.out) < 0 || std::fflush(call.terminal.out) != 0) {
+        // A script that reads the text must not take silence for it.
+        Reporter(call.terminal, language, false)
+            .Error(
+                Say(language, {"cannot write to standard output: ", "標準出力に書き込めません: "}) +
+                ErrnoText(language, errno != 0 ? errno : EIO));
+        return RunEnd::OutputFailed;
+    }
+    return RunEnd::Answered;
 }
 
 // --find: every HAMLOG folder of the Wine prefixes, one a line.
-int FindFolders(const UserPlaces& places, const Terminal& terminal, const Reporter& report,
-                Language language, bool quiet) {
-    const std::vector<Utf8String> found = FindHamlogFolders(places);
+RunEnd FindFolders(const Invocation& call) {
+    const Language language = call.language;
+    const Reporter report(call.terminal, language, call.options.quiet);
+    const std::vector<Utf8String> found = FindHamlogFolders(call.places);
     for (const Utf8String& folder : found) {
-        std::fprintf(terminal.out, "%s\n", folder.c_str());
+        std::fprintf(call.terminal.out, "%s\n", folder.c_str());
     }
-    if (found.empty() && !quiet) {
+    if (found.empty() && !call.options.quiet) {
         Utf8String searched;
-        for (const Utf8String& place : SearchedPlaces(places)) {
+        for (const Utf8String& place : SearchedPlaces(call.places)) {
             searched += (searched.empty() ? "" : ", ") + place;
         }
         report.Error(Say(language, {"no HAMLOG folder found in the Wine prefixes (searched: ",
@@ -147,77 +177,52 @@ int FindFolders(const UserPlaces& places, const Terminal& terminal, const Report
     if (!report.Flushed()) {
         report.Error(Say(language, {"the list could not be written to standard output",
                                     "一覧を標準出力に書き込めませんでした"}));
-        return kOutputError;
+        return RunEnd::OutputFailed;
     }
-    return kConverted;
+    return RunEnd::Answered;
 }
 
-int Convert(const std::vector<std::string>& arguments, const Utf8String& workingFolder,
-            Language language, const Terminal& terminal, HamlogAccess& library,
-            const std::atomic<int>& stopSignal) {
-    CliOptions options;
+// --profiles: the names of the settings sets beside the database, one a
+// line, whatever --quiet says: they are what was asked for.
+RunEnd ListSets(const Invocation& call) {
+    const Language language = call.language;
+    const Reporter report(call.terminal, language, call.options.quiet);
     try {
-        options = ParseOptions(arguments, language);
-    } catch (const CliError& error) {
-        Reporter(terminal, language, false).Error(error.what());
-        std::fputs(Say(language, {"Try 'vardin-convert --help'.\n",
-                                  "使い方は vardin-convert --help で表示されます。\n"})
-                       .c_str(),
-                   terminal.err);
-        return error.code();
-    }
-    if (options.help || options.version) {
-        const Utf8String text = options.help
-                                    ? HelpText(language)
-                                    : Utf8String("vardin-convert ") + VARDIN_VERSION + "\n";
-        errno = 0;
-        if (std::fputs(text.c_str(), terminal.out) < 0 || std::fflush(terminal.out) != 0) {
-            // A script that reads the text must not take silence for it.
-            Reporter(terminal, language, false)
-                .Error(Say(language,
-                           {"cannot write to standard output: ", "標準出力に書き込めません: "}) +
-                       ErrnoText(language, errno != 0 ? errno : EIO));
-            return kOutputError;
+        for (const Utf8String& name : SetsBesideDatabase(call.options, call.workingFolder, language,
+                                                         call.places, call.library)) {
+            std::fprintf(call.terminal.out, "%s\n", name.c_str());
         }
-        return kConverted;
-    }
-    const Reporter report(terminal, language, options.quiet);
-    const UserPlaces places = UserPlaces::FromEnvironment();
-    if (options.find) {
-        return FindFolders(places, terminal, report, language, options.quiet);
-    }
-    if (options.profiles) {
-        try {
-            // The names only, one a line, whatever --quiet says: they are
-            // what was asked for.
-            for (const Utf8String& name :
-                 SetsBesideDatabase(options, workingFolder, language, places, library)) {
-                std::fprintf(terminal.out, "%s\n", name.c_str());
-            }
-        } catch (const CliError& error) {
-            report.Error(error.what());
-            return error.code();
-        }
-        if (std::fflush(terminal.out) != 0 || std::ferror(terminal.out) != 0) {
-            report.Error(Say(language, {"the list could not be written to standard output",
-                                        "一覧を標準出力に書き込めませんでした"}));
-            return kOutputError;
-        }
-        return kConverted;
-    }
-
-    std::optional<RunInputs> inputs;
-    try {
-        inputs = BuildRunInputs(options, workingFolder, language, places);
     } catch (const CliError& error) {
         report.Error(error.what());
-        return error.code();
+        return error.end();
+    }
+    if (std::fflush(call.terminal.out) != 0 || std::ferror(call.terminal.out) != 0) {
+        report.Error(Say(language, {"the list could not be written to standard output",
+                                    "一覧を標準出力に書き込めませんでした"}));
+        return RunEnd::OutputFailed;
+    }
+    return RunEnd::Answered;
+}
+
+// The conversion, or with --list the QSOs it would write.
+RunEnd ConvertOrList(const Invocation& call) {
+    const CliOptions& options = call.options;
+    const Language language = call.language;
+    const Terminal& terminal = call.terminal;
+    const std::atomic<int>& stopSignal = call.stopSignal;
+    const Reporter report(terminal, language, options.quiet);
+    std::optional<RunInputs> inputs;
+    try {
+        inputs = BuildRunInputs(options, call.workingFolder, language, call.places);
+    } catch (const CliError& error) {
+        report.Error(error.what());
+        return error.end();
     }
     if (inputs->folderNote && !options.quiet) {
         report.Error(*inputs->folderNote);
     }
-    if (const int signal = stopSignal.load()) {
-        return 128 + signal;  // nothing written yet
+    if (stopSignal.load() != 0) {
+        return RunEnd::Stopped;  // nothing written yet
     }
     if (inputs->settingsNote && !options.quiet) {
         // A list's standard output holds the table alone.
@@ -234,7 +239,7 @@ int Convert(const std::vector<std::string>& arguments, const Utf8String& working
                          terminal.runClock ? terminal.runClock() : ProgressLine::Clock::now());
     }
     if (options.list) {
-        return ListQsos(*inputs, terminal, language, options.quiet, library, stopSignal,
+        return ListQsos(*inputs, terminal, language, options.quiet, call.library, stopSignal,
                         progress ? &*progress : nullptr);
     }
     const Utf8String output = SjisToUtf8Lossy(inputs->output);
@@ -245,12 +250,12 @@ int Convert(const std::vector<std::string>& arguments, const Utf8String& working
     window.runClock = terminal.runClock;
     RunResult result;
     try {
-        result = RunConversion(window, library);
+        result = RunConversion(window, call.library);
     } catch (const ConversionError& error) {
         // The records before stay in the file, as the window leaves it.
         report.Error(window.status.value_or(Message{.kind = MessageKind::StoppedOnRecord}),
                      error.message());
-        return ExitCodeOf(RunEnd::StoppedOnRecord);
+        return RunEnd::StoppedOnRecord;
     }
     if (result.outcome == RunOutcome::Stopped) {
         const int signal = stopSignal.load();
@@ -259,13 +264,50 @@ int Convert(const std::vector<std::string>& arguments, const Utf8String& working
                                " はそこまでの完全なレコードを持ちます"
                          : "stopped by signal " + std::to_string(signal) + "; " + output +
                                " holds the whole records converted before");
-        return ExitCodeOf(RunEnd::Stopped, signal);
+        return RunEnd::Stopped;
     }
-    const int code = AfterRun(result, window, report, output, outputExisted, language);
-    if (const int signal = stopSignal.load(); signal != 0 && code == kConverted) {
-        return 128 + signal;  // came after the last record: the file is complete
+    const RunEnd end = AfterRun(result, window, report, output, outputExisted, language);
+    if (stopSignal.load() != 0 && end == RunEnd::Converted) {
+        return RunEnd::Stopped;  // came after the last record: the file is complete
     }
-    return code;
+    return end;
+}
+
+// The modes that answer instead of converting, one a row: the first one
+// asked for runs; with none, the conversion (or --list).
+struct Mode {
+    bool CliOptions::*asked;
+    RunEnd (*run)(const Invocation& call);
+};
+constexpr Mode kModes[] = {
+    {&CliOptions::help, ShowText},
+    {&CliOptions::version, ShowText},
+    {&CliOptions::find, FindFolders},
+    {&CliOptions::profiles, ListSets},
+};
+
+RunEnd Convert(const std::vector<std::string>& arguments, const Utf8String& workingFolder,
+               Language language, const Terminal& terminal, HamlogAccess& library,
+               const std::atomic<int>& stopSignal) {
+    CliOptions options;
+    try {
+        options = ParseOptions(arguments, language);
+    } catch (const CliError& error) {
+        Reporter(terminal, language, false).Error(error.what());
+        std::fputs(Say(language, {"Try 'vardin-convert --help'.\n",
+                                  "使い方は vardin-convert --help で表示されます。\n"})
+                       .c_str(),
+                   terminal.err);
+        return error.end();
+    }
+    const UserPlaces places = UserPlaces::FromEnvironment();
+    const Invocation call{options, workingFolder, language, terminal, library, stopSignal, places};
+    for (const Mode& mode : kModes) {
+        if (options.*mode.asked) {
+            return mode.run(call);
+        }
+    }
+    return ConvertOrList(call);
 }
 
 }  // namespace
@@ -273,8 +315,9 @@ int Convert(const std::vector<std::string>& arguments, const Utf8String& working
 int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& workingFolder,
                 Language language, const Terminal& terminal, HamlogAccess& library,
                 const std::atomic<int>& stopSignal) {
+    RunEnd end = RunEnd::UnexpectedError;
     try {
-        return Convert(arguments, workingFolder, language, terminal, library, stopSignal);
+        end = Convert(arguments, workingFolder, language, terminal, library, stopSignal);
     } catch (const std::exception& error) {
         // Whatever no other code covers (no memory, a fault of the program)
         // gets a code of its own: a script must not take it for a bad record.
@@ -286,8 +329,9 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
             .Error(Say(language,
                        {"stopped on an unexpected error: ", "予期しないエラーで中止しました: "}) +
                    cause);
-        return ExitCodeOf(RunEnd::UnexpectedError);
     }
+    // The one place an end becomes the exit code.
+    return ExitCodeOf(end, stopSignal.load());
 }
 
 }  // namespace vardin::cli

@@ -11,7 +11,7 @@ namespace vardin::cli {
 namespace {
 
 CliError Usage(Language language, Text text, std::string_view detail) {
-    return CliError(kUsageError, Say(language, text) + Utf8String(detail));
+    return CliError(RunEnd::UsageError, Say(language, text) + Utf8String(detail));
 }
 
 bool SameLetters(std::string_view text, std::string_view lowerCase) {
@@ -79,7 +79,7 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             if (CheckField(rule, text)) {
                 const std::string range =
                     std::to_string(rule.low) + "-" + std::to_string(rule.high);
-                throw CliError(kUsageError,
+                throw CliError(RunEnd::UsageError,
                                language == Language::Japanese
                                    ? name + " には " + range + " の整数を指定して下さい: " + text
                                    : name + " takes a whole number " + range + ": " + text);
@@ -102,7 +102,7 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
                           Utf8String(candidate);
                 ++index;
             }
-            throw CliError(kUsageError,
+            throw CliError(RunEnd::UsageError,
                            language == Language::Japanese
                                ? name + " には " + listed + " を指定して下さい: " + text
                                : name + " takes " + listed + ": " + text);
@@ -140,6 +140,10 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             options.searchIn = choice({"rmks1", "rmks2"});
         } else if (name == "--contest") {
             options.contest = value();
+        } else if (name == "--rules") {
+            options.rules = value();
+        } else if (name == "--category") {
+            options.category = value();
         } else if (name == "--call") {
             options.call = value();
         } else if (name == "--power") {
@@ -168,7 +172,7 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             const std::string text = value();
             const std::optional<std::int64_t> end = ParsePeriodEnd(text);
             if (!end) {
-                throw CliError(kUsageError,
+                throw CliError(RunEnd::UsageError,
                                language == Language::Japanese
                                    ? name +
                                          " には 2024-06-15T21:00 の形の日時を指定して下さい"

@@ -9,31 +9,19 @@
 #include <vector>
 
 #include "cli/cli_text.h"
+#include "cli/run_end.h"
 #include "text/bytes.h"
 
 namespace vardin::cli {
 
-// How vardin-convert ends.
-enum ExitCode : int {
-    kConverted = 0,
-    kStoppedOnRecord = 1,
-    kUsageError = 2,
-    kDatabaseError = 3,
-    kOutputError = 4,
-    kNothingConverted = 5,  // no QSO kept: no file written, an old one untouched
-    // What no other code covers: no memory, no code page 932 converter, a
-    // fault of the program itself. Never the code of a bad record.
-    kUnexpectedError = 6,
-};
-
-// What ends the program before a run, with the exit code and the message.
+// What ends the program before a run, with how it ends and the message.
 class CliError : public std::runtime_error {
 public:
-    CliError(int code, const Utf8String& message) : std::runtime_error(message), code_(code) {}
-    int code() const { return code_; }
+    CliError(RunEnd end, const Utf8String& message) : std::runtime_error(message), end_(end) {}
+    RunEnd end() const { return end_; }
 
 private:
-    int code_;
+    RunEnd end_;
 };
 
 struct CliOptions {
@@ -55,6 +43,9 @@ struct CliOptions {
     std::optional<Utf8String> search;
     std::optional<std::int32_t> searchIn;  // 0 Rmks1, 1 Rmks2
     std::optional<Utf8String> contest;
+    // --rules: the contest file that scores the QSOs; --category: the entry.
+    std::optional<Utf8String> rules;
+    std::optional<Utf8String> category;
     std::optional<Utf8String> call;
     std::optional<std::int32_t> power;  // 0 P, 1 L, 2 M, 3 H
     std::optional<std::int32_t> tx;

@@ -37,11 +37,12 @@ Utf8String Absolute(const Utf8String& path, const Utf8String& workingFolder, Lan
         return path;
     }
     if (workingFolder.empty() || workingFolder[0] != '/') {
-        throw CliError(kUsageError, Say(language, {"the current folder is not known, so this "
-                                                   "relative path names nothing: ",
-                                                   "現在のフォルダーが分からないため、"
-                                                   "この相対パスは使えません: "}) +
-                                        path);
+        throw CliError(RunEnd::UsageError,
+                       Say(language, {"the current folder is not known, so this "
+                                      "relative path names nothing: ",
+                                      "現在のフォルダーが分からないため、"
+                                      "この相対パスは使えません: "}) +
+                           path);
     }
     return workingFolder.back() == '/' ? workingFolder + path : workingFolder + "/" + path;
 }
@@ -68,10 +69,10 @@ Utf8String CannotSpell(Language language, const Utf8String& what) {
                                  " はShift-JIS (コードページ932) で正確に表せない文字を含みます"});
 }
 
-SjisString PathInSjis(const Utf8String& path, int code, Language language) {
+SjisString PathInSjis(const Utf8String& path, RunEnd end, Language language) {
     std::optional<SjisString> sjis = Utf8ToSjis(path);
     if (!sjis) {
-        throw CliError(code, CannotSpell(language, path));
+        throw CliError(end, CannotSpell(language, path));
     }
     return *sjis;
 }
@@ -83,7 +84,7 @@ SjisString TypedText(const char* option, const Utf8String& utf8, TextField field
     const FieldRule& rule = RuleOf(field);
     const std::optional<SjisString> sjis = Utf8ToSjis(utf8);
     if (!sjis) {
-        throw CliError(kUsageError, CannotSpell(language, Utf8String(option) + " " + utf8));
+        throw CliError(RunEnd::UsageError, CannotSpell(language, Utf8String(option) + " " + utf8));
     }
     const SjisString typed = Typed(rule, *sjis);
     const std::optional<FieldRefusal> refusal = CheckField(rule, typed);
@@ -92,20 +93,20 @@ SjisString TypedText(const char* option, const Utf8String& utf8, TextField field
     }
     switch (*refusal) {
         case FieldRefusal::TooLong:
-            throw CliError(kUsageError, language == Language::Japanese
-                                            ? Utf8String(option) + " はShift-JISで " +
-                                                  std::to_string(rule.maxBytes) +
-                                                  " バイトまでです: " + utf8
-                                            : Utf8String(option) + " takes at most " +
-                                                  std::to_string(rule.maxBytes) +
-                                                  " bytes in Shift-JIS: " + utf8);
+            throw CliError(RunEnd::UsageError, language == Language::Japanese
+                                                   ? Utf8String(option) + " はShift-JISで " +
+                                                         std::to_string(rule.maxBytes) +
+                                                         " バイトまでです: " + utf8
+                                                   : Utf8String(option) + " takes at most " +
+                                                         std::to_string(rule.maxBytes) +
+                                                         " bytes in Shift-JIS: " + utf8);
         case FieldRefusal::ForbiddenCharacter:
-            throw CliError(kUsageError, language == Language::Japanese
-                                            ? Utf8String(option) + " に半角「" +
-                                                  Utf8String(rule.forbidden) +
-                                                  "」は使用できません: " + utf8
-                                            : Utf8String(option) + " cannot hold the single-byte " +
-                                                  Utf8String(rule.forbidden) + ": " + utf8);
+            throw CliError(RunEnd::UsageError,
+                           language == Language::Japanese
+                               ? Utf8String(option) + " に半角「" + Utf8String(rule.forbidden) +
+                                     "」は使用できません: " + utf8
+                               : Utf8String(option) + " cannot hold the single-byte " +
+                                     Utf8String(rule.forbidden) + ": " + utf8);
         case FieldRefusal::NotANumber:
             break;  // only a number field refuses so, and none is typed here
     }
@@ -134,7 +135,7 @@ Database FindDatabase(const Utf8String& given, Language language) {
     } else {
         const std::optional<SjisString> sjis = Utf8ToSjis(path);
         throw CliError(
-            kDatabaseError,
+            RunEnd::DatabaseNotOpened,
             exists ? path + Say(language, {": VARDIN reads only a HAMLOG database named "
                                            "Hamlog.hdb",
                                            ": VARDINが読むのは Hamlog.hdb という名前の"
@@ -142,8 +143,8 @@ Database FindDatabase(const Utf8String& given, Language language) {
             : sjis ? InLanguage(language, CannotOpenDatabase(*sjis, {CauseKind::DatabaseNotFound}))
                    : CannotSpell(language, path));
     }
-    return {PathInSjis(folder == "/" ? folder : folder + "/", kDatabaseError, language),
-            PathInSjis(file, kDatabaseError, language)};
+    return {PathInSjis(folder == "/" ? folder : folder + "/", RunEnd::DatabaseNotOpened, language),
+            PathInSjis(file, RunEnd::DatabaseNotOpened, language)};
 }
 
 std::vector<Utf8String> SetNames(const SjisString& folder) {
@@ -167,7 +168,7 @@ Utf8String ShownFolder(Utf8String folder) {
 SjisString SetPath(const Utf8String& name, const SjisString& folder, Language language) {
     const SetName checked = CheckSetName(name);
     if (checked.problem) {
-        throw CliError(kUsageError, InLanguage(language, SetNameMessage(*checked.problem)));
+        throw CliError(RunEnd::UsageError, InLanguage(language, SetNameMessage(*checked.problem)));
     }
     const SjisString path = SetFilePath(folder, checked.sjis);
     struct stat status {};
@@ -183,7 +184,7 @@ SjisString SetPath(const Utf8String& name, const SjisString& folder, Language la
         listed += (listed.empty() ? Utf8String() : Say(language, {", ", "、"})) + quoted(other);
     }
     throw CliError(
-        kUsageError,
+        RunEnd::UsageError,
         Say(language, {"no settings set ", "設定セット"}) + quoted(name) +
             Say(language, {" in ", "は "}) + ShownFolder(SjisToUtf8Lossy(folder)) +
             Say(language, {" (", " にありません（"}) +
@@ -219,7 +220,7 @@ std::pair<Utf8String, std::optional<Utf8String>> DefaultHamlog(const Utf8String&
             for (const Utf8String& folder : choice.found) {
                 list += "\n  " + folder;
             }
-            throw CliError(kUsageError,
+            throw CliError(RunEnd::UsageError,
                            Say(language, {"several HAMLOG folders found; choose one with "
                                           "--hamlog:",
                                           "HAMLOGフォルダーが複数見つかりました。--hamlog で"
@@ -244,7 +245,7 @@ std::vector<Utf8String> SetsBesideDatabase(const CliOptions& options,
     // same refusal, opened as the conversion opens it.
     const HamlogReader reader(library, database.folder + "HAMLOG");
     if (!reader.IsOpen()) {
-        throw CliError(kDatabaseError,
+        throw CliError(RunEnd::DatabaseNotOpened,
                        InLanguage(language, CannotOpenDatabase(database.path, reader.OpenCause())));
     }
     return SetNames(database.folder);
@@ -269,7 +270,7 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     Utf8String settingsShown = SjisToUtf8Lossy(settingsPath);
     if (options.settings) {
         settingsShown = Absolute(*options.settings, workingFolder, language);
-        settingsPath = PathInSjis(settingsShown, kUsageError, language);
+        settingsPath = PathInSjis(settingsShown, RunEnd::UsageError, language);
     } else if (options.profile) {
         settingsPath = SetPath(*options.profile, SetFolderOf(settingsPath), language);
         settingsShown = SjisToUtf8Lossy(settingsPath);
@@ -313,9 +314,9 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
                         : ErrnoText(language, read.error != 0 ? read.error : ENOENT);
                 break;
         }
-        throw CliError(kUsageError, Say(language, {"cannot read the settings file ",
-                                                   "設定ファイルを読めません: "}) +
-                                        settingsShown + " (" + cause + ")");
+        throw CliError(RunEnd::UsageError, Say(language, {"cannot read the settings file ",
+                                                          "設定ファイルを読めません: "}) +
+                                               settingsShown + " (" + cause + ")");
     }
     // Every text as the window's boxes give it back.
     for (SjisString* text : StoredTexts(values)) {
@@ -348,6 +349,13 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     }
     if (options.contest) {
         in.ContestName = TypedText("--contest", *options.contest, TextField::ContestName, language);
+    }
+    // Names of files and codes: ASCII, as the contest files spell them.
+    if (options.rules) {
+        in.ContestRules = *options.rules;
+    }
+    if (options.category) {
+        in.ContestCategory = *options.category;
     }
     if (options.call) {
         in.MyCall = TypedText("--call", *options.call, TextField::MyCall, language);
@@ -399,12 +407,12 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
         return RunInputs{in, in.OutputFilename, format, settingsNote, folderNote};
     }
     const Utf8String output = Absolute(*options.output, workingFolder, language);
-    RunInputs inputs{in, PathInSjis(output, kOutputError, language), format, settingsNote,
+    RunInputs inputs{in, PathInSjis(output, RunEnd::OutputFailed, language), format, settingsNote,
                      folderNote};
     // zLog reads a file by its name's extension: the name must say the
     // format --format asks for.
     if (format != nullptr && &LogFormatNamed(inputs.output) != format) {
-        throw CliError(kUsageError,
+        throw CliError(RunEnd::UsageError,
                        language == Language::Japanese
                            ? "--format " + LowerCaseAscii(format->suffix) + " には名前が ." +
                                  Utf8String(format->suffix) +
@@ -420,7 +428,7 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     // The window would ask; without --force the answer is known before the run.
     struct stat status {};
     if (!options.list && !options.force && ::lstat(output.c_str(), &status) == 0) {
-        throw CliError(kOutputError,
+        throw CliError(RunEnd::OutputFailed,
                        output +
                            Say(language, {" already exists; --force replaces it and keeps "
                                           "the old file as ",

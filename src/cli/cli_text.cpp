@@ -47,6 +47,9 @@ zLOG形式のログファイルにします。
   --in rmks1|rmks2   検索する項目
   --no-search        条件検索を行いません
   --contest 文字列   コンテスト名称
+  --rules 名前       得点とチェックに使うコンテスト規約 (ALLJA, 6D, FD, ACAG か、
+                     データベースのフォルダーの 名前.contest)
+  --category コード  参加部門コード (例 XAM)
   --call コール      自局のコールサイン (英小文字は大文字になります)
   --power P|L|M|H    出力コード
   --tx N             送信機番号 (0～15)
@@ -118,6 +121,9 @@ with the very conversion of the VARDIN window.
   --in rmks1|rmks2   the remarks field to search
   --no-search        convert every QSO of the range
   --contest TEXT     the contest name
+  --rules NAME       the contest rules that score and check the QSOs (ALLJA, 6D,
+                     FD, ACAG, or NAME.contest in the database's folder)
+  --category CODE    the category entered (e.g. XAM)
   --call CALL        your own call sign (upper-cased)
   --power P|L|M|H    the power code
   --tx N             the transmitter number, 0 to 15

@@ -151,6 +151,8 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::SettingsNotWritten:
             return "cannot write " + m.path +
                    (m.cause.kind == CauseKind::None ? Utf8String() : cause);
+        case MessageKind::RecentFoldersNotWritten:
+            return "cannot write the list of HAMLOG folders used, " + m.path + cause;
         case MessageKind::UnreadableRecords:
             return N(m.count) + " HAMLOG records are damaged and could not be read, " +
                    NotConverted(tense) + " " + RecordNumbers(m, m.count);
@@ -233,9 +235,52 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::ProblemCutCall:
             return "call sign cut to " + N(m.count) + " bytes";
         case MessageKind::ProblemNoBand:
-            return "no band (zLog shows " + m.text + ")";
+            return "no band (zLog shows: " + m.text + ")";
         case MessageKind::ProblemZlogsDiffer:
             return "zLog 3: " + m.text;
+        case MessageKind::ContestSentNumberBad:
+            return N(m.count) +
+                   " QSOs have a sent number that is blank or not one the band takes " +
+                   RecordNumbers(m, m.count);
+        case MessageKind::ContestRcvdNumberUnknown:
+            return N(m.count) + " QSOs have a received number not in the list " +
+                   RecordNumbers(m, m.count) + "; they score nothing: check them in HAMLOG";
+        case MessageKind::ContestRcvdLeadingZero:
+            return N(m.count) +
+                   " QSOs have a received number that seems to lack its leading 0 (\"2M\" for "
+                   "\"02M\") " +
+                   RecordNumbers(m, m.count) + "; they score nothing: check them in HAMLOG";
+        case MessageKind::ContestPowerLetterBad:
+            return N(m.count) + " QSOs have a power letter missing or not the contest's " +
+                   RecordNumbers(m, m.count);
+        case MessageKind::ContestOutsidePeriod:
+            return N(m.count) + " QSOs lie outside the contest's period " +
+                   RecordNumbers(m, m.count) + "; kept in the log at 0 points";
+        case MessageKind::ContestNotInContest:
+            return N(m.count) + " QSOs are on a band or in a mode the contest does not take " +
+                   RecordNumbers(m, m.count) + "; kept in the log at 0 points";
+        case MessageKind::ContestCrossMode:
+            return N(m.count) + " QSOs are cross-mode (one side CW, the other phone) " +
+                   RecordNumbers(m, m.count) + "; forbidden, so 0 points";
+        case MessageKind::ContestDuplicates:
+            return N(m.count) + " QSOs are duplicates (same station, same band) " +
+                   RecordNumbers(m, m.count) + "; kept in the log at 0 points";
+        case MessageKind::ContestOutsideCategory:
+            return N(m.count) + " QSOs lie outside the category " + RecordNumbers(m, m.count) +
+                   "; kept in the log at 0 points";
+        case MessageKind::ContestCategoryPower:
+            return N(m.count) + " QSOs have a sent power letter above the category's power " +
+                   RecordNumbers(m, m.count);
+        case MessageKind::ContestNeedsPhone:
+            return "the category is CW and phone, but no phone QSO scores";
+        case MessageKind::ContestNotFound:
+            return "no file of the contest \"" + m.text + "\" is found";
+        case MessageKind::ContestFileWrong:
+            return "the contest file " + m.path +
+                   (m.count > 0 ? ", line " + N(m.count) + "," : Utf8String()) + " is wrong (" +
+                   m.text + ")";
+        case MessageKind::CategoryNotFound:
+            return "the contest \"" + m.otherText + "\" has no category \"" + m.text + "\"";
         case MessageKind::SetNameEmpty:
             return "the settings set has no name";
         case MessageKind::SetNameControlCharacter:

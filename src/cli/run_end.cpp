@@ -1,11 +1,25 @@
 #include "cli/run_end.h"
 
+#include <csignal>
 #include <stdexcept>
 
-#include "cli/cli_options.h"
+#include "system/stop_signals.h"
 
 namespace vardin::cli {
 namespace {
+
+// How vardin-convert ends.
+enum ExitCode : int {
+    kConverted = 0,
+    kStoppedOnRecord = 1,
+    kUsageError = 2,
+    kDatabaseError = 3,
+    kOutputError = 4,
+    kNothingConverted = 5,  // no QSO kept: no file written, an old one untouched
+    // What no other code covers: no memory, no code page 932 converter, a
+    // fault of the program itself. Never the code of a bad record.
+    kUnexpectedError = 6,
+};
 
 struct EndCode {
     RunEnd end;
@@ -14,7 +28,9 @@ struct EndCode {
 
 constexpr EndCode kExitCodes[] = {
     {RunEnd::Converted, kConverted},
+    {RunEnd::Answered, kConverted},
     {RunEnd::NothingConverted, kNothingConverted},
+    {RunEnd::UsageError, kUsageError},
     {RunEnd::SettingsRefused, kUsageError},
     {RunEnd::ZlogNotChosen, kUsageError},
     {RunEnd::NameRefused, kOutputError},
@@ -22,7 +38,9 @@ constexpr EndCode kExitCodes[] = {
     {RunEnd::OutputFailed, kOutputError},
     {RunEnd::StoppedOnRecord, kStoppedOnRecord},
     {RunEnd::UnexpectedError, kUnexpectedError},
-    {RunEnd::Stopped, 128},  // plus the signal's number, as a shell reports it
+    // As a shell reports a program a signal ended.
+    {RunEnd::Stopped, SignalExitCode(0)},
+    {RunEnd::ReaderGone, SignalExitCode(SIGPIPE)},
 };
 
 }  // namespace
@@ -53,7 +71,7 @@ RunEnd EndOf(const RunResult& result) {
 int ExitCodeOf(RunEnd end, int signal) {
     for (const EndCode& row : kExitCodes) {
         if (row.end == end) {
-            return row.code + (end == RunEnd::Stopped ? signal : 0);
+            return end == RunEnd::Stopped ? SignalExitCode(signal) : row.code;
         }
     }
     throw std::logic_error("a run's end without an exit code");

@@ -1,5 +1,6 @@
-// How a vardin-convert run ended, and the one table that turns each end into
-// the exit code (the codes --help, README and the manual page list).
+// How vardin-convert ended, whatever it was asked to do, and the one table
+// that turns each end into the exit code (the codes --help, README and the
+// manual page list). Nothing else in the program makes an exit code.
 #pragma once
 
 #include "convert/conversion_run.h"
@@ -8,7 +9,9 @@ namespace vardin::cli {
 
 enum class RunEnd {
     Converted,         // a file with at least one QSO written
+    Answered,          // --help, --version, --find, --profiles or --list said what was asked
     NothingConverted,  // no QSO kept: no file written, an old one untouched
+    UsageError,        // an option, a value or the settings it names
     SettingsRefused,   // the power or transmitter number
     ZlogNotChosen,     // unset ZlogVersion mattered and --zlog was not given
     NameRefused,       // the output's name
@@ -16,13 +19,14 @@ enum class RunEnd {
     OutputFailed,     // created, replaced or written: nothing of an old file lost
     StoppedOnRecord,  // a record's date or time
     UnexpectedError,  // an exception no other end covers
-    Stopped,          // a signal between two records: 128 + its number
+    Stopped,          // a stop signal: 128 + its number
+    ReaderGone,       // the reader of standard output went away: as SIGPIPE would end it
 };
 
 // The end of a run that returned `result`.
 RunEnd EndOf(const RunResult& result);
 
-// `signal`: the number of the signal that stopped the run, for Stopped.
+// `signal`: the number of the signal that stopped the program, for Stopped.
 int ExitCodeOf(RunEnd end, int signal = 0);
 
 }  // namespace vardin::cli

@@ -11,6 +11,7 @@
 #include "convert/convert_record.h"
 #include "convert/log_format.h"
 #include "convert/qso_period.h"
+#include "convert/record_walk.h"
 #include "convert/run_notes.h"
 #include "formats/hamlog_context.h"
 #include "formats/hamlog_reader.h"
@@ -36,13 +37,15 @@ Message Status(MessageKind kind, std::int64_t count = 0) {
 class WriteRecords final : public RecordVisitor {
 public:
     WriteRecords(ConversionWindow& window, const ConversionSettings& settings, LogFormat& format,
-                 const SjisString& outputPath, std::optional<Message>& failure, RunResult& result)
+                 const SjisString& outputPath, std::optional<Message>& failure, RunResult& result,
+                 FileWrites& writes)
         : window_(window),
           settings_(settings),
           format_(format),
           file_(outputPath),
           failure_(failure),
-          result_(result) {}
+          result_(result),
+          writes_(writes) {}
 
     PaceTarget& Pace() override { return window_; }
     std::chrono::steady_clock::time_point PaceTime() const override { return window_.PaceTime(); }
@@ -52,7 +55,8 @@ public:
     bool Begin() override {
         const std::span<const std::uint8_t> header = format_.Header(settings_);
         const std::int32_t written =
-            WriteLogRecord(file_, window_, header.data(), format_.RecordSize(), 0, &failure_);
+            WriteLogRecord(file_, window_, header.data(), static_cast<std::int32_t>(header.size()),
+                           0, &failure_, std::nullopt, writes_);
         if (written == kWriteFailed) {
             return Fail(RunOutcome::CreateFailed, MessageKind::CreateFailed);
         }
@@ -61,10 +65,10 @@ public:
         }
         return true;
     }
-    bool Keep(std::int32_t, const HamlogRecordFields&,
-              std::span<const std::uint8_t> record) override {
-        if (WriteLogRecord(file_, window_, record.data(), format_.RecordSize(),
-                           result_.converted + 1, &failure_, format_.CountAt()) == kWriteFailed) {
+    bool Keep(const ConvertedQso& qso) override {
+        const std::span<const std::uint8_t> record = format_.Encode(qso);
+        if (WriteLogRecord(file_, window_, record.data(), static_cast<std::int32_t>(record.size()),
+                           qso.serial, &failure_, format_.CountAt(), writes_) == kWriteFailed) {
             return Fail(RunOutcome::WriteFailed, MessageKind::WriteFailed);
         }
         return true;
@@ -83,6 +87,7 @@ private:
     LogFilePath file_;
     std::optional<Message>& failure_;
     RunResult& result_;
+    FileWrites& writes_;
 };
 
 // Counts what the run would write, keeping nothing: where ZlogVersion is
@@ -96,9 +101,7 @@ public:
     PaceTarget& Pace() override { return *this; }
     std::chrono::steady_clock::time_point PaceTime() const override { return window_.PaceTime(); }
     bool StopRequested() override { return window_.StopRequested(); }
-    bool Keep(std::int32_t, const HamlogRecordFields&, std::span<const std::uint8_t>) override {
-        return true;
-    }
+    bool Keep(const ConvertedQso&) override { return true; }
     bool YieldsAfterEachRecord() const override { return true; }
 
     void ShowProgress(std::int64_t, std::int64_t) override {}
@@ -114,23 +117,20 @@ private:
 std::optional<Message> ZlogsDiffer(ConversionWindow& window, HamlogReader& reader,
                                    const ConversionSettings& settings, const LogFormatFacts& format,
                                    bool& stopped) {
-    RecordCounts counts;
-    QsoTally tally;
-    std::int32_t current = 0;
     CountRecords visitor(window);
     // A maker of its own: the run's counts what the run writes.
     const std::unique_ptr<LogFormat> maker = LogFormatFor(format);
+    RecordWalk walk(reader, settings, *maker);
     try {
-        stopped = WalkRecords({reader, settings, *maker, counts, tally, current}, visitor) ==
-                  WalkEnd::Stopped;
+        stopped = walk.Run(visitor) == WalkEnd::Stopped;
     } catch (const ConversionError&) {
     }
-    if (tally.zlogsDiffer == 0) {
-        return std::nullopt;
+    for (const Message& note : walk.Report().notes) {
+        if (note.kind == MessageKind::ZlogVersionsDiffer) {
+            return note;
+        }
     }
-    return Message{.kind = MessageKind::ZlogVersionsDiffer,
-                   .count = tally.zlogsDiffer,
-                   .records = tally.firstZlogsDiffer};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -258,7 +258,8 @@ bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePa
     });
 }
 
-RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdStart ids) {
+RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdStart ids,
+                        FileWrites& writes) {
     RunResult result;
     const ConversionSettings givenSettings = window.ReadSettings();
     if (const std::optional<Message> refusal = SettingsRefusal(givenSettings)) {
@@ -337,12 +338,13 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
             settings.ZlogVersion = *answer;
         }
     }
-    std::int32_t current = 0;
-    QsoTally tally;
+    RecordWalk walk(*reader, settings, *format);
     std::optional<Message> failure;
     try {
-        WriteRecords writer(window, settings, *format, *confirmed, failure, result);
-        switch (WalkRecords({*reader, settings, *format, result, tally, current}, writer)) {
+        WriteRecords writer(window, settings, *format, *confirmed, failure, result, writes);
+        const WalkEnd end = walk.Run(writer);
+        static_cast<WalkReport&>(result) = walk.Report();
+        switch (end) {
             case WalkEnd::Walked:
                 result.outcome = RunOutcome::Converted;
                 break;
@@ -353,11 +355,11 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
             case WalkEnd::Refused:
                 break;  // the writer told why
         }
-    } catch (const ConversionError&) {
+    } catch (const ConversionError& error) {
         // The records before stay in the file; the status line names the
         // record to mend, the error box the rethrow leads to says why.
         reader.reset();
-        window.SetStatus(Status(MessageKind::StoppedOnRecord, current));
+        window.SetStatus(Status(MessageKind::StoppedOnRecord, error.record()));
         window.SetRunning(false);
         throw;
     } catch (...) {
@@ -372,9 +374,6 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
                                               : Status(MessageKind::NothingConverted));
     }
     window.SetRunning(false);
-    const std::string_view memo =
-        CutAtCharBoundaryView(TrimRightView(settings.Memo), zlo::kMemoRoom);
-    result.notes = RunNotes(result, tally, *format, memo, settings);
     if (failure) {
         // After a failed run the notes are no report of success: they follow
         // the error, as the notes of the records that were written.

@@ -76,15 +76,13 @@ enum class RunOutcome {
     Converted,          // every record of the range was looked at; maybe none written
 };
 
-// What one run did. A record that cannot be converted ends the run with a
-// ConversionError instead.
-struct RunResult : RecordCounts {
+// What one run did: its counts and notes, and how it ended. A record that
+// cannot be converted ends the run with a ConversionError instead. The notes
+// are shown after a converted run, together in one box; after any other end
+// they follow the error in its box, marked as the notes of the records
+// written.
+struct RunResult : WalkReport {
     RunOutcome outcome = RunOutcome::SettingsRefused;
-    // What the user should know about the file written; empty when nothing
-    // applies. Shown after a converted run, together in one box; after any
-    // other end they follow the error in its box, marked as the notes of the
-    // records written.
-    std::vector<Message> notes;
 };
 
 // The name the save dialog proposes.
@@ -107,8 +105,10 @@ bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePa
 
 // The whole run, its QSO IDs starting at `ids`. A date or time error in a
 // record is rethrown after the database is closed, the file's end written and
-// the window restored, so the caller shows it.
+// the window restored, so the caller shows it. The file's bytes go through
+// `writes`.
 RunResult RunConversion(ConversionWindow& window, HamlogAccess& library,
-                        QsoIdStart ids = RandomQsoIdStart());
+                        QsoIdStart ids = RandomQsoIdStart(),
+                        FileWrites& writes = SystemFileWrites());
 
 }  // namespace vardin

@@ -1,6 +1,9 @@
 #include "convert/convert_record.h"
 
+#include <cmath>
+
 #include "convert/log_format.h"
+#include "formats/zlo_record.h"
 
 namespace vardin {
 namespace {
@@ -10,7 +13,7 @@ std::uint16_t Low16(std::int32_t value) {
     return static_cast<std::uint16_t>(value & 0xFFFF);
 }
 
-double ConvertDateTime(const HamlogRecordFields& fields) {
+double ConvertDateTime(const HamlogRecordFields& fields, std::int32_t number) {
     SjisString date = fields.Date;
     if (date.size() >= 3 && date[2] == '/') {
         // Two-digit year: 50-99 are 1950-1999, 00-49 are 2000-2049.
@@ -22,14 +25,14 @@ double ConvertDateTime(const HamlogRecordFields& fields) {
     const std::uint16_t day = Low16(ParseLeadingInt(SubStringView(trimmedDate, 9, 2)));
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > DaysInMonth(year, month)) {
-        throw DateError();
+        throw DateError(number);
     }
 
     const std::string_view time = TrimRightView(fields.Time);
     const std::uint16_t hour = Low16(ParseLeadingInt(SubStringView(time, 1, 2)));
     const std::uint16_t minute = Low16(ParseLeadingInt(SubStringView(time, 4, 2)));
     if (hour > 23 || minute > 59) {
-        throw TimeError();
+        throw TimeError(number);
     }
     return EncodeDateTime(year, month, day, hour, minute);
 }
@@ -82,6 +85,10 @@ SjisString ApplyNumberRule(const NumberRule& rule) {
                                 ParseLeadingInt(rule.colsText), rule.digitsOnly));
 }
 
+std::string_view WrittenMemo(std::string_view sjisMemo) {
+    return CutAtCharBoundaryView(TrimRightView(sjisMemo), zlo::kMemoRoom);
+}
+
 RecordRules::RecordRules(const ConversionSettings& conversionSettings)
     : settings(conversionSettings),
       recvTop(ParseLeadingInt(conversionSettings.RecvTop)),
@@ -89,49 +96,47 @@ RecordRules::RecordRules(const ConversionSettings& conversionSettings)
       sendTop(ParseLeadingInt(conversionSettings.SendTop)),
       sendCols(ParseLeadingInt(conversionSettings.SendCols)),
       txNumber(ParseLeadingInt(conversionSettings.TxNumber)),
-      memo(TrimRightView(conversionSettings.Memo)) {}
+      memo(WrittenMemo(conversionSettings.Memo)) {}
 
-ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettings& settings,
-                        std::int32_t serial, const BandLookup& band) {
-    return ConvertRecord(fields, RecordRules(settings), serial, band);
+std::int64_t ConvertedQso::Minute() const {
+    return std::llround(dateTime * 1440.0);
 }
 
-ZloRecord ConvertRecord(const HamlogRecordFields& fields, const RecordRules& rules,
-                        std::int32_t serial, const BandLookup& band) {
-    ZloRecord record{};
-    PutQsoFields(record, fields, rules, serial, band, DefaultLogFormat().modes);
-    return record;
-}
-
-void PutQsoFields(std::span<std::uint8_t> record, const HamlogRecordFields& fields,
-                  const RecordRules& rules, std::int32_t serial, const BandLookup& band,
-                  const ModeTable& modes) {
+ConvertedQso ConvertRecord(const HamlogRecordFields& fields, const RecordRules& rules,
+                           std::int32_t number, std::int32_t serial, const BandLookup& band) {
     const ConversionSettings& settings = rules.settings;
-    PutDouble(record, zlo::kDateTime, ConvertDateTime(fields));
-
-    PutShortString(record, zlo::kCallSign, zlo::kCallSignRoom,
-                   CutAtCharBoundaryView(TrimRightView(fields.Call), zlo::kCallSignRoom));
-    PutUint16(record, zlo::kReportA, ParseLeadingInt(fields.ReportA));
-    PutUint16(record, zlo::kReportB, ParseLeadingInt(fields.ReportB));
-
-    PutShortString(record, zlo::kRcvdNumber, zlo::kNumberRoom,
-                   CutNumber(SourceText(settings.RecvStrSel, fields, fields.Code), rules.recvTop,
-                             rules.recvCols, settings.RecvNumOnly));
-    PutShortString(record, zlo::kSentNumber, zlo::kNumberRoom,
-                   CutNumber(SourceText(settings.SendStrSel, fields, settings.SendFix),
-                             rules.sendTop, rules.sendCols, false));
-
-    PutByte(record, zlo::kMode, modes.Code(fields.Mode));
-    const SjisString freq = TrimRight(fields.Freq);
-    PutByte(record, zlo::kBand, band(freq));
-    PutByte(record, zlo::kPower, settings.Power);
-    PutByte(record, zlo::kTxNumber, rules.txNumber);
-    PutUint16(record, zlo::kSerial, serial);
-    PutShortString(record, zlo::kMemo, zlo::kMemoRoom, rules.memo);
+    ConvertedQso qso;
+    qso.number = number;
+    qso.serial = serial;
+    qso.dateTime = ConvertDateTime(fields, number);
+    qso.date = TrimRightView(fields.Date);
+    qso.time = TrimRightView(fields.Time);
+    if (!qso.time.empty() && qso.time.back() == 'U') {
+        qso.zone = QsoZone::Utc;
+    } else if (!qso.time.empty() && qso.time.back() == 'J') {
+        qso.zone = QsoZone::Japan;
+    }
+    qso.call = TrimRightView(fields.Call);
+    qso.sentReport = ParseLeadingInt(fields.ReportA);
+    qso.rcvdReport = ParseLeadingInt(fields.ReportB);
+    qso.rcvdNumber = CutNumber(SourceText(settings.RecvStrSel, fields, fields.Code), rules.recvTop,
+                               rules.recvCols, settings.RecvNumOnly);
+    qso.sentNumber = CutNumber(SourceText(settings.SendStrSel, fields, settings.SendFix),
+                               rules.sendTop, rules.sendCols, false);
+    qso.mode = TrimRightView(fields.Mode);
+    qso.frequency = TrimRightView(fields.Freq);
+    qso.band = static_cast<std::uint8_t>(band(SjisString(qso.frequency)));
+    qso.power = settings.Power;
+    qso.txNumber = rules.txNumber;
+    qso.memo = rules.memo;
+    qso.zlogVersion = settings.ZlogVersion;
+    qso.bandless = IsBandless(qso.band, qso.frequency, settings.ZlogVersion);
+    qso.longCall = qso.call.size() > zlo::kCallSignRoom;
+    return qso;
 }
 
 double QsoDateTime(const HamlogRecordFields& fields) {
-    return ConvertDateTime(fields);
+    return ConvertDateTime(fields, 0);
 }
 
 }  // namespace vardin

@@ -1,4 +1,6 @@
-// Turns one HAMLOG record into one zLog QSO record.
+// Turns one HAMLOG record into the converted QSO value every later layer
+// reads: the log formats encode it, the preview, the tally and the notes
+// look at it, none of them at a format's bytes.
 #pragma once
 
 #include <cstdint>
@@ -6,28 +8,36 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "formats/conversion_settings.h"
 #include "formats/hamlog_context.h"
-#include "formats/zlo_record.h"
 #include "messages/message.h"
 
 namespace vardin {
 
-// A record whose date or time names no real day or time.
+// A record whose date or time names no real day or time, with its HAMLOG
+// record number (0 where none was given).
 class ConversionError : public MessageError {
 public:
-    using MessageError::MessageError;
+    ConversionError(Message message, std::int32_t record)
+        : MessageError(std::move(message)), record_(record) {}
+    std::int32_t record() const { return record_; }
+
+private:
+    std::int32_t record_;
 };
 
 class DateError : public ConversionError {
 public:
-    DateError() : ConversionError(Message{.kind = MessageKind::BadDate}) {}
+    explicit DateError(std::int32_t record = 0)
+        : ConversionError(Message{.kind = MessageKind::BadDate}, record) {}
 };
 
 class TimeError : public ConversionError {
 public:
-    TimeError() : ConversionError(Message{.kind = MessageKind::BadTime}) {}
+    explicit TimeError(std::int32_t record = 0)
+        : ConversionError(Message{.kind = MessageKind::BadTime}, record) {}
 };
 
 // A log format's mode codes for HAMLOG's mode texts.
@@ -57,6 +67,10 @@ SjisString ApplyNumberRule(const NumberRule& rule);
 // zLog's band code for a frequency text without trailing blanks.
 using BandLookup = std::function<std::int32_t(const SjisString& frequency)>;
 
+// The memo as every QSO of a run gets it: without trailing blanks, cut at a
+// character boundary to the room zLog keeps for it. A view into `sjisMemo`.
+std::string_view WrittenMemo(std::string_view sjisMemo);
+
 // The settings as every record of one run uses them, their numbers read once
 // for the run rather than once a record. Refers to `settings`, which must
 // outlive it.
@@ -69,20 +83,57 @@ struct RecordRules {
     std::int32_t sendTop;
     std::int32_t sendCols;
     std::int32_t txNumber;
-    std::string_view memo;  // without trailing blanks
+    std::string_view memo;  // WrittenMemo
 };
 
-// Builds the .ZLO QSO record. Throws DateError or TimeError (the date is
-// judged first); otherwise looks the band up exactly once.
-ZloRecord ConvertRecord(const HamlogRecordFields& fields, const ConversionSettings& settings,
-                        std::int32_t serial, const BandLookup& band);
-ZloRecord ConvertRecord(const HamlogRecordFields& fields, const RecordRules& rules,
-                        std::int32_t serial, const BandLookup& band);
-// The same fields into the first 256 bytes of a record of any format,
-// zeroed before, with that format's mode codes.
-void PutQsoFields(std::span<std::uint8_t> record, const HamlogRecordFields& fields,
-                  const RecordRules& rules, std::int32_t serial, const BandLookup& band,
-                  const ModeTable& modes);
+// The zone a QSO's time is in, as HAMLOG marks it after the time.
+enum class QsoZone : std::uint8_t {
+    Unmarked,
+    Japan,  // "J"
+    Utc,    // "U"
+};
+
+// One converted QSO. Its texts are Shift-JIS views into the HAMLOG record's
+// fields and the run's settings, valid while the walk hands the QSO out.
+struct ConvertedQso {
+    std::int32_t number = 0;  // HAMLOG's record number
+    std::int32_t serial = 0;  // its place among the QSOs kept, from 1
+    double dateTime = 0;      // days from 30 December 1899, in its own zone
+    QsoZone zone = QsoZone::Unmarked;
+    // As HAMLOG stores them, without trailing blanks, to show.
+    std::string_view date;
+    std::string_view time;
+    std::string_view call;  // without trailing blanks, whole
+    std::int32_t sentReport = 0;
+    std::int32_t rcvdReport = 0;
+    std::string_view sentNumber;  // as the number rules cut them
+    std::string_view rcvdNumber;
+    std::string_view mode;       // HAMLOG's mode text, without trailing blanks
+    std::string_view frequency;  // HAMLOG's frequency text, without trailing blanks
+    std::uint8_t band = 0;       // zLog's band code for the frequency
+    std::int32_t power = 0;      // the power code
+    std::int32_t txNumber = 0;
+    std::string_view memo;                  // WrittenMemo
+    std::int32_t zlogVersion = kZlogUnset;  // the zLog the file is for: its codes
+
+    // What the conversion noted about it.
+    bool bandless = false;  // band 15 only for naming no band in the plan (IsBandless)
+    bool longCall = false;  // longer than zLog keeps
+    // ZlogVersion unset only: the codes zLog 3 would be given (the band and
+    // mode written are zLog 2's), and whether they differ.
+    bool zlogsDiffer = false;
+    std::uint8_t zlog3Band = 0;
+    std::uint8_t zlog3Mode = 0;
+
+    // The time of day in minutes since 30 December 1899, in its own zone.
+    std::int64_t Minute() const;
+};
+
+// Converts the HAMLOG record `number`, the `serial`-th QSO kept. Throws
+// DateError or TimeError naming `number` (the date is judged first);
+// otherwise looks the band up exactly once.
+ConvertedQso ConvertRecord(const HamlogRecordFields& fields, const RecordRules& rules,
+                           std::int32_t number, std::int32_t serial, const BandLookup& band);
 
 // The record's date and time as the QSO record holds them (days from
 // 30 December 1899). Throws DateError or TimeError as ConvertRecord does.

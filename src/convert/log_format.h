@@ -41,6 +41,9 @@ struct LogFormatFacts {
     std::string_view suffix;  // the file name's extension, without its "."
     std::string_view filter;  // the save dialog's entry
     std::size_t recordSize;
+    // The bytes a call and a contest number keep in this format's records.
+    std::size_t callRoom;
+    std::size_t numberRoom;
     ModeTable modes;                              // as zLog 2 reads them, and both zLogs alike
     ModeTable zlog3Modes;                         // as zLog 3 reads them (DV its own mode)
     std::span<const std::string_view> modeNames;  // zLog's, by mode code
@@ -108,8 +111,8 @@ private:
     std::int32_t random_;
 };
 
-// One run's maker of records: the header, then one record per QSO. The bytes
-// it gives stay valid until its next call.
+// One run's encoder of records: the header, then one record per converted
+// QSO. The bytes it gives stay valid until its next call.
 class LogFormat {
 public:
     explicit LogFormat(const LogFormatFacts& facts) : facts_(facts) {}
@@ -119,18 +122,16 @@ public:
     std::int32_t RecordSize() const { return static_cast<std::int32_t>(facts_.recordSize); }
 
     virtual std::span<const std::uint8_t> Header(const ConversionSettings& settings) = 0;
-    // Throws DateError or TimeError as ConvertRecord does.
-    virtual std::span<const std::uint8_t> Qso(const HamlogRecordFields& fields,
-                                              const RecordRules& rules, std::int32_t serial,
-                                              const BandLookup& band) = 0;
+    // The record of one converted QSO.
+    virtual std::span<const std::uint8_t> Encode(const ConvertedQso& qso) = 0;
     // Where the file keeps the number of QSO records it holds, if it does:
     // the writer puts it there with every record, so the count is right
     // however the run or the program ends.
     virtual std::optional<std::size_t> CountAt() const = 0;
 
-    // A QSO record it made was kept: what only this format tells of its
-    // records is counted here.
-    virtual void Count(std::span<const std::uint8_t> /*record*/) {}
+    // A QSO was kept: what only this format tells of its records is counted
+    // here.
+    virtual void Count(const ConvertedQso& /*qso*/) {}
     // The notes only this format gives, after `converted` QSOs with the memo
     // `sjisMemo` (as written).
     virtual void AddNotes(std::vector<Message>& /*notes*/, std::int32_t /*converted*/,

@@ -146,24 +146,6 @@ private:
 // the run created (a link, another file, something not a file).
 constexpr int kReplaced = -1;
 
-// Puts `count` at `countAt` through `fd`; false when it cannot.
-bool PutCount(int fd, std::size_t countAt, std::int32_t count) {
-    std::uint8_t bytes[4] = {};
-    little_endian::Store32(bytes, static_cast<std::uint32_t>(count));
-    ssize_t written = -1;
-    do {
-        written = CurrentFileWrites().WriteAt(fd, bytes, sizeof bytes, static_cast<off_t>(countAt));
-    } while (written < 0 && errno == EINTR);
-    if (written < 0) {
-        return false;
-    }
-    if (written != static_cast<ssize_t>(sizeof bytes)) {
-        errno = ENOSPC;
-        return false;
-    }
-    return true;
-}
-
 // What one append needs beside the record.
 struct AppendTo {
     const Utf8String& path;
@@ -172,6 +154,7 @@ struct AppendTo {
     // Where the file keeps its count of records, and that count with this one.
     std::optional<std::size_t> countAt;
     std::int32_t count = 0;
+    FileWrites& writes;
 };
 
 // Appends the record in whole writes. A write that stores only part of it is
@@ -207,26 +190,19 @@ std::int32_t AppendRecord(const AppendTo& to, const std::uint8_t* record, std::i
         ::close(fd);
         return failed(cause);
     }
-    const auto wanted = static_cast<std::size_t>(length);
-    std::size_t done = 0;
-    while (done < wanted) {
-        const ssize_t written = CurrentFileWrites().Write(fd, record + done, wanted - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            cause = written < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    bool whole = done == wanted;
+    const std::string_view bytes(reinterpret_cast<const char*>(record),
+                                 static_cast<std::size_t>(length));
+    cause = WriteAll(to.writes, fd, bytes);
     // The count goes with the record: either both are in the file or neither.
-    if (whole && to.countAt && !PutCount(fd, *to.countAt, to.count)) {
-        cause = errno;
-        whole = false;
+    if (cause == 0 && to.countAt) {
+        std::uint8_t count[4] = {};
+        little_endian::Store32(count, static_cast<std::uint32_t>(to.count));
+        cause = WriteAll(to.writes, fd,
+                         std::string_view(reinterpret_cast<const char*>(count), sizeof count),
+                         static_cast<off_t>(*to.countAt));
     }
-    if (!whole && done > 0) {
+    bool whole = cause == 0;
+    if (!whole) {
         while (::ftruncate(fd, start) != 0 && errno == EINTR) {
         }
     }
@@ -300,7 +276,8 @@ LogFilePath::LogFilePath(SjisString sjisPath)
 
 std::int32_t WriteLogRecord(LogFilePath& outputPath, OverwriteQuestion& question,
                             const std::uint8_t* record, std::int32_t length, std::int32_t count,
-                            std::optional<Message>* failure, std::optional<std::size_t> countAt) {
+                            std::optional<Message>* failure, std::optional<std::size_t> countAt,
+                            FileWrites& writes) {
     const SjisString& sjisOutput = outputPath.sjis;
     const std::optional<Utf8String>& path = outputPath.fileSystem;
     if (count != 0) {
@@ -308,8 +285,8 @@ std::int32_t WriteLogRecord(LogFilePath& outputPath, OverwriteQuestion& question
             return kWriteFailed;
         }
         int error = 0;
-        const std::int32_t result =
-            AppendRecord({*path, outputPath.created, countAt, count}, record, length, &error);
+        const std::int32_t result = AppendRecord(
+            {*path, outputPath.created, countAt, count, writes}, record, length, &error);
         if (result == kWriteFailed && failure != nullptr) {
             *failure = Message{.kind = MessageKind::CannotWrite,
                                .path = Shown(sjisOutput),
@@ -374,7 +351,7 @@ std::int32_t WriteLogRecord(LogFilePath& outputPath, OverwriteQuestion& question
     outputPath.created = FileIdentity{status.st_dev, status.st_ino};
     int error = 0;
     const std::int32_t result =
-        AppendRecord({*path, outputPath.created, std::nullopt, 0}, record, length, &error);
+        AppendRecord({*path, outputPath.created, std::nullopt, 0, writes}, record, length, &error);
     if (result == kWriteFailed) {
         // An empty new file would only hide the old one; one that is no
         // longer ours is not touched.

@@ -12,6 +12,7 @@
 
 #include "messages/message.h"
 #include "text/bytes.h"
+#include "text/file_writes.h"
 
 namespace vardin {
 
@@ -70,10 +71,12 @@ struct LogFilePath {
 // the one the count-0 call created (`outputPath.created`). With `countAt`, a
 // later record also puts `count` into the file as a signed 32-bit number at
 // that offset, through the same descriptor: the file's own count is right
-// after every record, however the program ends.
+// after every record, however the program ends. Every byte goes through
+// `writes`.
 std::int32_t WriteLogRecord(LogFilePath& outputPath, OverwriteQuestion& question,
                             const std::uint8_t* record, std::int32_t length, std::int32_t count,
                             std::optional<Message>* failure = nullptr,
-                            std::optional<std::size_t> countAt = std::nullopt);
+                            std::optional<std::size_t> countAt = std::nullopt,
+                            FileWrites& writes = SystemFileWrites());
 
 }  // namespace vardin

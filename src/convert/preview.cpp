@@ -1,7 +1,6 @@
 #include "convert/preview.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -21,29 +20,26 @@ class PreviewBuilder {
 public:
     explicit PreviewBuilder(Preview& preview) : preview_(preview) {}
 
-    void AddQso(std::int32_t number, const QsoTime& time, std::span<const std::uint8_t> record,
-                const HamlogRecordFields& fields) {
-        const QsoMarks marks = MarksOf(fields, record, *preview_.format, preview_.zlogVersion);
-        std::string& store = preview_.texts_;
+    void AddQso(const ConvertedQso& converted) {
+        const LogFormatFacts& format = *preview_.format;
         PreviewQso qso{};
-        qso.number = number;
-        qso.minute = time.minute;
-        qso.utc = time.utc;
-        qso.text = static_cast<std::uint32_t>(store.size());
-        qso.dateLength = Put(TrimRightView(fields.Date));
-        qso.timeLength = Put(TrimRightView(fields.Time));
-        qso.callLength = Put(ShortString(record, zlo::kCallSign));
-        qso.sentLength = Put(ShortString(record, zlo::kSentNumber));
-        qso.rcvdLength = Put(ShortString(record, zlo::kRcvdNumber));
+        qso.number = converted.number;
+        qso.minute = converted.Minute();
+        qso.utc = converted.zone == QsoZone::Utc;
+        qso.text = static_cast<std::uint32_t>(preview_.texts_.size());
+        qso.dateLength = Put(converted.date);
+        qso.timeLength = Put(converted.time);
+        qso.callLength = Put(CutAtCharBoundaryView(converted.call, format.callRoom));
+        qso.sentLength = Put(CutAtCharBoundaryView(converted.sentNumber, format.numberRoom));
+        qso.rcvdLength = Put(CutAtCharBoundaryView(converted.rcvdNumber, format.numberRoom));
         // The extended log's own frequency text, made as its writer makes it.
-        qso.freqLength = Put(FrequencyKhzText(fields.Freq));
-        qso.band = record[zlo::kBand];
-        qso.mode = record[zlo::kMode];
-        qso.bandless = marks.bandless;
-        qso.cutCall = marks.cutCall;
-        qso.zlogsDiffer = marks.zlogsDiffer;
-        qso.zlog3Band = marks.zlog3Band;
-        qso.zlog3Mode = marks.zlog3Mode;
+        qso.freqLength = Put(FrequencyKhzText(converted.frequency));
+        qso.modeLength = Put(converted.mode);
+        qso.sentRst = static_cast<std::uint16_t>(converted.sentReport);
+        qso.rcvdRst = static_cast<std::uint16_t>(converted.rcvdReport);
+        qso.band = converted.band;
+        qso.mode = format.ModesFor(converted.zlogVersion).Code(converted.mode);
+        qso.marks = PreviewQso::Marks(converted);
         preview_.qsos.push_back(qso);
     }
 
@@ -60,9 +56,6 @@ public:
     }
 
 private:
-    static std::string_view ShortString(std::span<const std::uint8_t> record, std::size_t at) {
-        return {reinterpret_cast<const char*>(record.data()) + at + 1, record[at]};
-    }
     std::uint8_t Put(std::string_view text) {
         text = text.substr(0, 255);
         preview_.texts_.append(text);
@@ -73,14 +66,6 @@ private:
 };
 
 namespace {
-
-double DateTimeOf(std::span<const std::uint8_t> record) {
-    std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        bits |= static_cast<std::uint64_t>(record[zlo::kDateTime + i]) << (8 * i);
-    }
-    return std::bit_cast<double>(bits);
-}
 
 // True when `reader` holds the open database.
 bool OpenDatabase(std::optional<HamlogReader>& reader, const SjisString& databasePath,
@@ -112,15 +97,8 @@ public:
                  const HamlogRecordFields* fields) override {
         builder_.AddSkip(number, reason, fields);
     }
-    // The record the walk stopped on, its fields read again.
-    void StoppedOn(std::int32_t number, SkipReason reason, HamlogReader& reader) {
-        builder_.AddSkip(number, reason, reader.Read(number));
-    }
-    bool Keep(std::int32_t number, const HamlogRecordFields& fields,
-              std::span<const std::uint8_t> record) override {
-        const std::string_view time = TrimRightView(fields.Time);
-        const bool utc = !time.empty() && time.back() == 'U';
-        builder_.AddQso(number, {std::llround(DateTimeOf(record) * 1440.0), utc}, record, fields);
+    bool Keep(const ConvertedQso& qso) override {
+        builder_.AddQso(qso);
         return true;
     }
 
@@ -161,6 +139,7 @@ PreviewTexts Preview::Texts(const PreviewQso& qso) const {
     texts.sent = next(qso.sentLength);
     texts.rcvd = next(qso.rcvdLength);
     texts.freq = next(qso.freqLength);
+    texts.mode = next(qso.modeLength);
     return texts;
 }
 
@@ -180,26 +159,20 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
             ? format
             : &LogFormatNamed(ProposedOutputName(settings, std::chrono::system_clock::now()));
     preview.zlogVersion = settings.ZlogVersion;
-    preview.memo = SjisString(CutAtCharBoundaryView(TrimRightView(settings.Memo), zlo::kMemoRoom));
+    preview.memo = SjisString(WrittenMemo(settings.Memo));
     const std::int32_t total = reader->RecordCount();
     preview.recordCount = total;
 
-    RunResult& counts = preview.counts;
     const std::unique_ptr<LogFormat> maker = LogFormatFor(*preview.format);
-    QsoTally tally;
-    std::int32_t current = 0;
+    RecordWalk walk(*reader, settings, *maker);
     KeepRows rows(progress, preview);
     try {
-        preview.cancelled = WalkRecords({*reader, settings, *maker, counts, tally, current},
-                                        rows) == WalkEnd::Stopped;
+        preview.cancelled = walk.Run(rows) == WalkEnd::Stopped;
     } catch (const ConversionError& error) {
-        const bool date = error.message().kind == MessageKind::BadDate;
-        rows.StoppedOn(current, date ? SkipReason::BadDate : SkipReason::BadTime, *reader);
-        preview.stopsAt = current;
+        preview.stopsAt = error.record();
         preview.stopMessage = error.message();
     }
-    counts.outcome = RunOutcome::Converted;
-    counts.notes = RunNotes(counts, tally, *maker, preview.memo, settings);
+    preview.counts = walk.Report();
 
     // Where the database's QSOs begin and end, by record order. Each scan may
     // pass over the whole database; a cancel ends it, as it ends the walk.
@@ -280,10 +253,10 @@ std::vector<Message> QsoProblems(const Preview& preview, const PreviewQso& qso,
     } else if (mark != nullptr && mark->kind == DupeKind::OtherMode) {
         problems.push_back({.kind = MessageKind::ProblemOtherMode, .count = mark->first});
     }
-    if (qso.cutCall) {
+    if (qso.CutCall()) {
         problems.push_back({.kind = MessageKind::ProblemCutCall, .count = zlo::kCallSignRoom});
     }
-    if (qso.bandless) {
+    if (qso.Bandless()) {
         // Unset, the band both zLogs are given is named as each shows it.
         const Utf8String shown = preview.zlogVersion == kZlogUnset
                                      ? "zLog 2: " + Utf8String(BandName(qso.band, kZlog2)) +
@@ -291,10 +264,11 @@ std::vector<Message> QsoProblems(const Preview& preview, const PreviewQso& qso,
                                      : Utf8String(BandName(qso.band, preview.zlogVersion));
         problems.push_back({.kind = MessageKind::ProblemNoBand, .text = shown});
     }
-    if (qso.zlogsDiffer) {
+    if (qso.ZlogsDiffer()) {
+        const std::uint8_t mode = preview.format->ModesFor(kZlog3).Code(preview.Texts(qso).mode);
         problems.push_back({.kind = MessageKind::ProblemZlogsDiffer,
-                            .text = Utf8String(BandName(qso.zlog3Band, kZlog3)) + " " +
-                                    Utf8String(preview.format->ModeName(qso.zlog3Mode))});
+                            .text = Utf8String(BandName(qso.Zlog3Band(), kZlog3)) + " " +
+                                    Utf8String(preview.format->ModeName(mode))});
     }
     return problems;
 }

@@ -47,17 +47,25 @@ struct PreviewQso {
     std::uint8_t sentLength;
     std::uint8_t rcvdLength;
     std::uint8_t freqLength;
+    std::uint8_t modeLength;
+    std::uint16_t sentRst;  // the reports as written
+    std::uint16_t rcvdRst;
     std::uint8_t band;  // zLog's band code as written
     std::uint8_t mode;  // zLog's mode code as written, in the log's format
     bool utc;
-    // QsoMarks, packed.
-    bool bandless;
-    bool cutCall;
-    bool zlogsDiffer;
-    std::uint8_t zlog3Band;
-    std::uint8_t zlog3Mode;
+    // What the conversion noted (ConvertedQso), in one byte: bit 0 bandless,
+    // 1 the call cut, 2 zLog 3 would get other codes, 3 to 7 zLog 3's band.
+    std::uint8_t marks;
 
     QsoTime Time() const { return {minute, utc}; }
+    bool Bandless() const { return (marks & 1) != 0; }
+    bool CutCall() const { return (marks & 2) != 0; }
+    bool ZlogsDiffer() const { return (marks & 4) != 0; }
+    std::uint8_t Zlog3Band() const { return static_cast<std::uint8_t>(marks >> 3); }
+    static std::uint8_t Marks(const ConvertedQso& qso) {
+        return static_cast<std::uint8_t>((qso.bandless ? 1 : 0) | (qso.longCall ? 2 : 0) |
+                                         (qso.zlogsDiffer ? 4 : 0) | (qso.zlog3Band & 0x1F) << 3);
+    }
 };
 static_assert(sizeof(PreviewQso) <= 32);
 
@@ -69,6 +77,7 @@ struct PreviewTexts {
     std::string_view sent;
     std::string_view rcvd;
     std::string_view freq;  // the extended log's kHz text
+    std::string_view mode;  // HAMLOG's mode text
 };
 
 struct Preview {
@@ -79,7 +88,7 @@ struct Preview {
     std::optional<QsoTime> firstQso;
     std::optional<QsoTime> lastQso;
     // What the run would count, and its notes (to be said in Tense::Planned).
-    RunResult counts;
+    WalkReport counts;
     std::vector<PreviewQso> qsos;
     std::vector<PreviewSkip> skipped;
     SjisString memo;  // as every QSO gets it

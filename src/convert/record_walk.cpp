@@ -16,37 +16,20 @@ void NoteRecord(std::int32_t& count, std::vector<std::int32_t>& first, std::int3
     }
 }
 
-QsoMarks MarksOf(const HamlogRecordFields& fields, std::span<const std::uint8_t> record,
-                 const LogFormatFacts& format, std::int32_t zlogVersion) {
-    QsoMarks marks;
-    const std::string_view freq = TrimRightView(fields.Freq);
-    const std::uint8_t band = record[zlo::kBand];
-    marks.bandless = IsBandless(band, freq, zlogVersion);
-    marks.cutCall = TrimRightView(fields.Call).size() > zlo::kCallSignRoom;
-    if (zlogVersion == kZlogUnset) {
-        marks.zlog3Band = static_cast<std::uint8_t>(ZlogBand(band, freq, kZlog3));
-        marks.zlog3Mode = format.ModesFor(kZlog3).Code(fields.Mode);
-        marks.zlogsDiffer = marks.zlog3Band != band || marks.zlog3Mode != record[zlo::kMode];
+void QsoTally::Add(const ConvertedQso& qso) {
+    if (qso.zone == QsoZone::Utc) {
+        NoteRecord(utc, firstUtc, qso.number);
+    } else if (qso.zone == QsoZone::Japan) {
+        NoteRecord(japan, firstJapan, qso.number);
     }
-    return marks;
-}
-
-void QsoTally::Add(const HamlogRecordFields& fields, const QsoMarks& marks,
-                   std::int32_t recordNumber) {
-    const std::string_view time = TrimRightView(fields.Time);
-    if (!time.empty() && time.back() == 'U') {
-        NoteRecord(utc, firstUtc, recordNumber);
-    } else if (!time.empty() && time.back() == 'J') {
-        NoteRecord(japan, firstJapan, recordNumber);
+    if (qso.bandless) {
+        NoteRecord(bandless, firstBandless, qso.number);
     }
-    if (marks.bandless) {
-        NoteRecord(bandless, firstBandless, recordNumber);
+    if (qso.longCall) {
+        NoteRecord(cutCalls, firstCutCall, qso.number);
     }
-    if (marks.cutCall) {
-        NoteRecord(cutCalls, firstCutCall, recordNumber);
-    }
-    if (marks.zlogsDiffer) {
-        NoteRecord(zlogsDiffer, firstZlogsDiffer, recordNumber);
+    if (qso.zlogsDiffer) {
+        NoteRecord(zlogsDiffer, firstZlogsDiffer, qso.number);
     }
 }
 
@@ -69,14 +52,13 @@ bool KeptBySearch(const ConversionSettings& settings, const SjisString& upperWor
     return Pos(upperWord, UpperCase(remarks)) >= 1;
 }
 
-WalkEnd WalkRecords(const Walk& walk, RecordVisitor& visitor) {
-    HamlogReader& reader = walk.reader;
-    RecordCounts& counts = walk.counts;
-    const RecordSpan range = RecordRange(walk.settings);
+WalkEnd RecordWalk::Run(RecordVisitor& visitor) {
+    HamlogReader& reader = reader_;
+    RecordCounts& counts = counts_;
+    const RecordSpan range = RecordRange(settings_);
     const std::int32_t total = reader.RecordCount();
-    const SjisString upperWord = UpperCase(walk.settings.SearchWord);
-    const RecordRules rules(walk.settings);
-    const std::int32_t zlogVersion = walk.settings.ZlogVersion;
+    const SjisString upperWord = UpperCase(settings_.SearchWord);
+    const std::int32_t zlogVersion = settings_.ZlogVersion;
     const BandLookup band = [&reader, zlogVersion](const SjisString& frequency) {
         return ZlogBand(reader.Band(frequency), frequency, zlogVersion);
     };
@@ -88,7 +70,6 @@ WalkEnd WalkRecords(const Walk& walk, RecordVisitor& visitor) {
             return WalkEnd::Stopped;
         }
         const auto number = static_cast<std::int32_t>(n);
-        walk.current = number;
         const RunPacer::Clock::time_point stepTime = visitor.PaceTime();
         pacer.Step(visitor.Pace(), n, stepTime);
         const HamlogRecordFields* fields = reader.Read(number);
@@ -111,12 +92,12 @@ WalkEnd WalkRecords(const Walk& walk, RecordVisitor& visitor) {
             }
             continue;
         }
-        if (!KeptBySearch(walk.settings, upperWord, *fields)) {
+        if (!KeptBySearch(settings_, upperWord, *fields)) {
             ++counts.skippedBySearch;
             visitor.Skipped(number, SkipReason::OutsideSearch, fields);
             continue;
         }
-        if (!InPeriod(walk.settings.Period, *fields)) {
+        if (!InPeriod(settings_.Period, *fields)) {
             ++counts.outsidePeriod;
             visitor.Skipped(number, SkipReason::OutsidePeriod, fields);
             continue;
@@ -124,14 +105,29 @@ WalkEnd WalkRecords(const Walk& walk, RecordVisitor& visitor) {
         if (counts.converted == 0 && !visitor.Begin()) {
             return WalkEnd::Refused;
         }
-        const std::span<const std::uint8_t> record =
-            walk.format.Qso(*fields, rules, counts.converted + 1, band);
-        if (!visitor.Keep(number, *fields, record)) {
+        ConvertedQso qso = [&] {
+            try {
+                return ConvertRecord(*fields, rules_, number, counts.converted + 1, band);
+            } catch (const ConversionError& error) {
+                const bool date = error.message().kind == MessageKind::BadDate;
+                visitor.Skipped(number, date ? SkipReason::BadDate : SkipReason::BadTime, fields);
+                throw;
+            }
+        }();
+        if (zlogVersion == kZlogUnset) {
+            // What zLog 3 would be given instead of zLog 2's codes written.
+            const LogFormatFacts& facts = format_.Facts();
+            qso.zlog3Band = static_cast<std::uint8_t>(ZlogBand(qso.band, qso.frequency, kZlog3));
+            qso.zlog3Mode = facts.ModesFor(kZlog3).Code(qso.mode);
+            qso.zlogsDiffer =
+                qso.zlog3Band != qso.band || qso.zlog3Mode != facts.ModesFor(kZlog2).Code(qso.mode);
+        }
+        if (!visitor.Keep(qso)) {
             return WalkEnd::Refused;
         }
         ++counts.converted;
-        walk.tally.Add(*fields, MarksOf(*fields, record, walk.format.Facts(), zlogVersion), number);
-        walk.format.Count(record);
+        tally_.Add(qso);
+        format_.Count(qso);
         if (visitor.YieldsAfterEachRecord()) {
             visitor.Pace().ProcessPendingEvents();
             pacer.EventsProcessed(stepTime);
@@ -139,6 +135,13 @@ WalkEnd WalkRecords(const Walk& walk, RecordVisitor& visitor) {
     }
     NoteRecordsPastCount(reader, total, range.first, range.last, counts);
     return WalkEnd::Walked;
+}
+
+WalkReport RecordWalk::Report() const {
+    WalkReport report;
+    static_cast<RecordCounts&>(report) = counts_;
+    report.notes = RunNotes(counts_, tally_, format_, rules_.memo, settings_);
+    return report;
 }
 
 }  // namespace vardin

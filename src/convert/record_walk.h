@@ -1,8 +1,8 @@
 // The one walk over a range of HAMLOG records that the conversion run and the
-// preview share: it selects the records (range, search word, period), builds
-// each kept one in the run's format and tallies what the notes tell. Its
-// callers differ only in what they do with a built record: the run writes it,
-// the preview keeps a compact row.
+// preview share: it selects the records (range, search word, period),
+// converts each kept one into a converted QSO and tallies what the notes
+// tell. Its callers differ only in what they do with a QSO: the run has the
+// format encode and writes it, the preview keeps a compact row.
 #pragma once
 
 #include <chrono>
@@ -47,19 +47,11 @@ struct RecordCounts {
     std::vector<std::int32_t> firstPastCount;
 };
 
-// What one QSO as built holds that zLog reads its own way; the tally, the
-// preview's problem column and --list all take it from here.
-struct QsoMarks {
-    bool bandless = false;  // in no band of the plan: zLog shows band 15
-    bool cutCall = false;   // longer than zLog's 12 bytes
-    // Unset ZlogVersion only: zLog 3's codes would differ from those
-    // written (zLog 2's), with zLog 3's band and mode codes.
-    bool zlogsDiffer = false;
-    std::uint8_t zlog3Band = 0;
-    std::uint8_t zlog3Mode = 0;
+// What a walk that ended found: its counts, and every note it gives (what
+// the user should know about the file; empty when nothing applies).
+struct WalkReport : RecordCounts {
+    std::vector<Message> notes;
 };
-QsoMarks MarksOf(const HamlogRecordFields& fields, std::span<const std::uint8_t> record,
-                 const LogFormatFacts& format, std::int32_t zlogVersion);
 
 // What the QSOs kept hold that zLog reads its own way. Each count comes with
 // the first HAMLOG record numbers of its kind, so that a note can name them
@@ -69,16 +61,15 @@ struct QsoTally {
     std::int32_t japan = 0;  // times marked "J"
     std::int32_t bandless = 0;
     std::int32_t cutCalls = 0;     // calls longer than zLog's 12 bytes
-    std::int32_t zlogsDiffer = 0;  // QsoMarks::zlogsDiffer
+    std::int32_t zlogsDiffer = 0;  // ConvertedQso::zlogsDiffer
     std::vector<std::int32_t> firstUtc;
     std::vector<std::int32_t> firstJapan;
     std::vector<std::int32_t> firstBandless;
     std::vector<std::int32_t> firstCutCall;
     std::vector<std::int32_t> firstZlogsDiffer;
 
-    // One QSO as built from HAMLOG record `recordNumber`, with the fields it
-    // was made from and its marks.
-    void Add(const HamlogRecordFields& fields, const QsoMarks& marks, std::int32_t recordNumber);
+    // One QSO kept.
+    void Add(const ConvertedQso& qso);
 };
 
 // The range of record numbers a run looks at, from RecordStart and RecordEnd:
@@ -104,16 +95,16 @@ public:
     // Asked before each record: true ends the walk there.
     virtual bool StopRequested() = 0;
     // A record of the range that gives no QSO; `fields` are its own where it
-    // could be read, else nullptr.
+    // could be read, else nullptr. The record the walk stops on (BadDate,
+    // BadTime) comes here before its error is thrown.
     virtual void Skipped(std::int32_t /*number*/, SkipReason /*reason*/,
                          const HamlogRecordFields* /*fields*/) {}
     // Before the first record is built, once the walk has one to keep;
     // false ends the walk (the run's file could not be made).
     virtual bool Begin() { return true; }
-    // A record built, its bytes valid until the next call; false ends the
-    // walk (it could not be kept).
-    virtual bool Keep(std::int32_t number, const HamlogRecordFields& fields,
-                      std::span<const std::uint8_t> record) = 0;
+    // A record converted, its texts valid until the next call; false ends
+    // the walk (it could not be kept).
+    virtual bool Keep(const ConvertedQso& qso) = 0;
     // Whether the window's events are processed after every record kept
     // (the run, which works on the window's thread).
     virtual bool YieldsAfterEachRecord() const { return false; }
@@ -126,17 +117,27 @@ enum class WalkEnd {
 };
 
 // The walk over the records of `settings`' range in `reader`, each kept one
-// built by `format` and counted into `counts`, `tally` and `format`. A record
-// whose date or time cannot be converted throws DateError or TimeError, with
-// `current` naming it.
-struct Walk {
-    HamlogReader& reader;
-    const ConversionSettings& settings;
-    LogFormat& format;
-    RecordCounts& counts;
-    QsoTally& tally;
-    std::int32_t& current;
+// converted and counted, by the walk and by `format` (its own notes). A
+// record whose date or time cannot be converted ends it with the
+// ConversionError of ConvertRecord, which names the record; what was counted
+// up to there stays.
+class RecordWalk {
+public:
+    RecordWalk(HamlogReader& reader, const ConversionSettings& settings, LogFormat& format)
+        : reader_(reader), settings_(settings), format_(format), rules_(settings) {}
+
+    WalkEnd Run(RecordVisitor& visitor);
+
+    // The counts so far and every note of them (RunNotes).
+    WalkReport Report() const;
+
+private:
+    HamlogReader& reader_;
+    const ConversionSettings& settings_;
+    LogFormat& format_;
+    const RecordRules rules_;
+    RecordCounts counts_;
+    QsoTally tally_;
 };
-WalkEnd WalkRecords(const Walk& walk, RecordVisitor& visitor);
 
 }  // namespace vardin

@@ -4,6 +4,7 @@
 
 #include "convert/convert_record.h"
 #include "convert/log_format.h"
+#include "convert/zlo_body.h"
 #include "formats/zlo_record.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
@@ -56,18 +57,15 @@ public:
         header_ = BuildHeaderRecord(settings.MyCall, settings.ContestName);
         return header_;
     }
-    std::span<const std::uint8_t> Qso(const HamlogRecordFields& fields, const RecordRules& rules,
-                                      std::int32_t serial, const BandLookup& band) override {
+    std::span<const std::uint8_t> Encode(const ConvertedQso& qso) override {
         record_.fill(0);
-        PutQsoFields(record_, fields, rules, serial, band,
-                     Facts().ModesFor(rules.settings.ZlogVersion));
-        PutInt32(record_, zlo::kQsoId, ids_.Next(rules.txNumber));
+        PutZloBody(record_, qso, Facts().ModesFor(qso.zlogVersion), ids_.Next(qso.txNumber));
         return record_;
     }
     std::optional<std::size_t> CountAt() const override { return std::nullopt; }
 
-    void Count(std::span<const std::uint8_t> record) override {
-        otherModes_ += record[zlo::kMode] == kOtherMode ? 1 : 0;
+    void Count(const ConvertedQso& qso) override {
+        otherModes_ += Facts().modes.Code(qso.mode) == kOtherMode ? 1 : 0;
     }
     void AddNotes(std::vector<Message>& notes, std::int32_t converted,
                   std::string_view sjisMemo) const override {
@@ -94,15 +92,16 @@ std::unique_ptr<LogFormat> MakeZloFormat(QsoIdStart ids) {
 
 // Its row in the format table (log_format.cpp).
 extern const LogFormatFacts kZloFormat;
-constexpr LogFormatFacts kZloFormat{
-    ".ZLO",
-    "ZLO",
-    "zLOG Log files (*.zlo)",
-    kZloRecordSize,
-    {kModes, kOtherMode},
-    {kModes, kOtherMode},  // zLog 3 reads a .ZLO's codes as zLog 2 does
-    kModeNames,
-    MakeZloFormat};
+constexpr LogFormatFacts kZloFormat{".ZLO",
+                                    "ZLO",
+                                    "zLOG Log files (*.zlo)",
+                                    kZloRecordSize,
+                                    zlo::kCallSignRoom,
+                                    zlo::kNumberRoom,
+                                    {kModes, kOtherMode},
+                                    {kModes, kOtherMode},  // zLog 3 reads a .ZLO's codes alike
+                                    kModeNames,
+                                    MakeZloFormat};
 
 namespace {
 ZloFormat::ZloFormat(QsoIdStart ids) : LogFormat(kZloFormat), ids_(ids) {}

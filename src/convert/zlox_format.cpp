@@ -6,6 +6,7 @@
 
 #include "convert/convert_record.h"
 #include "convert/log_format.h"
+#include "convert/zlo_body.h"
 #include "formats/zlo_record.h"
 #include "formats/zlox_record.h"
 #include "hamlog50/little_endian.h"
@@ -34,14 +35,10 @@ public:
         little_endian::Store32(header_.data() + zlox::kCount, 0);
         return header_;
     }
-    std::span<const std::uint8_t> Qso(const HamlogRecordFields& fields, const RecordRules& rules,
-                                      std::int32_t serial, const BandLookup& band) override {
+    std::span<const std::uint8_t> Encode(const ConvertedQso& qso) override {
         record_.fill(0);
-        PutQsoFields(record_, fields, rules, serial, band,
-                     Facts().ModesFor(rules.settings.ZlogVersion));
-        PutInt32(record_, zlo::kQsoId, ids_.Next(rules.txNumber));
-        const std::string khz = FrequencyKhzText(fields.Freq);
-        PutShortString(record_, zlox::kFreq, zlox::kFreqRoom, khz);
+        PutZloBody(record_, qso, Facts().ModesFor(qso.zlogVersion), ids_.Next(qso.txNumber));
+        PutShortString(record_, zlox::kFreq, zlox::kFreqRoom, FrequencyKhzText(qso.frequency));
         return record_;
     }
     std::optional<std::size_t> CountAt() const override { return zlox::kCount; }
@@ -64,6 +61,8 @@ constexpr LogFormatFacts kZloxFormat{".ZLOX",
                                      "ZLOX",
                                      "zLOG Extended Log files (*.zlox)",
                                      kZloxRecordSize,
+                                     zlo::kCallSignRoom,
+                                     zlo::kNumberRoom,
                                      {kModes, kOtherMode},
                                      {kZlog3Modes, kOtherMode},
                                      kModeNames,

@@ -57,6 +57,10 @@ struct ConversionSettings {
     SjisString Memo;
     bool AutoFilename = false;
     std::int32_t ZlogVersion = kZlogUnset;  // kZlog2, kZlog3 or kZlogUnset
+    // The contest whose rules score the QSOs (a contest file's name, e.g.
+    // "ALLJA") and the category entered (e.g. "XAM"); no contest: no score.
+    SjisString ContestRules;
+    SjisString ContestCategory;
     SjisString DatabasePath;
     // Only QSOs of this period are converted (the terminal program's
     // --since and --until); not kept in the settings file.

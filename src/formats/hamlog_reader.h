@@ -15,14 +15,12 @@ namespace vardin {
 
 class HamlogReader {
 public:
-    // Opens `basePath` + ".hdb"; OpenResult() tells how that went.
+    // Opens `basePath` + ".hdb"; IsOpen() and OpenCause() tell how that went.
     HamlogReader(HamlogAccess& library, const SjisString& basePath);
     ~HamlogReader();
     HamlogReader(const HamlogReader&) = delete;
     HamlogReader& operator=(const HamlogReader&) = delete;
 
-    // 0 when the database is open, else the library's cause of the failure.
-    std::int32_t OpenResult() const { return openResult_; }
     bool IsOpen() const { return openResult_ == 0; }
     // Why the database is not open, in the messages' terms.
     Cause OpenCause() const;
@@ -36,7 +34,6 @@ public:
     // Record `number`'s fields, valid until the next Read; nullptr when the
     // record cannot be read, and Why() then tells why.
     const HamlogRecordFields* Read(std::int32_t number);
-    std::int32_t ReadResult() const { return readResult_; }
     Unread Why() const;
 
     // zLog's band code for a frequency text without trailing blanks.

@@ -167,6 +167,8 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::SettingsNotWritten:
             return m.path + " に書き込めません" +
                    (m.cause.kind == CauseKind::None ? Utf8String() : cause);
+        case MessageKind::RecentFoldersNotWritten:
+            return "使ったHAMLOGフォルダーの一覧 " + m.path + " に書き込めません" + cause;
         case MessageKind::UnreadableRecords:
             return "HAMLOGのレコードのうち " + N(m.count) + " 件は壊れていて読めないため、" +
                    NotConverted(tense) + RecordNumbers(m);
@@ -251,9 +253,50 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::ProblemCutCall:
             return "コールサインを " + N(m.count) + " バイトに切り詰め";
         case MessageKind::ProblemNoBand:
-            return "バンドなし（zLogでは " + m.text + "）";
+            return "バンドなし（zLogでの表示: " + m.text + "）";
         case MessageKind::ProblemZlogsDiffer:
             return "zLog 3 では " + m.text;
+        case MessageKind::ContestSentNumberBad:
+            return "送信ナンバーが空か、そのバンドのナンバーでないQSOが " + N(m.count) +
+                   " 件あります" + RecordNumbers(m);
+        case MessageKind::ContestRcvdNumberUnknown:
+            return "受信ナンバーがリストにないQSOが " + N(m.count) + " 件あります" +
+                   RecordNumbers(m) + "。得点に数えません。HAMLOGで確かめて下さい";
+        case MessageKind::ContestRcvdLeadingZero:
+            return "受信ナンバーの先頭の 0 が抜けているらしいQSOが " + N(m.count) +
+                   " 件あります（「2M」は「02M」）" + RecordNumbers(m) +
+                   "。得点に数えません。HAMLOGで確かめて下さい";
+        case MessageKind::ContestPowerLetterBad:
+            return "パワーコードがないか、このコンテストにないQSOが " + N(m.count) + " 件あります" +
+                   RecordNumbers(m);
+        case MessageKind::ContestOutsidePeriod:
+            return "コンテストの期間外のQSOが " + N(m.count) + " 件あります" + RecordNumbers(m) +
+                   "。ログに残し、得点は 0 です";
+        case MessageKind::ContestNotInContest:
+            return "コンテストにないバンドかモードのQSOが " + N(m.count) + " 件あります" +
+                   RecordNumbers(m) + "。ログに残し、得点は 0 です";
+        case MessageKind::ContestCrossMode:
+            return "クロスモード（一方が電信、一方が電話）のQSOが " + N(m.count) + " 件あります" +
+                   RecordNumbers(m) + "。禁止されているため得点は 0 です";
+        case MessageKind::ContestDuplicates:
+            return "重複QSO（同じ局・同じバンド）が " + N(m.count) + " 件あります" +
+                   RecordNumbers(m) + "。ログに残し、得点は 0 です";
+        case MessageKind::ContestOutsideCategory:
+            return "参加部門外のQSOが " + N(m.count) + " 件あります" + RecordNumbers(m) +
+                   "。ログに残し、得点は 0 です";
+        case MessageKind::ContestCategoryPower:
+            return "送信したパワーコードが参加部門の出力を超えるQSOが " + N(m.count) +
+                   " 件あります" + RecordNumbers(m);
+        case MessageKind::ContestNeedsPhone:
+            return "電信電話部門ですが、得点になる電話のQSOがありません";
+        case MessageKind::ContestNotFound:
+            return "コンテスト「" + m.text + "」のファイルが見つかりません";
+        case MessageKind::ContestFileWrong:
+            return "コンテストのファイル " + m.path +
+                   (m.count > 0 ? " の " + N(m.count) + " 行目" : Utf8String()) +
+                   "が正しくありません（" + m.text + "）";
+        case MessageKind::CategoryNotFound:
+            return "コンテスト「" + m.otherText + "」に参加部門「" + m.text + "」はありません";
         case MessageKind::SetNameEmpty:
             return "設定セットの名前がありません";
         case MessageKind::SetNameControlCharacter:

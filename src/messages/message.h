@@ -62,8 +62,9 @@ enum class MessageKind : std::uint8_t {
     CannotWrite,              // path, cause
     BadDate,
     BadTime,
-    NotesOfWrittenHeading,  // heads the notes that follow a failure in its box
-    SettingsNotWritten,     // path, cause (maybe None)
+    NotesOfWrittenHeading,    // heads the notes that follow a failure in its box
+    SettingsNotWritten,       // path, cause (maybe None)
+    RecentFoldersNotWritten,  // path: the list of HAMLOG folders used, cause
     // Notes on the records of a run: count, and the first record numbers.
     UnreadableRecords,
     MissingRecords,
@@ -92,6 +93,22 @@ enum class MessageKind : std::uint8_t {
     ProblemCutCall,      // count: the bytes zLog keeps
     ProblemNoBand,       // text: the band zLog shows it on
     ProblemZlogsDiffer,  // text: zLog 3's band and mode
+    // A contest's checks (contest/score.h): count, and the first record numbers.
+    ContestSentNumberBad,      // blank, malformed, or not a number the band takes
+    ContestRcvdNumberUnknown,  // blank, malformed, or not in the band's list
+    ContestRcvdLeadingZero,    // in the list with a "0" in front ("2M" for "02M")
+    ContestPowerLetterBad,     // a letter missing or not among the contest's
+    ContestOutsidePeriod,
+    ContestNotInContest,  // a band or mode the contest does not take
+    ContestCrossMode,     // one side CW, the other phone (by the RSTs)
+    ContestDuplicates,
+    ContestOutsideCategory,  // kept in the log, scored 0
+    ContestCategoryPower,    // the letter sent tells of more power than the category's
+    ContestNeedsPhone,       // text: the category; no phone QSO counts
+    // A contest or category that cannot be used.
+    ContestNotFound,   // text: the contest's name
+    ContestFileWrong,  // path: the file, count: its line (0: none), text: what is wrong
+    CategoryNotFound,  // text: the category, otherText: the contest
     // A settings set's name refused.
     SetNameEmpty,
     SetNameControlCharacter,

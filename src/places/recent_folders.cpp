@@ -34,21 +34,6 @@ bool MakeFolders(const Utf8String& path) {
     }
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 Utf8String RecentFoldersFile(const UserPlaces& places) {
@@ -76,15 +61,20 @@ std::vector<Utf8String> ReadRecentFolders(const UserPlaces& places) {
     return folders;
 }
 
-bool RememberFolder(const UserPlaces& places, const Utf8String& folder) {
+std::optional<Message> RememberFolder(const UserPlaces& places, const Utf8String& folder,
+                                      FileWrites& writes) {
     const Utf8String path = RecentFoldersFile(places);
     if (path.empty() || folder.empty() || folder[0] != '/' ||
         folder.find('\n') != Utf8String::npos) {
-        return false;  // a line could not hold it
+        return std::nullopt;  // nowhere to keep it, or a line could not hold it
     }
+    const auto notWritten = [&path](int error) {
+        return Message{
+            .kind = MessageKind::RecentFoldersNotWritten, .path = path, .cause = ErrnoCause(error)};
+    };
     std::vector<Utf8String> folders = ReadRecentFolders(places);
     if (!folders.empty() && folders.front() == folder) {
-        return true;
+        return std::nullopt;
     }
     folders.erase(std::remove(folders.begin(), folders.end(), folder), folders.end());
     folders.insert(folders.begin(), folder);
@@ -96,19 +86,42 @@ bool RememberFolder(const UserPlaces& places, const Utf8String& folder) {
         text += line + "\n";
     }
     if (!MakeFolders(path.substr(0, path.rfind('/')))) {
-        return false;
+        return notWritten(errno);
+    }
+    // Opening the list for writing is the test of whether it may be written:
+    // the rename below would otherwise replace a read-only or immutable list.
+    const int existing = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (existing < 0 && errno != ENOENT) {
+        return notWritten(errno);
+    }
+    if (existing >= 0) {
+        struct stat status {};
+        const bool regular = ::fstat(existing, &status) == 0 && S_ISREG(status.st_mode);
+        ::close(existing);
+        if (!regular) {
+            return notWritten(EINVAL);
+        }
     }
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return notWritten(errno);
     }
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    int error = WriteAll(writes, fd, text);
+    if (error == 0 && ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
         ::unlink(temporary.c_str());
-        return false;
+        return notWritten(error);
     }
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace vardin

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
+#include "messages/message.h"
 #include "places/hamlog_search.h"
 #include "text/bytes.h"
+#include "text/file_writes.h"
 
 namespace vardin {
 
@@ -21,8 +24,13 @@ Utf8String RecentFoldersFile(const UserPlaces& places);
 std::vector<Utf8String> ReadRecentFolders(const UserPlaces& places);
 
 // Puts `folder` first, keeping at most kMaxRecentFolders. Writes a new file
-// beside the old one and renames it over, so a failure never leaves half a
-// list. False when it could not be written (the list then stays as it was).
-bool RememberFolder(const UserPlaces& places, const Utf8String& folder);
+// (through `writes`) beside the old one and renames it over, so a failure
+// never leaves half a list; a list that cannot be written as it stands
+// (read-only, immutable, not a file) is left alone, as a read-only settings
+// file is. The message (RecentFoldersNotWritten) when the list could not be
+// written and stays as it was; nullopt when it was written, or when there is
+// nothing to keep (no place for the list, a folder no line can hold).
+std::optional<Message> RememberFolder(const UserPlaces& places, const Utf8String& folder,
+                                      FileWrites& writes = SystemFileWrites());
 
 }  // namespace vardin

@@ -63,18 +63,14 @@ std::optional<SjisString> ReadAll(int fd) {
     }
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = CurrentFileWrites().Write(fd, bytes.data(), bytes.size());
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
+// Every byte through `writes`; on failure errno says why, as it does for the
+// other steps of a save.
+bool WriteWhole(FileWrites& writes, int fd, std::string_view bytes) {
+    const int error = WriteAll(writes, fd, bytes);
+    if (error != 0) {
+        errno = error;
     }
-    return true;
+    return error == 0;
 }
 
 // A name in `folder` (empty or ending in "/") that no file has yet.
@@ -94,7 +90,8 @@ enum class Replaced { Done, FolderTakesNoFile, Failed };
 // in the same folder, synced, then renamed over it. `mode` is the old file's
 // mode; a new file gets 0666 less the umask. Nothing is left behind when a
 // step fails; FolderTakesNoFile says the folder refused the temporary file.
-Replaced ReplaceFile(const Utf8String& target, std::string_view bytes, std::optional<mode_t> mode) {
+Replaced ReplaceFile(FileWrites& writes, const Utf8String& target, std::string_view bytes,
+                     std::optional<mode_t> mode) {
     const std::size_t slash = target.rfind('/');
     const Utf8String folder =
         slash == Utf8String::npos ? Utf8String() : target.substr(0, slash + 1);
@@ -114,7 +111,7 @@ Replaced ReplaceFile(const Utf8String& target, std::string_view bytes, std::opti
     }
     Descriptor file(fd);
     const bool written = (!mode || ::fchmod(file.Get(), *mode) == 0) &&
-                         WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
+                         WriteWhole(writes, file.Get(), bytes) && ::fsync(file.Get()) == 0;
     if (!file.Close() || !written || ::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return Replaced::Failed;
@@ -133,9 +130,9 @@ Replaced ReplaceFile(const Utf8String& target, std::string_view bytes, std::opti
 // takes no new file, where no rename is possible. Written from the start and
 // cut to length afterwards, so the file never stands empty; when that fails
 // the old contents, which fit the room the file already had, go back.
-bool OverwriteFile(int fd, std::string_view bytes, std::string_view old) {
-    const auto putAt0 = [fd](std::string_view data) {
-        return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, data) &&
+bool OverwriteFile(FileWrites& writes, int fd, std::string_view bytes, std::string_view old) {
+    const auto putAt0 = [&writes, fd](std::string_view data) {
+        return ::lseek(fd, 0, SEEK_SET) == 0 && WriteWhole(writes, fd, data) &&
                ::ftruncate(fd, static_cast<off_t>(data.size())) == 0 && ::fsync(fd) == 0;
     };
     if (putAt0(bytes)) {
@@ -306,12 +303,13 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
 
     ProfileText text(contents);
     edit(text);
-    const Replaced replaced = ReplaceFile(target, text.Bytes(), mode);
+    const Replaced replaced = ReplaceFile(writes_, target, text.Bytes(), mode);
     // A folder that takes no new file but holds a writable VARDIN.ini (a setup
     // that saved fine when files were written in place) is written in place.
-    const bool saved = replaced == Replaced::Done ||
-                       (replaced == Replaced::FolderTakesNoFile && existing.Valid() &&
-                        OverwriteFile(existing.Get(), text.Bytes(), oldBytes) && existing.Close());
+    const bool saved =
+        replaced == Replaced::Done ||
+        (replaced == Replaced::FolderTakesNoFile && existing.Valid() &&
+         OverwriteFile(writes_, existing.Get(), text.Bytes(), oldBytes) && existing.Close());
     if (!saved) {
         throw SettingsWriteError(CannotWriteSettings(path_, errno));
     }

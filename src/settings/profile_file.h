@@ -10,6 +10,7 @@
 #include "settings/profile_text.h"
 #include "settings/settings_error.h"
 #include "text/bytes.h"
+#include "text/file_writes.h"
 
 namespace vardin {
 
@@ -59,8 +60,9 @@ ProfileBytes ProfileBytesAsSjis(std::string_view bytes, BadLines badLines = BadL
 class ProfileFile {
 public:
     // `path` is code page 932; it is turned into the file system's UTF-8 only
-    // when the file is touched.
-    explicit ProfileFile(SjisString path) : path_(std::move(path)) {}
+    // when the file is touched. A save writes through `writes`.
+    explicit ProfileFile(SjisString path, FileWrites& writes = SystemFileWrites())
+        : path_(std::move(path)), writes_(writes) {}
 
     const SjisString& Path() const { return path_; }
 
@@ -87,6 +89,7 @@ public:
 
 private:
     SjisString path_;
+    FileWrites& writes_;
 };
 
 // A settings file that cannot be written, for the error number `error` (0:

@@ -172,7 +172,7 @@ ProfileRead LoadSet(const SjisString& setPath, ConversionSettings& inputs) {
     return read;
 }
 
-void SaveSet(const SjisString& setPath, const ConversionSettings& inputs) {
+void SaveSet(const SjisString& setPath, const ConversionSettings& inputs, FileWrites& writes) {
     const std::optional<Utf8String> path = FileSystemPath(setPath);
     const std::optional<Utf8String> backup = FileSystemPath(SetBackupPath(setPath));
     if (!path || !backup) {
@@ -191,7 +191,7 @@ void SaveSet(const SjisString& setPath, const ConversionSettings& inputs) {
         }
     }
     try {
-        SaveInputs(setPath, inputs);
+        SaveInputs(setPath, inputs, writes);
     } catch (const SettingsWriteError&) {
         if (replacing) {
             ::rename(backup->c_str(), path->c_str());

@@ -74,7 +74,8 @@ ProfileRead LoadSet(const SjisString& setPath, ConversionSettings& inputs);
 // Saves `inputs` as the set: a new file, in code page 932 with CR LF lines.
 // A set of that name is kept as SetBackupPath first, and put back when the
 // save fails. Throws SettingsWriteError ("<path> に書き込めません").
-void SaveSet(const SjisString& setPath, const ConversionSettings& inputs);
+void SaveSet(const SjisString& setPath, const ConversionSettings& inputs,
+             FileWrites& writes = SystemFileWrites());
 
 // Takes the set away by renaming it to SetBackupPath (an older backup is
 // replaced). The error number of the failure, 0 when done.

@@ -9,6 +9,10 @@
 namespace vardin {
 namespace {
 
+// Where VARDIN.ini keeps the set chosen last, apart from the inputs' keys.
+constexpr const char* kLastSetSection = "Sets";
+constexpr const char* kLastSetKey = "Last";
+
 // How a key is stored and what a load falls back to when the file holds no
 // usable value.
 enum class Kind {
@@ -53,6 +57,7 @@ struct Key {
 constexpr std::string_view kWindow = "Window";
 constexpr std::string_view kHamlog = "Hamlog";
 constexpr std::string_view kZlog = "zLog";
+constexpr std::string_view kContest = "Contest";
 using W = WindowSettings;
 
 // Every stored value, in the order a save writes them (and a new file holds
@@ -87,6 +92,8 @@ constexpr Key kKeys[] = {
     {kZlog,   "Memo",           Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.Memo); }},
     {kZlog,   "AutoFilename",   Kind::kCurrentCheck, "", 0,  [](W& v) { return Check(v.inputs.AutoFilename); }},
     {kZlog,   "ZlogVersion",    Kind::kZlogVersion,  "", 0,  [](W& v) { return Number(v.inputs.ZlogVersion); }},
+    {kContest, "Rules",         Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.ContestRules); }},
+    {kContest, "Category",      Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.ContestCategory); }},
 };
 // clang-format on
 
@@ -193,14 +200,16 @@ ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values)
                 break;
         }
     }
+    values.lastSet = ini.ReadString(kLastSetSection, kLastSetKey, values.lastSet);
     return read;
 }
 
 namespace {
 
-void Save(const SjisString& path, const WindowSettings& values, bool withPlace) {
+void Save(const SjisString& path, const WindowSettings& values, bool withPlace,
+          FileWrites& writes) {
     WindowSettings copy = values;  // the table's fields are reached through a non-const value
-    ProfileFile(path).Update([&copy, withPlace](ProfileText& ini) {
+    ProfileFile(path, writes).Update([&copy, withPlace](ProfileText& ini) {
         for (const Key& key : kKeys) {
             if (key.kind == Kind::kPosition && !withPlace) {
                 continue;
@@ -209,7 +218,7 @@ void Save(const SjisString& path, const WindowSettings& values, bool withPlace) 
             // older file stays as it was.
             if (key.kind == Kind::kZlogVersion &&
                 Shown(key.kind, *key.field(copy).number) == kZlogUnset &&
-                ini.ReadString(key.section, key.name, "\x01") == "\x01") {
+                !ini.Find(key.section, key.name).has_value()) {
                 continue;
             }
             const Field field = key.field(copy);
@@ -221,19 +230,24 @@ void Save(const SjisString& path, const WindowSettings& values, bool withPlace) 
                 ini.SetInteger(key.section, key.name, Shown(key.kind, *field.number));
             }
         }
+        if (withPlace &&
+            (!copy.lastSet.empty() || ini.Find(kLastSetSection, kLastSetKey).has_value())) {
+            ini.Set(kLastSetSection, kLastSetKey, copy.lastSet);
+        }
     });
 }
 
 }  // namespace
 
-void SaveSettings(const SjisString& settingsPath, const WindowSettings& values) {
-    Save(settingsPath, values, true);
+void SaveSettings(const SjisString& settingsPath, const WindowSettings& values,
+                  FileWrites& writes) {
+    Save(settingsPath, values, true, writes);
 }
 
-void SaveInputs(const SjisString& path, const ConversionSettings& inputs) {
+void SaveInputs(const SjisString& path, const ConversionSettings& inputs, FileWrites& writes) {
     WindowSettings values;
     values.inputs = inputs;
-    Save(path, values, false);
+    Save(path, values, false, writes);
 }
 
 }  // namespace vardin

@@ -17,6 +17,10 @@ struct WindowSettings {
     std::int32_t PosX = 0;  // window's left edge, screen pixels
     std::int32_t PosY = 0;  // window's top edge
     ConversionSettings inputs;
+    // The settings set chosen last (code page 932; empty for none), chosen
+    // again at the next start. Not an input: a set does not hold it, and a
+    // file is given its key only once a set has been chosen.
+    SjisString lastSet;
 
     bool operator==(const WindowSettings&) const = default;
 };
@@ -43,11 +47,14 @@ std::vector<SjisString*> StoredTexts(WindowSettings& values);
 // Says what it found (its bytes left out).
 ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values);
 
-// Writes all 21 keys (22 once ZlogVersion is chosen) in order in one save of the whole file; throws
+// Writes all 21 keys in order in one save of the whole file, and the set
+// chosen last once a file has held one or one is given; throws
 // SettingsWriteError when it cannot, leaving the old file as it was.
-void SaveSettings(const SjisString& settingsPath, const WindowSettings& values);
+void SaveSettings(const SjisString& settingsPath, const WindowSettings& values,
+                  FileWrites& writes = SystemFileWrites());
 
-// The same without the window's place: the 19 keys of the inputs (20 with ZlogVersion).
-void SaveInputs(const SjisString& path, const ConversionSettings& inputs);
+// The same without the window's place: the 19 keys of the inputs.
+void SaveInputs(const SjisString& path, const ConversionSettings& inputs,
+                FileWrites& writes = SystemFileWrites());
 
 }  // namespace vardin

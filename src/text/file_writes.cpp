@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
 
 namespace vardin {
 namespace {
@@ -17,19 +17,35 @@ public:
     }
 };
 
-SystemWrites systemWrites;
-std::atomic<FileWrites*> current{&systemWrites};
-
 }  // namespace
 
-FileWrites& CurrentFileWrites() {
-    return *current.load();
+FileWrites& SystemFileWrites() {
+    static SystemWrites writes;
+    return writes;
 }
 
-FileWritesInPlace::FileWritesInPlace(FileWrites& writes) : previous_(current.exchange(&writes)) {}
-
-FileWritesInPlace::~FileWritesInPlace() {
-    current.store(previous_);
+int WriteAll(FileWrites& writes, int fd, std::string_view bytes, std::optional<off_t> offset) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const char* from = bytes.data() + done;
+        const std::size_t left = bytes.size() - done;
+        const ssize_t stored =
+            offset ? writes.WriteAt(fd, from, left, *offset + static_cast<off_t>(done))
+                   : writes.Write(fd, from, left);
+        if (stored < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno != 0 ? errno : EIO;
+        }
+        // A write that stores nothing and says no error would be asked again
+        // for ever: the device has no room for it.
+        if (stored == 0) {
+            return ENOSPC;
+        }
+        done += static_cast<std::size_t>(stored);
+    }
+    return 0;
 }
 
 }  // namespace vardin

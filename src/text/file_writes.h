@@ -1,12 +1,15 @@
-// The writes that give the program's own files their bytes (the log records,
-// the settings file). The system's calls serve; a test puts its own in place
-// to make a write fail on demand (a full disk, a device gone), as any user,
-// where only root could make a real disk fill.
+// The one way the program's own files get their bytes (the log records, the
+// settings and set files, the recent-folders list). The writes themselves are
+// a seam handed in: the system's by default; a test hands in its own to make
+// a write fail on demand (a full disk, a device gone), as any user, where
+// only root could make a real disk fill.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <optional>
+#include <string_view>
 
 namespace vardin {
 
@@ -18,19 +21,14 @@ public:
     virtual ssize_t WriteAt(int fd, const void* bytes, std::size_t count, off_t offset) = 0;
 };
 
-// The writes in use: the system's unless others are in place.
-FileWrites& CurrentFileWrites();
+// The system's write(2) and pwrite(2).
+FileWrites& SystemFileWrites();
 
-// Puts `writes` in place of the current ones while it lives.
-class FileWritesInPlace {
-public:
-    explicit FileWritesInPlace(FileWrites& writes);
-    ~FileWritesInPlace();
-    FileWritesInPlace(const FileWritesInPlace&) = delete;
-    FileWritesInPlace& operator=(const FileWritesInPlace&) = delete;
-
-private:
-    FileWrites* previous_;
-};
+// Writes every one of `bytes` to `fd` (at `offset` when given, else at the
+// file position), going on after a short write and an interrupted one. 0 when
+// all are stored, else why not: the error number, ENOSPC for a write that
+// stores nothing.
+int WriteAll(FileWrites& writes, int fd, std::string_view bytes,
+             std::optional<off_t> offset = std::nullopt);
 
 }  // namespace vardin

@@ -46,6 +46,10 @@ protected:
         ASSERT_EQ(x.Start(size), "");
         environment = x.Environment();
         environment.insert("VARDIN_LOCK_DIR", runtime.path());
+        // Nothing of the user's home is read or written.
+        environment.insert("HOME", runtime.path() + "/home");
+        environment.insert("XDG_CONFIG_HOME", runtime.path() + "/home/.config");
+        environment.remove("WINEPREFIX");
     }
 
     void Start(QProcess& process, const QString& program) {
@@ -187,6 +191,25 @@ TEST_F(DesktopTest, SignalWhileADialogWaitsCancelsItAndCloses) {
         }
         EXPECT_FALSE(QFile::exists(Path("VARDIN.BAK")));
     }
+}
+
+// A signal's close that waits on the user (here: the save failed and its
+// question is shown) is ended by a second signal, with 128 + the signal.
+TEST_F(DesktopTest, SecondSignalWhileTheCloseWaitsEndsTheProgram) {
+    StartX();
+    TempFolder flags;  // makes it writable again however the test ends
+    WriteAll(Path("VARDIN.ini"), "[Hamlog]\r\nRecordStart=5\r\n");
+    ASSERT_TRUE(flags.MakeUnwritable(Path("VARDIN.ini").toStdString()));
+    Start(first, Path("vardin"));
+    ASSERT_FALSE(Window().isEmpty());
+    Signal(first, SIGTERM);
+    ASSERT_FALSE(Shown("^VARDIN$").isEmpty());  // the question waits for an answer
+    EXPECT_EQ(first.state(), QProcess::Running);
+    Signal(first, SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 128 + SIGTERM);
+    EXPECT_EQ(ReadAll(Path("VARDIN.ini")), "[Hamlog]\r\nRecordStart=5\r\n");
 }
 
 // Scale 2 on a 1024 x 768 screen makes the fixed window 1124 x 744 pixels: a

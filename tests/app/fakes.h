@@ -15,6 +15,7 @@
 #include "app/dialogs.h"
 #include "app/form1.h"
 #include "formats/hamlog50_library.h"
+#include "support/failing_writes.h"
 #include "support/temp_folder.h"
 #include "text/codepage.h"
 
@@ -110,6 +111,20 @@ inline SjisString Sjis(const QString& text) {
     return Utf8ToSjis(text.toStdString()).value();
 }
 
+// The paths the window keeps with its inputs, as the user reads them.
+inline QString OutputPathOf(const TForm1& form) {
+    return QString::fromStdString(SjisToUtf8Lossy(form.CurrentValues().inputs.OutputFilename));
+}
+inline QString DatabasePathOf(const TForm1& form) {
+    return QString::fromStdString(SjisToUtf8Lossy(form.CurrentValues().inputs.DatabasePath));
+}
+// Puts `path` into the window as its output path, as a loaded setting would.
+inline void PutOutputPath(TForm1& form, const QString& path) {
+    ConversionSettings inputs = form.CurrentValues().inputs;
+    inputs.OutputFilename = Utf8ToSjisLossy(path.toStdString());
+    form.ShowValues(inputs);
+}
+
 inline QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -130,7 +145,7 @@ protected:
 
     // Builds the window and runs its creation handler, as start-up does.
     TForm1& CreateForm() {
-        form = std::make_unique<TForm1>(dialogs, errorBox, library);
+        form = std::make_unique<TForm1>(dialogs, errorBox, library, writes);
         form->FormCreate(Path("vardin").toStdString());
         return *form;
     }
@@ -139,6 +154,9 @@ protected:
     FakeDialogs dialogs;
     FakeErrorBox errorBox;
     Hamlog50Library library;
+    // What the window's files are written through: a disk that never fills
+    // unless a test gives it a room.
+    FailingWrites writes;
     std::unique_ptr<TForm1> form;
 };
 

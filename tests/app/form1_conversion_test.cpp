@@ -79,7 +79,7 @@ TEST_F(FormConversionTest, ConvertButtonWritesTheHeaderAndOneRecordPerQso) {
     EXPECT_TRUE(busyWhileRunning);
     EXPECT_TRUE(disabledWhileRunning);
     EXPECT_EQ(f.StaticText1->text(), kThreeConverted);
-    EXPECT_EQ(f.Edit5->text(), output);
+    EXPECT_EQ(OutputPathOf(f), output);
     const QByteArray zlo = ReadAll(output);
     ASSERT_EQ(zlo.size(), 4 * 256);
     const QByteArray firstQso = zlo.mid(256, 256);
@@ -211,9 +211,10 @@ TEST_F(FormConversionTest, FullDiskNeverShowsSuccess) {
     PutText(f.Edit2, "400");
     const QString target = output;
     dialogs.saveAnswer = target;
-    testing::FailingWrites fullDisk(64 * 1024);
+    writes.SetRoom(64 * 1024);
 
     f.Button4->click();
+    writes.SetRoom(testing::FailingWrites::kUnlimited);
 
     EXPECT_EQ(f.StaticText1->text(), QStringLiteral("ファイル書き込みエラー"));
     const QByteArray zlo = ReadAll(target);
@@ -559,7 +560,7 @@ TEST_F(FormConversionTest, FolderButtonOpensTheOutputFolder) {
     };
     for (const Case& c : cases) {
         dialogs.openedFolders.clear();
-        PutText(f.Edit5, c.output);
+        PutOutputPath(f, c.output);
         f.Button1->click();
         EXPECT_EQ(dialogs.openedFolders, QStringList({c.opened})) << c.output.toStdString();
     }
@@ -571,7 +572,7 @@ TEST_F(FormConversionTest, FolderButtonWithoutAFileManagerNamesTheFolderInABox) 
     dialogs.openFolderFails = true;
     for (const QString& path : {QStringLiteral("/data/ソフト/log/2024.ZLO"), QString()}) {
         dialogs.informations.clear();
-        PutText(f.Edit5, path);
+        PutOutputPath(f, path);
         f.Button1->click();
         const QString shown = path.isEmpty() ? QDir::homePath() : "/data/ソフト/log/";
         EXPECT_EQ(

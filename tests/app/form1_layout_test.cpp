@@ -61,8 +61,6 @@ std::vector<ControlRow> ControlTable(TForm1& f) {
         {f.Edit1, "Edit1", "QLineEdit", f.GroupBox2, {129, 24, 70, 21}, "1", 8, range},
         {f.Label2, "Label2", "QLabel", f.GroupBox2, {206, 28, 13, 13}, "～", 0, ""},
         {f.Edit2, "Edit2", "QLineEdit", f.GroupBox2, {226, 24, 70, 21}, "99999999", 8, range},
-        {f.Edit5, "Edit5", "QLineEdit", f.GroupBox2, {360, 24, 38, 21}, "", 0, ""},
-        {f.Edit4, "Edit4", "QLineEdit", f.GroupBox2, {410, 24, 40, 21}, "", 0, ""},
         {f.HamlogFolderLabel, "HamlogFolderLabel", "QLabel", f.GroupBox2, {305, 28, 44, 13}, "HAMLOG", 0, ""},
         {f.HamlogFolderBox, "HamlogFolderBox", "QComboBox", f.GroupBox2, {352, 24, 190, 21}, "", 0, "使うHAMLOGのフォルダーです（VARDIN.iniもここに保存）。別のフォルダーや最近のフォルダーを選べます"},
         {f.Panel4, "Panel4", "QFrame", f.GroupBox2, {13, 51, 528, 24}, "", 0, ""},
@@ -143,14 +141,14 @@ TEST_F(FormLayoutTest, EveryControlMatchesTheDesignTable) {
     // No control outside the hints table shows a tooltip (the save dialog's
     // own buttons are Qt's).
     for (QWidget* widget : f.findChildren<QWidget*>()) {
-        if (!hinted.contains(widget) && !f.SaveDialog1->isAncestorOf(widget)) {
+        if (!hinted.contains(widget) && !f.SaveDialog1().isAncestorOf(widget)) {
             EXPECT_TRUE(widget->toolTip().isEmpty()) << widget->metaObject()->className();
         }
     }
     EXPECT_TRUE(f.toolTip().isEmpty());
 }
 
-TEST_F(FormLayoutTest, DesignSelectionsHiddenPathsAndStatusFrame) {
+TEST_F(FormLayoutTest, DesignSelectionsAndStatusFrame) {
     TForm1 f(dialogs, errorBox, library);
     EXPECT_TRUE(f.RadioButton9->isChecked());
     EXPECT_TRUE(f.RadioButton1->isChecked());
@@ -166,8 +164,6 @@ TEST_F(FormLayoutTest, DesignSelectionsHiddenPathsAndStatusFrame) {
     EXPECT_TRUE(f.AppFolder.empty());
 
     f.show();
-    EXPECT_FALSE(f.Edit4->isVisible());
-    EXPECT_FALSE(f.Edit5->isVisible());
     EXPECT_TRUE(f.Button1->isVisible());
     EXPECT_TRUE(f.Button1->isEnabled());
     EXPECT_FALSE(f.Button4->isDefault());
@@ -199,8 +195,8 @@ TEST_F(FormLayoutTest, WindowTitleSizeAndFrame) {
 
 TEST_F(FormLayoutTest, FontsAskForTheMinchoFacesWithIpaStandingIn) {
     TForm1 f(dialogs, errorBox, library);
-    for (QWidget* widget : std::initializer_list<QWidget*>{&f, f.Label5, f.ComboBox1, f.Edit4,
-                                                           f.Edit5, f.Button4, f.RadioButton1}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{&f, f.Label5, f.ComboBox1, f.Button4, f.RadioButton1}) {
         EXPECT_EQ(widget->font().family(), "ＭＳ Ｐ明朝") << widget->metaObject()->className();
         EXPECT_EQ(widget->font().pixelSize(), 13);
     }
@@ -220,7 +216,10 @@ TEST_F(FormLayoutTest, FontsAskForTheMinchoFacesWithIpaStandingIn) {
 
 TEST_F(FormLayoutTest, SaveDialogSettings) {
     TForm1 f(dialogs, errorBox, library);
-    QFileDialog& d = *f.SaveDialog1;
+    // Made when first asked for: a start reads nothing for it.
+    EXPECT_TRUE(f.findChildren<QFileDialog*>().isEmpty());
+    QFileDialog& d = f.SaveDialog1();
+    EXPECT_EQ(&f.SaveDialog1(), &d);
     EXPECT_EQ(d.windowTitle(), "VARDIN            zLOG形式のログファイルを作成します");
     EXPECT_EQ(d.nameFilters(),
               QStringList({"zLOG Log files (*.zlo)", "zLOG Extended Log files (*.zlox)",

@@ -42,24 +42,16 @@ TEST_F(FormSettingsTest, FirstStartShowsTheDesignValuesAndPathsBesideTheProgram)
         QLineEdit* edit;
         QString text;
     } texts[] = {
-        {f.Edit1, "1"},
-        {f.Edit2, "99999999"},
-        {f.Edit9, QStringLiteral("ｺﾝﾃｽﾄ")},
-        {f.Edit7, "1"},
-        {f.Edit8, "4"},
-        {f.Edit10, "1"},
-        {f.Edit11, "3"},
-        {f.Edit12, "31M"},
-        {f.Edit5, Path("VARDIN.ZLO")},
-        {f.Edit3, QStringLiteral("ALL JA コンテスト")},
-        {f.Edit6, "MY CALL"},
-        {f.Edit16, "0"},
-        {f.Edit17, ""},
-        {f.Edit4, Path("Hamlog.hdb")},
+        {f.Edit1, "1"},       {f.Edit2, "99999999"}, {f.Edit9, QStringLiteral("ｺﾝﾃｽﾄ")},
+        {f.Edit7, "1"},       {f.Edit8, "4"},        {f.Edit10, "1"},
+        {f.Edit11, "3"},      {f.Edit12, "31M"},     {f.Edit3, QStringLiteral("ALL JA コンテスト")},
+        {f.Edit6, "MY CALL"}, {f.Edit16, "0"},       {f.Edit17, ""},
     };
     for (const auto& t : texts) {
         EXPECT_EQ(t.edit->text(), t.text) << t.edit->objectName().toStdString();
     }
+    EXPECT_EQ(OutputPathOf(f), Path("VARDIN.ZLO"));
+    EXPECT_EQ(DatabasePathOf(f), Path("Hamlog.hdb"));
     EXPECT_TRUE(f.RadioButton9->isChecked());  // SearchSel 2: no filter
     EXPECT_TRUE(f.RadioButton1->isChecked());  // RecvStrSel 0: Rmks1
     EXPECT_TRUE(f.RadioButton6->isChecked());  // SendStrSel 2: fixed
@@ -88,12 +80,12 @@ TEST_F(FormSettingsTest, StoredValuesFillTheControlsAndMoveTheWindow) {
     EXPECT_TRUE(f.CheckBox1->isChecked());
     EXPECT_EQ(f.Edit12->text(), "599");
     EXPECT_EQ(f.ComboBox1->currentText(), "H");
-    EXPECT_EQ(f.Edit5->text(), "/data/log/OLD.ZLO");
+    EXPECT_EQ(OutputPathOf(f), "/data/log/OLD.ZLO");
     EXPECT_EQ(f.Edit6->text(), "ja1zzz");
     EXPECT_EQ(f.Edit17->text(), "abc");
     EXPECT_TRUE(f.CheckBox2->isChecked());
     EXPECT_EQ(f.Edit3->text(), longName);
-    EXPECT_EQ(f.Edit4->text(), Path("Hamlog.hdb"));
+    EXPECT_EQ(DatabasePathOf(f), Path("Hamlog.hdb"));
 }
 
 TEST_F(FormSettingsTest, CloseWritesEveryControlAndTheNextStartReadsThemBack) {
@@ -107,7 +99,7 @@ TEST_F(FormSettingsTest, CloseWritesEveryControlAndTheNextStartReadsThemBack) {
     f.RadioButton3->setChecked(true);
     f.CheckBox1->setChecked(true);
     f.RadioButton5->setChecked(true);
-    PutText(f.Edit5, Path("out/2024_TEST.ZLO"));
+    PutOutputPath(f, Path("out/2024_TEST.ZLO"));
     PutText(f.Edit3, QStringLiteral("全市全郡\\"));
     f.ComboBox1->setCurrentIndex(-1);
     PutText(f.Edit17, QStringLiteral("メモ"));
@@ -247,7 +239,7 @@ TEST_F(FormSettingsTest, FolderCodePage932CannotSpellKeepsNoPathsAndClosesWithou
 
     EXPECT_THROW(f.FormCreate((unspellable + "/vardin").toStdString()), std::runtime_error);
     EXPECT_EQ(f.AppFolder, "");
-    EXPECT_EQ(f.Edit4->text(), "");
+    EXPECT_EQ(DatabasePathOf(f), "");
     EXPECT_EQ(f.Edit1->text(), "1");  // design values stay
     f.show();
     EXPECT_TRUE(f.close());

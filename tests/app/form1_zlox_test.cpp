@@ -43,8 +43,8 @@ TEST_F(FormZloxTest, ExtendedEntryGivesZloxToATypedNameAndEveryRunOpensOnZlo) {
         {Path("2024_TEST.ZLO"), Path("2024_TEST.zlox")},
     };
     for (const auto& c : cases) {
-        f.SaveDialog1->selectNameFilter(kZloFilter);
-        f.SaveDialog1->setDefaultSuffix("ZLO");
+        f.SaveDialog1().selectNameFilter(kZloFilter);
+        f.SaveDialog1().setDefaultSuffix("ZLO");
         QTimer::singleShot(50, [] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
@@ -54,17 +54,17 @@ TEST_F(FormZloxTest, ExtendedEntryGivesZloxToATypedNameAndEveryRunOpensOnZlo) {
             QTest::keyClick(types, Qt::Key_Down);
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        EXPECT_EQ(real.AskSaveFile(*f.SaveDialog1, c.proposed).value_or("").toStdString(),
+        EXPECT_EQ(real.AskSaveFile(f.SaveDialog1(), c.proposed).value_or("").toStdString(),
                   c.confirmed.toStdString());
     }
-    EXPECT_EQ(f.SaveDialog1->selectedNameFilter().toStdString(), kZloxFilter.toStdString());
+    EXPECT_EQ(f.SaveDialog1().selectedNameFilter().toStdString(), kZloxFilter.toStdString());
 
     // The next run opens on the first entry again, and proposes .ZLO.
     QString openedOn;
     QString suffix;
     dialogs.whileSaveDialogOpen = [&] {
-        openedOn = f.SaveDialog1->selectedNameFilter();
-        suffix = f.SaveDialog1->defaultSuffix();
+        openedOn = f.SaveDialog1().selectedNameFilter();
+        suffix = f.SaveDialog1().defaultSuffix();
     };
     f.Button4->click();
     EXPECT_EQ(openedOn.toStdString(), kZloFilter.toStdString());

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/preview_dialog.h"
 #include "app/typing_limit.h"
 #include "fakes.h"
 #include "places/recent_folders.h"
@@ -124,12 +126,12 @@ TEST(HamlogFolder, OrderOwnFolderArgumentLastUsedOneFoundSeveralNone) {
             EXPECT_TRUE(f.windowTitle().contains(shown)) << f.windowTitle().toStdString();
             EXPECT_TRUE(f.StaticText1->text().startsWith("HAMLOGフォルダー: "));
             EXPECT_EQ(f.HamlogFolderBox->currentData().toString(), shown);
-            EXPECT_EQ(f.Edit4->text(), inUse + "Hamlog.hdb");
+            EXPECT_EQ(DatabasePathOf(f), inUse + "Hamlog.hdb");
             ASSERT_FALSE(recent.empty());
             EXPECT_EQ(QString::fromStdString(recent.front()), shown);  // used last now
         } else {
             EXPECT_EQ(inUse, "");
-            EXPECT_EQ(f.Edit4->text(), "");
+            EXPECT_EQ(DatabasePathOf(f), "");
             EXPECT_EQ(f.StaticText1->text(), "HAMLOGのフォルダーを右上の欄で選んで下さい");
             EXPECT_EQ(f.HamlogFolderBox->currentIndex(), -1);
             EXPECT_EQ(f.ComboBox1->currentText(), "M");  // the first start's inputs
@@ -147,7 +149,7 @@ TEST(HamlogFolder, OrderOwnFolderArgumentLastUsedOneFoundSeveralNone) {
 class HamlogFolderTest : public FormTest {
 protected:
     TForm1& Start() {
-        form = std::make_unique<TForm1>(dialogs, errorBox, library);
+        form = std::make_unique<TForm1>(dialogs, errorBox, library, writes);
         form->UsePlaces(places, std::nullopt);
         form->FormCreate(Path("vardin").toStdString());
         return *form;
@@ -158,6 +160,22 @@ protected:
     TempFolder home;
     UserPlaces places{home.path().string(), "", ""};
 };
+
+// A list of the folders used that cannot be written is said; the folder is
+// used all the same.
+TEST_F(HamlogFolderTest, AListOfFoldersThatCannotBeWrittenIsSaid) {
+    MakeHamlog(Prefix(".wine") / "HAMLOG", "JA1WINE");
+    writes.SetRoom(0);
+    TForm1& f = Start();
+    writes.SetRoom(FailingWrites::kUnlimited);
+
+    EXPECT_EQ(f.Edit6->text(), "JA1WINE");
+    ASSERT_EQ(errorBox.shown.size(), 1);
+    EXPECT_EQ(errorBox.shown[0].toStdString(),
+              "使ったHAMLOGフォルダーの一覧 " + RecentFoldersFile(places) +
+                  " に書き込めません（ディスクに空きがありません）.");
+    EXPECT_TRUE(ReadRecentFolders(places).empty());
+}
 
 TEST_F(HamlogFolderTest, TheFolderBoxOffersRecentAndFoundFoldersAndAnother) {
     const QString wine = MakeHamlog(Prefix(".wine") / "HAMLOG", "JA1WINE");
@@ -281,6 +299,119 @@ TEST_F(HamlogFolderTest, OnlyAChoiceInTheListSwitchesFoldersAndNoWheelLoadsASet)
     QTest::keyClick(box.view(), Qt::Key_Return);
     EXPECT_EQ(InUse().chopped(1), second);
     EXPECT_EQ(f.Edit6->text(), "JA1WINE");
+    EXPECT_TRUE(errorBox.shown.isEmpty()) << errorBox.shown.join("\n").toStdString();
+}
+
+// With no folder chosen, ⑧ and the preview first ask for one: cancelled,
+// nothing runs and the status line says why; chosen, the command goes on in
+// that folder, never in the program's.
+TEST_F(HamlogFolderTest, NoFolderConvertAndPreviewAskForOneFirst) {
+    struct Row {
+        const char* name;
+        QPushButton* (*button)(TForm1&);
+        const char* refusal;
+    };
+    const Row rows[] = {
+        {"convert", [](TForm1& f) { return f.Button4; },
+         "HAMLOGのフォルダーが未選択のため変換できません"},
+        {"preview", [](TForm1& f) { return f.PreviewButton; },
+         "HAMLOGのフォルダーが未選択のためプレビューできません"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TempFolder elsewhere;
+        dialogs = FakeDialogs();
+        TForm1& f = Start();  // nothing found; the first start's dialog is cancelled
+        ASSERT_EQ(InUse(), "");
+        f.show();
+        const auto preview = [&f] { return f.findChild<PreviewDialog*>(); };
+
+        const qsizetype asked = dialogs.folderExplanations.size();
+        row.button(f)->click();
+        EXPECT_EQ(dialogs.folderExplanations.size(), asked + 1);
+        EXPECT_EQ(f.StaticText1->text(), QString::fromUtf8(row.refusal));
+        EXPECT_EQ(dialogs.saveDialogCalls, 0);
+        EXPECT_TRUE(preview() == nullptr || !preview()->isVisible());
+        EXPECT_EQ(InUse(), "");
+
+        const QString hamlog = MakeHamlog(elsewhere.path() / "HAMLOG", "JA1NEW");
+        dialogs.folderAnswers << hamlog;
+        row.button(f)->click();
+        EXPECT_EQ(dialogs.folderExplanations.size(), asked + 2);
+        EXPECT_EQ(InUse(), hamlog + "/");
+        EXPECT_EQ(f.Edit6->text(), "JA1NEW");
+        if (row.button(f) == f.Button4) {
+            EXPECT_EQ(dialogs.saveDialogCalls, 1);
+            EXPECT_EQ(dialogs.proposedName, hamlog + "/VARDIN.ZLO");
+        } else {
+            ASSERT_NE(preview(), nullptr);
+            EXPECT_TRUE(preview()->isVisible());
+            while (preview()->Busy()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents |
+                                                QEventLoop::WaitForMoreEvents);
+            }
+        }
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList());
+        EXPECT_TRUE(errorBox.shown.isEmpty()) << errorBox.shown.join("\n").toStdString();
+        form.reset();
+    }
+}
+
+// The set chosen last in a folder is chosen again there, after a switch and
+// after a restart; each folder keeps its own, and a deleted one is not.
+TEST_F(HamlogFolderTest, EachFolderChoosesItsLastSetAgain) {
+    const QString a = MakeHamlog(home.path() / "a", "JA1A");
+    const QString b = MakeHamlog(home.path() / "b", "JA1B");
+    for (const QString& hamlog : {a, b}) {
+        for (const char* name : {"ALL JA", "FD"}) {
+            WriteBytes(hamlog.toStdString() + "/VARDIN." + name + ".ini",
+                       std::string("[Hamlog]\r\nRecordStart=") + name + "\r\n");
+        }
+    }
+    RememberFolder(places, b.toStdString());
+    RememberFolder(places, a.toStdString());  // in use, b offered beside it
+    const auto choose = [this](const QString& name) {
+        QComboBox& sets = *form->SetsBox;
+        const int index = sets.findText(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        sets.setCurrentIndex(index);
+        emit sets.activated(index);
+    };
+    const auto switchTo = [this](const QString& hamlog) {
+        QComboBox& box = *form->HamlogFolderBox;
+        const int index = box.findData(hamlog);
+        ASSERT_GE(index, 0) << hamlog.toStdString();
+        emit box.activated(index);
+        ASSERT_EQ(InUse(), hamlog + "/");
+    };
+
+    TForm1* f = &Start();
+    ASSERT_EQ(InUse(), a + "/");
+    EXPECT_EQ(f->SetsBox->currentIndex(), -1);  // none chosen yet
+    EXPECT_FALSE(ReadAll(a + "/VARDIN.ini").contains("[Sets]"));
+    choose("FD");
+    switchTo(b);
+    EXPECT_EQ(f->SetsBox->currentIndex(), -1);
+    choose("ALL JA");
+    switchTo(a);
+    EXPECT_EQ(f->SetsBox->currentText(), "FD");
+    EXPECT_EQ(f->Edit1->text(), "FD");
+    ASSERT_TRUE(f->close());
+    EXPECT_TRUE(ReadAll(a + "/VARDIN.ini").contains("[Sets]\r\nLast=FD\r\n"));
+    EXPECT_TRUE(ReadAll(b + "/VARDIN.ini").contains("[Sets]\r\nLast=ALL JA\r\n"));
+
+    f = &Start();  // a, used last
+    EXPECT_EQ(f->SetsBox->currentText(), "FD");
+    EXPECT_TRUE(f->SetDeleteButton->isEnabled());
+    switchTo(b);
+    EXPECT_EQ(f->SetsBox->currentText(), "ALL JA");
+    f->SetDeleteButton->click();  // yes: kept as a backup, chosen no more
+    EXPECT_EQ(f->SetsBox->currentIndex(), -1);
+    ASSERT_TRUE(f->close());
+    EXPECT_TRUE(ReadAll(b + "/VARDIN.ini").contains("[Sets]\r\nLast=\r\n"));
+    f = &Start();
+    ASSERT_EQ(InUse(), b + "/");
+    EXPECT_EQ(f->SetsBox->currentIndex(), -1);
     EXPECT_TRUE(errorBox.shown.isEmpty()) << errorBox.shown.join("\n").toStdString();
 }
 

@@ -39,10 +39,10 @@ TEST_F(QtDialogsTest, SaveDialogReturnsTheConfirmedPathWithTheDefaultExtension) 
     };
     for (const auto& c : cases) {
         WhenOpen<QFileDialog>([](QFileDialog& d) { QMetaObject::invokeMethod(&d, "accept"); });
-        EXPECT_EQ(real.AskSaveFile(*f.SaveDialog1, c.proposed), c.confirmed);
+        EXPECT_EQ(real.AskSaveFile(f.SaveDialog1(), c.proposed), c.confirmed);
     }
     WhenOpen<QFileDialog>([](QFileDialog& d) { d.reject(); });
-    EXPECT_EQ(real.AskSaveFile(*f.SaveDialog1, Path("X.ZLO")), std::nullopt);
+    EXPECT_EQ(real.AskSaveFile(f.SaveDialog1(), Path("X.ZLO")), std::nullopt);
 }
 
 TEST_F(QtDialogsTest, OverwriteQuestionStandsWhereAskedAndEscapeCancels) {

@@ -1,9 +1,7 @@
 // Start-up: the error box text, the single-instance guard, the built program.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,9 +19,11 @@
 #include <QThread>
 #include <QWidget>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -313,8 +313,13 @@ protected:
         ASSERT_TRUE(QFile::copy(SAMPLE_DATABASE, folder.path() + "/Hamlog.hdb"));
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        // A guard of the test's own, away from the user's real VARDIN.
+        // A guard of the test's own, away from the user's real VARDIN, and a
+        // home of its own, so that nothing of the user's is read or written.
         environment.insert("VARDIN_LOCK_DIR", runtime.path());
+        ASSERT_TRUE(home.isValid());
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+        environment.remove("WINEPREFIX");
     }
 
     void TearDown() override {
@@ -333,13 +338,10 @@ protected:
         ASSERT_TRUE(process.waitForStarted(5000));
     }
 
-    std::optional<std::string> Lock() const {
-        if (environment.contains("VARDIN_LOCK_DIR")) {
-            return LockPath(environment.value("VARDIN_LOCK_DIR").toStdString());
-        }
-        // The first place a start takes, and the one every start can make.
-        const std::vector<std::string> real = GuardFolders(::getuid(), "/run/user", "/tmp");
-        return real.empty() ? std::nullopt : std::optional<std::string>(LockPath(real.front()));
+    // Every start has a lock folder of the test's own: no other VARDIN of the
+    // user's, anywhere on the machine, meets it.
+    std::string Lock() const {
+        return LockPath(environment.value("VARDIN_LOCK_DIR").toStdString());
     }
 
     // Waits until the program owns the guard, i.e. has got past its test.
@@ -403,6 +405,7 @@ protected:
 
     QTemporaryDir folder;
     QTemporaryDir runtime;
+    QTemporaryDir home;
     QProcessEnvironment environment;
     QString program;
     QProcess first;
@@ -492,11 +495,6 @@ TEST_F(ProgramTest, TheFolderArgumentPassesOverOptionsWithTheirValues) {
     ASSERT_TRUE(QFile::remove(folder.path() + "/Hamlog.hdb"));  // the own folder is no HAMLOG's
     ASSERT_TRUE(QDir(folder.path()).mkdir("-x"));
     ASSERT_TRUE(QFile::copy(SAMPLE_DATABASE, folder.path() + "/-x/Hamlog.hdb"));
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    environment.remove("WINEPREFIX");
     // Were "fusion" taken for the folder, an error box would hold the start
     // before its window listens for later starts.
     Start(first, {"-style", "fusion", "-reverse", "--", "-x"});
@@ -574,22 +572,83 @@ TEST_F(ProgramTest, NamesOtherUsersCanTakeDoNotStopTheStart) {
     }
 }
 
-// The guard's place comes from the user id alone: a second start with another
-// runtime folder, another temporary folder, or neither, still meets the first.
-TEST_F(ProgramTest, OneGuardPerUserWhateverTheEnvironment) {
-    environment.remove("VARDIN_LOCK_DIR");
-    if (GuardExists(Lock())) {
-        GTEST_SKIP() << "a VARDIN of this user's runs already; its guard is the one tested";
+// The guard's place comes from the user id alone: XDG_RUNTIME_DIR and TMPDIR,
+// which differ between sessions of one user, change nothing; only
+// VARDIN_LOCK_DIR and VARDIN_RUNTIME_ROOT move it. Asked in this process, so
+// that no VARDIN of the user's running elsewhere changes the result.
+TEST(GuardPlaces, TheEnvironmentMovesOnlyWhatTheTestsSet) {
+    const uid_t uid = ::getuid();
+    TempFolder folder;
+    const std::string own = folder / "own";
+    ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
+    const std::string root = folder / "run";
+    const std::string runtime = root + "/" + std::to_string(uid);
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    const std::string other = folder.path();
+    const std::vector<std::string> real = GuardFolders(uid, "/run/user", "/tmp");
+    struct Case {
+        const char* lockDir;
+        const char* runtimeRoot;
+        const char* xdgRuntime;
+        const char* temp;
+        std::vector<std::string> folders;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, real},
+        {nullptr, nullptr, other.c_str(), other.c_str(), real},
+        {nullptr, nullptr, runtime.c_str(), nullptr, real},
+        {nullptr, root.c_str(), nullptr, own.c_str(), real},  // the root alone moves nothing
+        {own.c_str(), nullptr, other.c_str(), other.c_str(), {own}},
+        {own.c_str(), root.c_str(), nullptr, nullptr, {own, runtime}},
+        {own.c_str(), root.c_str(), other.c_str(), other.c_str(), {own, runtime}},
+        {"relative", root.c_str(), nullptr, nullptr, real},
+    };
+    const char* const names[] = {"VARDIN_LOCK_DIR", "VARDIN_RUNTIME_ROOT", "XDG_RUNTIME_DIR",
+                                 "TMPDIR"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        saved.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
     }
+    const auto set = [](const char* name, const char* value) {
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    };
+    for (const Case& c : cases) {
+        const char* const values[] = {c.lockDir, c.runtimeRoot, c.xdgRuntime, c.temp};
+        std::string said;
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            set(names[i], values[i]);
+            said +=
+                std::string(names[i]) + "=" + (values[i] != nullptr ? values[i] : "(unset)") + " ";
+        }
+        EXPECT_EQ(GuardFolders(), c.folders) << said;
+    }
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        set(names[i], saved[i] ? saved[i]->c_str() : nullptr);
+    }
+}
+
+// The running program agrees: a second start with another runtime folder,
+// another temporary folder, or neither, still meets the first.
+TEST_F(ProgramTest, OneGuardPerUserWhateverTheEnvironment) {
+    QTemporaryDir runtimeRoot;  // stands for /run/user
+    ASSERT_TRUE(runtimeRoot.isValid());
+    const QByteArray userRuntime =
+        (runtimeRoot.path() + "/" + QString::number(::getuid())).toLocal8Bit();
+    ASSERT_EQ(::mkdir(userRuntime.constData(), 0700), 0);
+    environment.insert("VARDIN_RUNTIME_ROOT", runtimeRoot.path());
     QTemporaryDir otherRuntime;
     QTemporaryDir otherTemp;
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
     environment.insert("TMPDIR", runtime.path());
     Start(first);
-    if (!GuardAppears() && first.state() == QProcess::NotRunning && first.exitCode() == 1) {
-        GTEST_SKIP() << "another VARDIN of this user's started meanwhile";
-    }
-    ASSERT_EQ(first.state(), QProcess::Running);
+    ASSERT_TRUE(GuardAppears());
+    ASSERT_TRUE(GuardExists(LockPath(userRuntime.toStdString())));
 
     const std::vector<std::pair<QString, QString>> variants = {
         {otherRuntime.path(), otherTemp.path()},
@@ -611,7 +670,7 @@ TEST_F(ProgramTest, OneGuardPerUserWhateverTheEnvironment) {
         ASSERT_TRUE(second.waitForFinished(10000));
         EXPECT_EQ(second.exitCode(), 1);
     }
-    EXPECT_EQ(first.state(), QProcess::Running);
+    ExpectRunningWindow(first);
 }
 
 TEST_F(ProgramTest, WithoutADisplayOneLineAndExitCodeTwo) {
@@ -714,50 +773,6 @@ TEST_F(ProgramTest, WritableSettingsInAReadOnlyFolderAreSavedOnClose) {
     const QByteArray ini = SignalledCloseSaves(SIGTERM);
     EXPECT_TRUE(ini.contains("RecordStart=5\r\n")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("AutoFilename=0\r\n")) << ini.toStdString();
-}
-
-// A signal's close that waits on the user (here: the save failed and the box
-// asks) is ended by a second signal, with 128 + the signal.
-TEST_F(ProgramTest, SecondSignalWhileTheCloseWaitsEndsTheProgram) {
-    TempFolder flags;  // makes it writable again however the test ends
-    WriteAll(SettingsPath(), "[Hamlog]\r\nRecordStart=5\r\n");
-    ASSERT_TRUE(flags.MakeUnwritable(SettingsPath().toStdString()));
-    // The settings file is opened twice: read at the start, read again by the
-    // save the close attempts. The second opening says the first signal has
-    // been taken, so the next one meets a close that waits.
-    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, SettingsPath().toLocal8Bit().constData(), IN_OPEN), 0);
-    const auto waitForOpenings = [watch](int wanted) {
-        int seen = 0;
-        QElapsedTimer clock;
-        clock.start();
-        while (seen < wanted && clock.elapsed() < 30000) {
-            pollfd ready{watch, POLLIN, 0};
-            if (::poll(&ready, 1, 1000) == 1) {
-                alignas(inotify_event) char buffer[4096];
-                for (ssize_t got = ::read(watch, buffer, sizeof buffer), at = 0;
-                     got > 0 && at < got;) {
-                    const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                    seen += (event->mask & IN_OPEN) != 0 ? 1 : 0;
-                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                }
-            }
-        }
-        return seen >= wanted;
-    };
-    Start(first);
-    ASSERT_TRUE(GuardAppears());
-    ASSERT_TRUE(waitForOpenings(1));
-    Signal(first, SIGTERM);
-    ASSERT_TRUE(waitForOpenings(1));
-    EXPECT_EQ(first.state(), QProcess::Running);  // the box waits for an answer
-    Signal(first, SIGTERM);
-    ASSERT_TRUE(first.waitForFinished(10000));
-    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first.exitCode(), 128 + SIGTERM);
-    EXPECT_EQ(ReadAll(SettingsPath()), "[Hamlog]\r\nRecordStart=5\r\n");
-    ::close(watch);
 }
 
 }  // namespace

@@ -74,7 +74,10 @@ protected:
         window.dialogAnswer = output;
     }
 
-    void Run() { lastRun = RunConversion(window, library); }
+    void Run() { lastRun = RunConversion(window, library, RandomQsoIdStart(), *writes); }
+
+    // What the file's bytes go through.
+    FileWrites* writes = &SystemFileWrites();
 
     // The journal from the first entry equal to `from` on.
     Journal JournalFrom(const std::string& from) const {
@@ -824,6 +827,7 @@ TEST_F(ConversionRunTest, StopRequestEndsTheRunBetweenTwoRecords) {
 // the notes of the records written follow it, marked as theirs.
 TEST_F(ConversionRunTest, FullDiskNamesTheFileAndTheCause) {
     testing::FailingWrites fullDisk(64 * 1024);
+    writes = &fullDisk;
     const std::string target = folder / "TEST.ZLO";
     window.dialogAnswer = target;
     HamlogRecordFields bandless = Qso("JA1AAA");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -53,6 +54,21 @@ std::int32_t Uint16At(const ZloRecord& record, std::size_t offset) {
     return record[offset] | record[offset + 1] << 8;
 }
 
+// The .ZLO record the product writes for the converted QSO: the first of its
+// run, so its QSO ID is 0.
+ZloRecord ConvertToZlo(const HamlogRecordFields& fields, const RecordRules& rules,
+                       std::int32_t serial, const BandLookup& band) {
+    const ConvertedQso qso = ConvertRecord(fields, rules, 1, serial, band);
+    const std::span<const std::uint8_t> bytes = LogFormatFor(DefaultLogFormat())->Encode(qso);
+    ZloRecord record{};
+    std::copy(bytes.begin(), bytes.end(), record.begin());
+    return record;
+}
+ZloRecord ConvertToZlo(const HamlogRecordFields& fields, const ConversionSettings& settings,
+                       std::int32_t serial, const BandLookup& band) {
+    return ConvertToZlo(fields, RecordRules(settings), serial, band);
+}
+
 TEST(ConvertRecord, DatesAndTimes) {
     struct Case {
         const char* date;
@@ -76,7 +92,7 @@ TEST(ConvertRecord, DatesAndTimes) {
         HamlogRecordFields fields = Qso();
         fields.Date = c.date;
         fields.Time = c.time;
-        const ZloRecord record = ConvertRecord(fields, DesignSettings(), 1, bands.Lookup());
+        const ZloRecord record = ConvertToZlo(fields, DesignSettings(), 1, bands.Lookup());
         EXPECT_DOUBLE_EQ(DateTimeOf(record), c.expected) << c.date << " " << c.time;
     }
 }
@@ -99,16 +115,64 @@ TEST(ConvertRecord, DateIsJudgedBeforeTimeAndNeitherReachesTheBandCheck) {
         fields.Date = c.date;
         fields.Time = c.time;
         if (c.dateError) {
-            EXPECT_THROW(ConvertRecord(fields, DesignSettings(), 1, bands.Lookup()), DateError)
+            EXPECT_THROW(ConvertToZlo(fields, DesignSettings(), 1, bands.Lookup()), DateError)
                 << c.date << " " << c.time;
         } else {
-            EXPECT_THROW(ConvertRecord(fields, DesignSettings(), 1, bands.Lookup()), TimeError)
+            EXPECT_THROW(ConvertToZlo(fields, DesignSettings(), 1, bands.Lookup()), TimeError)
                 << c.date << " " << c.time;
         }
         EXPECT_TRUE(bands.freqs.empty());
     }
     EXPECT_EQ(DateError().message().kind, MessageKind::BadDate);
     EXPECT_EQ(TimeError().message().kind, MessageKind::BadTime);
+}
+
+// What the later layers read of a QSO besides its fields: the record it came
+// from, its zone and what the conversion noted; an error names its record.
+TEST(ConvertRecord, TheValueNamesItsRecordZoneAndNotes) {
+    struct Case {
+        const char* call;
+        const char* time;
+        const char* freq;
+        std::int32_t band;
+        QsoZone zone;
+        bool bandless;
+        bool longCall;
+    };
+    const Case cases[] = {
+        {"JA1ABC  ", "12:34J", "7", 2, QsoZone::Japan, false, false},
+        {"JA1ABCDEFGHI", "12:34U ", "7", 2, QsoZone::Utc, false, false},
+        {"JA1ABCDEFGHIJ", "12:34", "7", 2, QsoZone::Unmarked, false, true},
+        {"JA1ABC", "12:34J", "1234G", 15, QsoZone::Japan, true, false},
+        {"JA1ABC", "12:34J", "10500", 15, QsoZone::Japan, false, false},
+    };
+    const ConversionSettings settings = DesignSettings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        HamlogRecordFields fields = Qso();
+        fields.Call = c.call;
+        fields.Time = c.time;
+        fields.Freq = c.freq;
+        const ConvertedQso qso = ConvertRecord(fields, RecordRules(settings), 41, 3,
+                                               [&c](const SjisString&) { return c.band; });
+        EXPECT_EQ(qso.number, 41);
+        EXPECT_EQ(qso.serial, 3);
+        EXPECT_EQ(qso.zone, c.zone);
+        EXPECT_EQ(qso.bandless, c.bandless);
+        EXPECT_EQ(qso.longCall, c.longCall);
+        EXPECT_EQ(qso.Minute(), 39084 * 1440 + 754);
+    }
+    HamlogRecordFields fields = Qso();
+    for (const auto& [date, time] : {std::pair{"07/02/30", "12:34"}, {"07/01/02", "12:60"}}) {
+        fields.Date = date;
+        fields.Time = time;
+        try {
+            ConvertRecord(fields, RecordRules(settings), 41, 3, BandRecorder().Lookup());
+            ADD_FAILURE() << date << " " << time << " converted";
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(error.record(), 41) << date << " " << time;
+        }
+    }
 }
 
 TEST(ConvertRecord, FillsEveryFieldOfTheDesignSettings) {
@@ -118,7 +182,7 @@ TEST(ConvertRecord, FillsEveryFieldOfTheDesignSettings) {
     fields.Freq = "7  ";
     ConversionSettings settings = DesignSettings();
     settings.Memo = "  QRP\x83\x5C  ";
-    const ZloRecord record = ConvertRecord(fields, settings, 70000, bands.Lookup());
+    const ZloRecord record = ConvertToZlo(fields, settings, 70000, bands.Lookup());
 
     EXPECT_EQ(TextAt(record, 8), "JA1ABC");
     EXPECT_EQ(Uint16At(record, 84), 599);
@@ -187,7 +251,7 @@ TEST(ConvertRecord, CallReportsPowerTxAndMemo) {
         HamlogRecordFields fields = Qso();
         ConversionSettings settings = DesignSettings();
         c.change(fields, settings);
-        c.check(ConvertRecord(fields, settings, 1, bands.Lookup()));
+        c.check(ConvertToZlo(fields, settings, 1, bands.Lookup()));
     }
 }
 
@@ -207,7 +271,7 @@ TEST(ConvertRecord, ModeTableOfBothFormats) {
         BandRecorder bands;
         HamlogRecordFields fields = Qso();
         fields.Mode = c.text;
-        EXPECT_EQ(ConvertRecord(fields, DesignSettings(), 1, bands.Lookup())[92], c.zlo);
+        EXPECT_EQ(ConvertToZlo(fields, DesignSettings(), 1, bands.Lookup())[92], c.zlo);
         EXPECT_EQ(LogFormatNamed("a.ZLO").modes.Code(c.text), c.zlo);
         EXPECT_EQ(LogFormatNamed("a.ZLOX").modes.Code(c.text), c.zlox);
     }
@@ -292,14 +356,14 @@ TEST(NumberRule, SourcesForReceivedAndSentNumbers) {
 
     settings.RecvStrSel = 1;
     settings.SendStrSel = 0;
-    ZloRecord record = ConvertRecord(fields, settings, 1, bands.Lookup());
+    ZloRecord record = ConvertToZlo(fields, settings, 1, bands.Lookup());
     EXPECT_EQ(TextAt(record, 52), "2002");
     EXPECT_EQ(TextAt(record, 21), "100");
 
     settings.RecvStrSel = 2;
     settings.SendStrSel = 2;
     settings.SendCols = "2";
-    record = ConvertRecord(fields, settings, 1, bands.Lookup());
+    record = ConvertToZlo(fields, settings, 1, bands.Lookup());
     EXPECT_EQ(TextAt(record, 52), "13M");
     EXPECT_EQ(TextAt(record, 21), "31");
 
@@ -310,7 +374,7 @@ TEST(NumberRule, SourcesForReceivedAndSentNumbers) {
     settings.SendCols = "40";
     fields.Rmks1 = SjisString(29, '1') + "\x83\x5C" + "9";
     fields.Rmks2 = SjisString(35, '2');
-    record = ConvertRecord(fields, settings, 1, bands.Lookup());
+    record = ConvertToZlo(fields, settings, 1, bands.Lookup());
     EXPECT_EQ(TextAt(record, 52), SjisString(29, '1'));
     EXPECT_EQ(record[83], 0);
     EXPECT_EQ(TextAt(record, 21), SjisString(30, '2'));
@@ -338,7 +402,7 @@ TEST(ConvertRecord, NothingSurvivesFromTheRecordBefore) {
     longOne.Rmks2 = SjisString(40, '8');
     FillRecordFields(block.bytes.data(), longOne);
     ReadRecordFieldsInto(block.bytes.data(), fields);
-    record = ConvertRecord(fields, rules, 1, bands.Lookup());
+    record = ConvertToZlo(fields, rules, 1, bands.Lookup());
     ASSERT_EQ(TextAt(record, 8), "JA1ABCDEFGHI");  // the long texts did fill the record
 
     HamlogRecordFields shortOne = Qso();
@@ -347,7 +411,7 @@ TEST(ConvertRecord, NothingSurvivesFromTheRecordBefore) {
     shortOne.Rmks2 = "6";
     FillRecordFields(block.bytes.data(), shortOne);
     ReadRecordFieldsInto(block.bytes.data(), fields);
-    record = ConvertRecord(fields, rules, 2, bands.Lookup());
+    record = ConvertToZlo(fields, rules, 2, bands.Lookup());
 
     EXPECT_EQ(TextAt(record, 8), "J");
     EXPECT_EQ(TextAt(record, 52), "7");

@@ -93,8 +93,8 @@ TEST(LogFormat, ExtendedRecordIsTheZloRecordWithCurrentModeThenFrequency) {
     HamlogRecordFields fields{"JA1ABC", "07/01/02", "12:34J", "13M",  "599",
                               "579",    "7.074  ",  "FT8",    "1001", "rig"};
 
-    const std::string narrow = Bytes(zlo->Qso(fields, rules, 3, band));
-    const std::string wide = Bytes(zlox->Qso(fields, rules, 3, band));
+    const std::string narrow = Bytes(zlo->Encode(ConvertRecord(fields, rules, 1, 3, band)));
+    const std::string wide = Bytes(zlox->Encode(ConvertRecord(fields, rules, 1, 3, band)));
 
     ASSERT_EQ(wide.size(), 384u);
     for (std::size_t i = 0; i < 256; ++i) {
@@ -110,7 +110,7 @@ TEST(LogFormat, ExtendedRecordIsTheZloRecordWithCurrentModeThenFrequency) {
     // Nothing of one record stays in the next: no mode, no frequency.
     fields.Mode = "";
     fields.Freq = "100G";
-    const std::string unknown = Bytes(zlox->Qso(fields, rules, 4, band));
+    const std::string unknown = Bytes(zlox->Encode(ConvertRecord(fields, rules, 2, 4, band)));
     EXPECT_EQ(unknown[zlo::kMode], 7);
     EXPECT_EQ(unknown.find_first_not_of('\0', 256), std::string::npos);
 }

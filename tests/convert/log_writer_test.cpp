@@ -35,6 +35,8 @@ public:
     int questions = 0;
     // The failures the writer explained, as the error box would show them.
     std::vector<Utf8String> errorBoxes;
+    // What the bytes go through.
+    FileWrites* writes = &SystemFileWrites();
 
     bool ConfirmOverwrite() override {
         ++questions;
@@ -49,9 +51,9 @@ std::string RecordOf(char fill) {
 std::int32_t Write(FakeWriter& writer, const std::string& record, std::int32_t count) {
     std::optional<Message> failure;
     LogFilePath path(writer.output);
-    const std::int32_t result =
-        WriteLogRecord(path, writer, reinterpret_cast<const std::uint8_t*>(record.data()),
-                       static_cast<std::int32_t>(record.size()), count, &failure);
+    const std::int32_t result = WriteLogRecord(
+        path, writer, reinterpret_cast<const std::uint8_t*>(record.data()),
+        static_cast<std::int32_t>(record.size()), count, &failure, std::nullopt, *writer.writes);
     if (failure) {
         writer.errorBoxes.push_back(Japanese(*failure));
     }
@@ -175,6 +177,7 @@ TEST_F(LogWriterTest, FailedReplacementLeavesTheOldFileAndBackupAsTheyWere) {
 // leaves no piece of itself behind.
 TEST_F(LogWriterTest, FullDiskKeepsWholeRecordsOnly) {
     testing::FailingWrites fullDisk(64 * 1024 + 100);  // room ends inside a record
+    writer.writes = &fullDisk;
     writer.output = folder / "log.ZLO";
     ASSERT_EQ(Write(writer, RecordOf('H'), 0), 256);
     std::int32_t count = 0;
@@ -195,6 +198,7 @@ TEST_F(LogWriterTest, FullDiskAtTheHeaderPutsTheOldFilesBack) {
     WriteBytes(writer.output, "old log");
     WriteBytes(folder / "log.BAK", "older backup");
     testing::FailingWrites fullDisk(100);  // the header does not fit
+    writer.writes = &fullDisk;
     EXPECT_EQ(Write(writer, RecordOf('H'), 0), -1);
     EXPECT_EQ(folder.Entries(), (Names{"log.ZLO", "log.BAK"}));
     EXPECT_EQ(ReadBytes(writer.output), "old log");
@@ -311,7 +315,7 @@ TEST_F(LogWriterTest, UnwritableFileGivesFailureAndKeepsItsRecords) {
 // A new output that cannot be created: the error box names it and says why.
 TEST_F(LogWriterTest, NewFileThatCannotBeCreatedIsExplained) {
     const testing::fs::path root = folder.path();
-    std::optional<testing::FailingWrites> fullDisk;
+    testing::FailingWrites disk;
     const struct Case {
         const char* name;
         std::string output;
@@ -339,14 +343,15 @@ TEST_F(LogWriterTest, NewFileThatCannotBeCreatedIsExplained) {
          "変更が許可されていません", "neither permissions nor the immutable flag hold here"},
         {"disk already full", root / "full.ZLO",
          [&] {
-             fullDisk.emplace(0);
+             disk.SetRoom(0);
+             writer.writes = &disk;
              return true;
          },
          "ディスクに空きがありません", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fullDisk.reset();
+        writer.writes = &SystemFileWrites();
         if (!c.block()) {
             ASSERT_NE(std::string(c.skipped), "") << "could not set the row up";
             std::printf("row skipped (%s): %s\n", c.name, c.skipped);

@@ -290,7 +290,14 @@ TEST_F(ProfileFileTest, WriteKeepsModeAndSymbolicLink) {
 // the path as the user knows it (UTF-8, "?" for what code page 932 cannot
 // hold), and the folder and any old file exactly as they were.
 TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
-    enum class Block { ReadOnlyFile, ReadOnlyFolder, MissingFolder, NotCodePage932, FullDisk };
+    enum class Block {
+        ReadOnlyFile,
+        ReadOnlyFolder,
+        MissingFolder,
+        NotCodePage932,
+        FullDisk,
+        WritesNothing
+    };
     struct Case {
         const char* what;
         Block block;
@@ -301,6 +308,7 @@ TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
         {"missing folder", Block::MissingFolder},
         {"path that is not code page 932", Block::NotCodePage932},
         {"full disk", Block::FullDisk},
+        {"disk that stores nothing and says no error", Block::WritesNothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -311,7 +319,7 @@ TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
         SjisString sjisPath = ToSjis((japanese / "VARDIN.ini").string());
         std::string shown = (japanese / "VARDIN.ini").string();
         std::optional<std::string> before = "[S]\r\nK=1\r\n";
-        std::optional<testing::FailingWrites> fullDisk;
+        testing::FailingWrites disk;
         switch (c.block) {
             case Block::ReadOnlyFile:
                 WriteBytes(japanese / "VARDIN.ini", *before);
@@ -335,12 +343,17 @@ TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
             case Block::FullDisk:
                 *before = "[S]\r\nK=1\r\n" + std::string(3000, ';') + "\r\n";
                 WriteBytes(japanese / "VARDIN.ini", *before);
-                fullDisk.emplace(100);  // no room for a copy of the file
+                disk.SetRoom(100);  // no room for a copy of the file
+                break;
+            case Block::WritesNothing:
+                WriteBytes(japanese / "VARDIN.ini", *before);
+                disk.SetRoom(0);
+                disk.SetError(0);
                 break;
         }
         const std::set<std::string> entriesBefore = Entries(folder);
 
-        ProfileFile profile(sjisPath);
+        ProfileFile profile(sjisPath, disk);
         try {
             Write(profile, "S", "K", "2");
             ADD_FAILURE() << "the write went through";
@@ -348,8 +361,11 @@ TEST_F(ProfileFileTest, FailedWriteRaisesTheMessageAndChangesNothing) {
             EXPECT_EQ(error.message().kind, MessageKind::SettingsNotWritten);
             EXPECT_EQ(error.message().path, shown);
             EXPECT_TRUE(Japanese(error.message()).starts_with(shown + " に書き込めません"));
+            if (c.block == Block::FullDisk || c.block == Block::WritesNothing) {
+                EXPECT_EQ(error.cause(), ENOSPC);
+            }
         }
-        fullDisk.reset();
+        disk.SetRoom(testing::FailingWrites::kUnlimited);
         EXPECT_EQ(Entries(folder), entriesBefore);
         if (before) {
             EXPECT_EQ(ReadBytes(folder / "VARDIN.ini"), *before);

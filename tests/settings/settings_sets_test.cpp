@@ -107,6 +107,8 @@ protected:
         in.Power = 3;
         in.Memo = Utf8ToSjis("移動 ソ").value();
         in.AutoFilename = true;
+        in.ContestRules = "FD";
+        in.ContestCategory = "XA";
         in.OutputFilename = Utf8ToSjis("/log/フィールド.ZLO").value();
         in.DatabasePath.clear();  // never stored
         return in;
@@ -127,7 +129,8 @@ TEST_F(SetFilesTest, SavedInShiftJisWithoutTheWindowsPlaceAndLoadedBack) {
     EXPECT_EQ(bytes.find("PosX"), std::string::npos);
     EXPECT_NE(bytes.find("ContestName=" + Utf8ToSjis("フィールドデー コンテスト").value() + "\r\n"),
               std::string::npos);
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 19 + 2 + 1);  // keys, sections, blank
+    EXPECT_NE(bytes.find("\r\n[Contest]\r\nRules=FD\r\nCategory=XA\r\n"), std::string::npos);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 21 + 3 + 2);  // keys, sections, blanks
 
     // Loaded over other values, every field comes back; the database stays.
     ConversionSettings loaded = DesignValues(Folder()).inputs;

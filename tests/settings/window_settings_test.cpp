@@ -100,7 +100,7 @@ protected:
     SjisString path_;
 };
 
-TEST_F(WindowSettingsTest, FirstStartKeepsDesignValuesAndFirstCloseWritesAll21Keys) {
+TEST_F(WindowSettingsTest, FirstStartKeepsDesignValuesAndFirstCloseWritesAll23Keys) {
     WindowSettings values = Loaded();
     EXPECT_TRUE(folder_.Entries().empty()) << "loading created the file";
     EXPECT_EQ(values, Design());
@@ -116,7 +116,8 @@ TEST_F(WindowSettingsTest, FirstStartKeepsDesignValuesAndFirstCloseWritesAll21Ke
                   "SendStrSel=2\r\nSendTop=1\r\nSendCols=3\r\nSendFix=31M\r\n"
                   "\r\n[zLog]\r\nOutputFilename=" +
                   folder + "/VARDIN.ZLO\r\nContestName=" + kContestSjis +
-                  "\r\nMyCall=MY CALL\r\nPower=2\r\nTxNumber=0\r\nMemo=\r\nAutoFilename=0\r\n");
+                  "\r\nMyCall=MY CALL\r\nPower=2\r\nTxNumber=0\r\nMemo=\r\nAutoFilename=0\r\n"
+                  "\r\n[Contest]\r\nRules=\r\nCategory=\r\n");
     EXPECT_EQ(Loaded(), values);
 }
 
@@ -133,6 +134,7 @@ TEST_F(WindowSettingsTest, HandEditedFileLoadsAndSavesBackNormalised) {
                "[ZLOG]\r\npower=9\r\nMemo=  abc  \r\nContestName=" +
                    contest60 +
                    "\r\nAutoFilename=1\r\n"
+                   "[contest]\r\nrules= ALLJA \r\n"
                    "[Other]\r\nX=1\r\n");
 
     const WindowSettings values = Loaded();
@@ -147,21 +149,23 @@ TEST_F(WindowSettingsTest, HandEditedFileLoadsAndSavesBackNormalised) {
     expected.inputs.Memo = "abc";
     expected.inputs.ContestName = contest60;
     expected.inputs.AutoFilename = true;
+    expected.inputs.ContestRules = "ALLJA";
     EXPECT_EQ(values, expected);
 
     SaveSettings(path_, values);
     const std::string saved = ReadBytes(File());
     for (const char* line :
          {"; edited by hand", "[window]", "posx=16", "[HAMLOG]", "RecordStart=", "SearchSel=2",
-          "RecvNumOnly=1", "Extra=keep", "[ZLOG]", "power=-1", "Memo=abc", "[Other]", "X=1"}) {
+          "RecvNumOnly=1", "Extra=keep", "[ZLOG]", "power=-1", "Memo=abc", "[contest]",
+          "rules=ALLJA", "Category=", "[Other]", "X=1"}) {
         EXPECT_TRUE(HasLine(saved, line)) << line;
     }
     // Every key found its section: nothing was added as a second section.
     const auto lines = Lines(saved);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with('['); }),
-              4);
-    EXPECT_EQ(lines.size(), 1 + 4 + 21 + 2u);
+              5);
+    EXPECT_EQ(lines.size(), 1 + 5 + 23 + 2u);
     EXPECT_EQ(Loaded(), values);
 }
 
@@ -278,20 +282,20 @@ TEST_F(WindowSettingsTest, FailedSaveLeavesTheOldFileWhole) {
         TempFolder local;
         const auto folder = local.path();
         std::optional<testing::FileSizeLimit> limit;
-        std::optional<testing::FailingWrites> fullDisk;
+        testing::FailingWrites disk;
         const auto file = folder / "VARDIN.ini";
         WriteBytes(file, old);
         const auto entries = testing::Entries(folder);
         if (c.block == Block::FileSizeLimit) {
             limit.emplace(old.size() + 100);  // the new file is larger by far
         } else {
-            fullDisk.emplace(100);  // no room for a copy of the file
+            disk.SetRoom(100);  // no room for a copy of the file
         }
 
-        EXPECT_THROW(SaveSettings(Utf8ToSjis(file.string()).value(), Design()), SettingsWriteError);
+        EXPECT_THROW(SaveSettings(Utf8ToSjis(file.string()).value(), Design(), disk),
+                     SettingsWriteError);
 
         limit.reset();
-        fullDisk.reset();
         EXPECT_EQ(ReadBytes(file), old);
         EXPECT_EQ(testing::Entries(folder), entries);
     }

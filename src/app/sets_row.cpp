@@ -1,0 +1,215 @@
+#include "app/sets_row.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <cerrno>
+#include <stdexcept>
+
+#include "app/dialogs.h"
+#include "messages/japanese.h"
+#include "settings/settings_error.h"
+#include "settings/settings_sets.h"
+#include "text/codepage.h"
+
+namespace vardin {
+namespace {
+
+// A set that does not read whole: "{name}" stands for the set, "{line}" for
+// its first bad line.
+const char* const kSetNotUtf8 = "設定セット「{name}」{line}行目にUTF-8でない文字";
+const char* const kSetNeitherEncoding = "設定セット「{name}」{line}行目が読めません";
+
+// Why a set's values could not be taken; nullopt when they were, a set with a
+// bad line included.
+std::optional<Utf8String> SetNotReadCause(const ProfileRead& read) {
+    switch (read.status) {
+        case ProfileRead::Status::Read:
+        case ProfileRead::Status::BadText:
+            return std::nullopt;
+        case ProfileRead::Status::Missing:
+            return "見つかりません";
+        case ProfileRead::Status::NotRegular:
+            return "通常のファイルではありません";
+        case ProfileRead::Status::TooLarge:
+            return "ファイルが大きすぎます";
+        case ProfileRead::Status::Unreadable:
+            // The file was only read: a refusal is one to read it.
+            if (read.error == EACCES || read.error == EPERM) {
+                return "読み取りが許可されていません";
+            }
+            return read.error != 0 ? JapaneseCause(ErrnoCause(read.error))
+                                   : Utf8String("読み取れません");
+    }
+    return "読み取れません";
+}
+
+QString ToQt(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString Shown(const SjisString& sjis) {
+    return ToQt(SjisToUtf8Lossy(sjis));
+}
+
+SjisString Taken(const QString& text) {
+    return Utf8ToSjisLossy(text.toStdString());
+}
+
+// The last part of a path, as the user reads it.
+QString FileNameOf(const SjisString& path) {
+    return Shown(path.substr(path.rfind('/') + 1));
+}
+
+}  // namespace
+
+SetsRow::SetsRow(QComboBox& box, QPushButton& save, QPushButton& remove, QLabel& status,
+                 QWidget& window, FormDialogs& dialogs, ErrorBox& errorBox, SetsHost& host,
+                 FileWrites& writes)
+    : QObject(&window),
+      box_(box),
+      save_(save),
+      remove_(remove),
+      status_(status),
+      window_(window),
+      dialogs_(dialogs),
+      errorBox_(errorBox),
+      host_(host),
+      writes_(writes) {
+    // Chosen by the user only (in the list, or the arrow keys on the closed
+    // box; a wheel turned over it chooses nothing, see eventFilter): filling
+    // the list loads nothing.
+    box_.installEventFilter(this);
+    connect(&box_, &QComboBox::activated, this,
+            [this](int index) { ReportErrors(errorBox_, [this, index] { Choose(index); }); });
+    connect(&box_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { remove_.setEnabled(index >= 0); });
+    connect(&save_, &QPushButton::clicked, this,
+            [this] { ReportErrors(errorBox_, [this] { SaveClick(); }); });
+    connect(&remove_, &QPushButton::clicked, this,
+            [this] { ReportErrors(errorBox_, [this] { DeleteClick(); }); });
+}
+
+void SetsRow::Show(const SjisString& selected) {
+    box_.clear();
+    int index = -1;
+    const std::optional<SjisString> folder = host_.SetFolder();
+    if (folder) {
+        for (const SjisString& name : ListSets(*folder)) {
+            if (name == selected) {
+                index = box_.count();
+            }
+            box_.addItem(Shown(name));
+        }
+    }
+    box_.setCurrentIndex(index);
+    remove_.setEnabled(index >= 0);
+    save_.setEnabled(folder.has_value());
+}
+
+SjisString SetsRow::Chosen() const {
+    return box_.currentIndex() >= 0 ? Taken(box_.currentText()) : SjisString();
+}
+
+void SetsRow::Choose(int index) {
+    const std::optional<SjisString> folder = host_.SetFolder();
+    if (index < 0 || !folder) {
+        return;
+    }
+    const QString shownName = box_.itemText(index);
+    const SjisString name = Taken(shownName);
+    ConversionSettings inputs = host_.Inputs();
+    const ProfileRead read = LoadSet(SetFilePath(*folder, name), inputs);
+    if (const std::optional<Utf8String> cause = SetNotReadCause(read)) {
+        // Gone or changed since the list was made: the list is made afresh.
+        Show();
+        throw std::runtime_error("設定セット「" + shownName.toStdString() + "」を読めません（" +
+                                 *cause + "）");
+    }
+    // As if the user had typed them: the preview follows, and VARDIN.ini
+    // takes them at close.
+    host_.ShowInputs(inputs);
+    if (read.status == ProfileRead::Status::BadText) {
+        // Like VARDIN.ini: what could be read is used, and the line the user
+        // has to mend is named.
+        const QFontMetrics metrics(status_.font());
+        status_.setText(metrics.elidedText(
+            QString::fromUtf8(read.marked ? kSetNotUtf8 : kSetNeitherEncoding)
+                .replace(QStringLiteral("{name}"), shownName)
+                .replace(QStringLiteral("{line}"), QString::number(read.badLine)),
+            Qt::ElideMiddle, status_.width() - 8));
+    } else if (read.utf8) {
+        status_.setText(QStringLiteral("設定セット「%1」をUTF-8として読みました").arg(shownName));
+    }
+}
+
+void SetsRow::SaveClick() {
+    const std::optional<SjisString> folder = host_.SetFolder();
+    if (!folder) {
+        return;  // no folder to keep anything in
+    }
+    QStringList names;
+    for (int i = 0; i < box_.count(); ++i) {
+        names << box_.itemText(i);
+    }
+    const std::optional<QString> typed = dialogs_.AskSetName(&window_, names, box_.currentText());
+    if (!typed) {
+        return;
+    }
+    const SetName name = CheckSetName(typed->toStdString());
+    if (name.problem) {
+        throw MessageError(SetNameMessage(*name.problem));
+    }
+    const SjisString path = SetFilePath(*folder, name.sjis);
+    const std::optional<Utf8String> utf8 = FileSystemPath(path);
+    if (utf8 && QFileInfo::exists(ToQt(*utf8)) &&
+        !dialogs_.AskYesNo(&window_,
+                           QStringLiteral("設定セット「%1」はすでにあります。今の入力で"
+                                          "置き換えますか？\n\n元の設定は %2 として残ります")
+                               .arg(*typed, FileNameOf(SetBackupPath(path))))) {
+        return;
+    }
+    try {
+        SaveSet(path, host_.Inputs(), writes_);
+    } catch (const SettingsWriteError&) {
+        Show();
+        throw;
+    }
+    Show(name.sjis);
+}
+
+void SetsRow::DeleteClick() {
+    const int index = box_.currentIndex();
+    const std::optional<SjisString> folder = host_.SetFolder();
+    if (index < 0 || !folder) {
+        return;
+    }
+    const QString shownName = box_.itemText(index);
+    const SjisString path = SetFilePath(*folder, Taken(shownName));
+    const QString backup = FileNameOf(SetBackupPath(path));
+    if (!dialogs_.AskYesNo(&window_, QStringLiteral("設定セット「%1」を削除しますか？\n\n"
+                                                    "ファイルは %2 として残ります")
+                                         .arg(shownName, backup))) {
+        return;
+    }
+    const int error = DeleteSet(path);
+    Show();
+    if (error != 0) {
+        throw std::runtime_error("設定セット「" + shownName.toStdString() + "」を削除できません（" +
+                                 JapaneseCause(ErrnoCause(error)) + "）");
+    }
+}
+
+bool SetsRow::eventFilter(QObject* watched, QEvent* event) {
+    // Choosing a set replaces every input, with no undo: a wheel turned while
+    // the pointer passes over the box must not do that.
+    if (watched == &box_ && event->type() == QEvent::Wheel) {
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vardin

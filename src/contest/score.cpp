@@ -1,0 +1,216 @@
+#include "contest/score.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace vardin::contest {
+namespace {
+
+// How many record numbers a note names.
+constexpr std::size_t kNamed = 5;
+
+// The notes of one log, each kind counted with its first records.
+class Notes {
+public:
+    void Add(MessageKind kind, std::int32_t record) {
+        Message& note = Of(kind);
+        if (note.records.size() < kNamed) {
+            note.records.push_back(record);
+        }
+        ++note.count;
+    }
+    void Say(MessageKind kind) { Of(kind); }
+    std::vector<Message> Take() {
+        std::vector<Message> notes;
+        for (auto& [kind, note] : notes_) {
+            notes.push_back(std::move(note));
+        }
+        return notes;
+    }
+
+private:
+    Message& Of(MessageKind kind) {
+        Message& note = notes_[kind];
+        note.kind = kind;
+        return note;
+    }
+    std::map<MessageKind, Message> notes_;  // in the order of the kinds
+};
+
+bool Digits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::size_t RstDigits(std::string_view rst) {
+    std::size_t digits = 0;
+    while (digits < rst.size() && rst[digits] >= '0' && rst[digits] <= '9') {
+        ++digits;
+    }
+    return digits;
+}
+
+// One side CW (a tone figure: "599"), the other phone ("59").
+bool CrossMode(const ContestQso& qso) {
+    const std::size_t sent = RstDigits(qso.sentRst);
+    const std::size_t rcvd = RstDigits(qso.rcvdRst);
+    return (sent == 3 && rcvd == 2) || (sent == 2 && rcvd == 3);
+}
+
+const std::set<std::string>& ListFor(const Contest& contest, Exchange exchange) {
+    return exchange == Exchange::Area ? contest.areas : contest.cities;
+}
+
+bool InCategory(const Contest& contest, const Category& category, const ContestQso& qso,
+                std::int64_t minute) {
+    if (!category.bands.empty() &&
+        std::find(category.bands.begin(), category.bands.end(), qso.band) == category.bands.end()) {
+        return false;
+    }
+    const bool phone = contest.IsPhone(qso.mode);
+    const bool named =
+        std::find(category.modes.begin(), category.modes.end(), qso.mode) != category.modes.end();
+    if (!named && !(phone ? category.phone : category.cw)) {
+        return false;
+    }
+    return (!category.since || minute >= *category.since) &&
+           (!category.until || minute < *category.until);
+}
+
+}  // namespace
+
+ExchangeParts SplitExchange(std::string_view exchange) {
+    ExchangeParts parts;
+    parts.blank = exchange.empty();
+    if (parts.blank) {
+        return parts;
+    }
+    std::string_view code = exchange;
+    const char last = code.back();
+    if (last >= 'A' && last <= 'Z') {
+        parts.letter = last;
+        code.remove_suffix(1);
+    } else if (last >= 'a' && last <= 'z') {
+        parts.letter = static_cast<char>(last - 'a' + 'A');
+        code.remove_suffix(1);
+    }
+    parts.code = std::string(code);
+    parts.malformed = !Digits(code);
+    return parts;
+}
+
+std::int64_t ContestMinute(const Contest& contest, const ContestQso& qso) {
+    constexpr std::int64_t kJapan = 9 * 60;
+    if (contest.utc) {
+        return qso.utc ? qso.minute : qso.minute - kJapan;
+    }
+    return qso.utc ? qso.minute + kJapan : qso.minute;
+}
+
+Score ScoreLog(const Contest& contest, const Category& category, std::span<const ContestQso> qsos,
+               int coefficient) {
+    Score score;
+    score.coefficient = contest.coefficient ? coefficient : 1;
+    score.qsos.resize(qsos.size());
+    Notes notes;
+    std::set<std::string> worked;                        // station, band (and mode)
+    std::map<std::string, std::set<std::string>> mults;  // per band
+    std::map<std::string, BandScore> bands;              // per band
+    bool phoneCounted = false;
+    for (std::size_t i = 0; i < qsos.size(); ++i) {
+        const ContestQso& qso = qsos[i];
+        QsoScore& result = score.qsos[i];
+        const BandRule* band = contest.Band(qso.band);
+        if (band == nullptr || !contest.TakesMode(qso.mode)) {
+            notes.Add(MessageKind::ContestNotInContest, qso.record);
+            continue;
+        }
+        bool valid = true;
+        const std::int64_t minute = ContestMinute(contest, qso);
+        if (minute < contest.start || minute >= contest.end) {
+            notes.Add(MessageKind::ContestOutsidePeriod, qso.record);
+            valid = false;
+        }
+        const std::set<std::string>& list = ListFor(contest, band->exchange);
+
+        // Our own number: judged, but a wrong one costs the other station, not us.
+        const ExchangeParts sent = SplitExchange(qso.sent);
+        if (sent.blank || sent.malformed || !list.contains(sent.code)) {
+            notes.Add(MessageKind::ContestSentNumberBad, qso.record);
+        }
+        const PowerLetter* sentLetter = contest.Letter(sent.letter);
+        const PowerLetter* rcvdLetter = nullptr;
+        const ExchangeParts rcvd = SplitExchange(qso.rcvd);
+        if (rcvd.blank || rcvd.malformed) {
+            notes.Add(MessageKind::ContestRcvdNumberUnknown, qso.record);
+            valid = false;
+        } else if (!list.contains(rcvd.code)) {
+            notes.Add(list.contains("0" + rcvd.code) ? MessageKind::ContestRcvdLeadingZero
+                                                     : MessageKind::ContestRcvdNumberUnknown,
+                      qso.record);
+            valid = false;
+        }
+        if (!rcvd.blank) {
+            rcvdLetter = contest.Letter(rcvd.letter);
+        }
+        if ((!sent.blank && sentLetter == nullptr) || (!rcvd.blank && rcvdLetter == nullptr)) {
+            notes.Add(MessageKind::ContestPowerLetterBad, qso.record);
+            valid = valid && rcvdLetter != nullptr;
+        }
+        if (CrossMode(qso)) {
+            notes.Add(MessageKind::ContestCrossMode, qso.record);
+            valid = false;
+        }
+        if (!valid) {
+            continue;
+        }
+        if (category.checkLog || !InCategory(contest, category, qso, minute)) {
+            notes.Add(MessageKind::ContestOutsideCategory, qso.record);
+            continue;
+        }
+        // More power than the category allows, as the letter we sent tells.
+        const int most = category.most.On(qso.band);
+        if (sentLetter != nullptr && most > 0 && sentLetter->above.On(qso.band) >= most) {
+            notes.Add(MessageKind::ContestCategoryPower, qso.record);
+        }
+        std::string station(CoreCall(qso.call));
+        station += '\t' + qso.band;
+        if (contest.dupesByMode) {
+            station += '\t' + qso.mode;
+        }
+        if (!worked.insert(station).second) {
+            result.dupe = true;
+            notes.Add(MessageKind::ContestDuplicates, qso.record);
+            continue;
+        }
+        result.counted = true;
+        result.points = band->points;
+        phoneCounted = phoneCounted || contest.IsPhone(qso.mode);
+        BandScore& tally = bands[qso.band];
+        ++tally.qsos;
+        tally.points += band->points;
+        if (mults[qso.band].insert(rcvd.code).second) {
+            result.multiplier = rcvd.code;
+            ++tally.multipliers;
+        }
+    }
+    if (category.needsPhone && !phoneCounted) {
+        notes.Say(MessageKind::ContestNeedsPhone);
+    }
+    for (const BandRule& rule : contest.bands) {
+        const auto found = bands.find(rule.band);
+        if (found == bands.end()) {
+            continue;
+        }
+        found->second.band = rule.band;
+        score.points += found->second.points;
+        score.multipliers += found->second.multipliers;
+        score.bands.push_back(found->second);
+    }
+    score.total = score.points * score.multipliers * score.coefficient;
+    score.notes = notes.Take();
+    return score;
+}
+
+}  // namespace vardin::contest

@@ -1,0 +1,143 @@
+// The score and checks of --rules and --category, through the built program
+// on HAMLOG tables of JARL's two e-log examples.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "hamlog_writer.h"
+#include "program.h"
+
+namespace vardin::testing {
+namespace {
+
+namespace hw = hamlog_writer;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The last two columns of each QSO line: Mlt and Pts.
+std::vector<std::string> Scored(const std::string& out) {
+    std::vector<std::string> scored;
+    const std::vector<std::string> lines = Lines(out);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::size_t pts = lines[i].rfind('\t');
+        const std::size_t mlt = lines[i].rfind('\t', pts - 1);
+        scored.push_back(lines[i].substr(mlt + 1, pts - mlt - 1) + " " + lines[i].substr(pts + 1));
+    }
+    return scored;
+}
+
+class ContestScoreTest : public ::testing::Test {
+protected:
+    // A HAMLOG table of `qsos`: received number in Rmks1, sent in Rmks2.
+    void Table(const std::string& qsos) {
+        fs::create_directories(hamlog);
+        std::string error;
+        const auto parsed = hw::ParseQsoText(qsos, error);
+        ASSERT_TRUE(parsed) << error;
+        ASSERT_TRUE(hw::WriteFile(hamlog + "/Hamlog.hdb", hw::BuildHdb(*parsed)));
+    }
+    Outcome List(const std::vector<std::string>& contest, const std::string& language = "C") {
+        std::vector<std::string> arguments = {
+            "--hamlog", hamlog,        "--list", "--no-search",     "--sent",
+            "rmks2",    "--sent-cols", "8",      "--received-cols", "8"};
+        arguments.insert(arguments.end(), contest.begin(), contest.end());
+        return RunProgram(arguments, root.path(), language);
+    }
+
+    TempFolder root;
+    const std::string hamlog = root / "HAMLOG";
+};
+
+// call, date, time, code, his, my, freq, mode, name, qth, remarks 1 (received), remarks 2 (sent)
+constexpr const char* kAllJa =
+    "JA1AAA\t2026/04/25\t21:01J\t\t599\t599\t7.012\tCW\t\t\t13M\t10M\n"
+    "JA3BBB\t2026/04/25\t21:03J\t\t599\t599\t7.015\tCW\t\t\t25H\t10M\n"
+    "JA1AAA\t2026/04/25\t21:10J\t\t59\t59\t7.1\tSSB\t\t\t13M\t10M\n"
+    "JA8CCC\t2026/04/25\t21:15J\t\t59\t59\t7.12\tSSB\t\t\t106M\t10M\n"
+    "JA6DDD\t2026/04/26\t08:02J\t\t599\t599\t21.05\tCW\t\t\t40P\t10M\n"
+    "JA1AAA\t2026/04/26\t08:05J\t\t59\t59\t21.4\tSSB\t\t\t13M\t10M\n"
+    "JA7EEE\t2026/04/26\t20:59J\t\t599\t599\t3.52\tCW\t\t\t02M\t10M\n";
+constexpr const char* kSixD =
+    "JA2AAA\t2026/07/04\t21:05J\t\t599\t599\t50.08\tCW\t\t\t20M\t10M\n"
+    "JA2AAA\t2026/07/04\t21:20J\t\t59\t59\t50.4\tSSB\t\t\t20M\t10M\n"
+    "JA1BBB\t2026/07/05\t09:00J\t\t59\t59\t145.0\tFM\t\t\t12L\t10L\n"
+    "JA1CCC\t2026/07/05\t09:30J\t\t59\t59\t144.3\tSSB\t\t\t12M\t10L\n"
+    // 10:00 and 14:59 Japan time, logged in UTC.
+    "JA1DDD\t2026/07/05\t01:00U\t\t59\t59\t2427\tFM\t\t\t120101P\t100116P\n"
+    "JA1EEE\t2026/07/05\t05:59U\t\t599\t599\t2401\tCW\t\t\t110101P\t100116P\n";
+
+TEST_F(ContestScoreTest, JarlExamplesScoreAsTheirMultiAndPtsColumns) {
+    Table(kAllJa);
+    Outcome outcome = List({"--rules", "ALLJA", "--category", "XAM"});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_TRUE(Lines(outcome.out).at(0).ends_with("\tmemo\tproblem\tMlt\tPts"));
+    EXPECT_EQ(Scored(outcome.out),
+              (std::vector<std::string>{"13 1", "25 1", "- 0", "106 1", "40 1", "13 1", "02 1"}));
+    std::vector<std::string> err = Lines(outcome.err);
+    EXPECT_EQ(err.back(), "score 36") << outcome.err;
+    EXPECT_NE(
+        outcome.err.find("1 QSOs are duplicates (same station, same band) (record numbers 3)"),
+        std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("7             3      3      3\n"), std::string::npos)
+        << outcome.err;
+
+    // A user's own contest beside the sets takes the shipped one's place:
+    // a year later, every QSO lies outside its period.
+    std::ifstream shipped(fs::path(VARDIN_CONVERT).parent_path() / "contests" / "ALLJA.contest");
+    std::string text(std::istreambuf_iterator<char>(shipped), {});
+    for (const std::string day : {"2026-04-25", "2026-04-26"}) {
+        text.replace(text.find(day), day.size(), day == "2026-04-25" ? "2027-04-24" : "2027-04-25");
+    }
+    WriteBytes(hamlog + "/ALLJA.contest", text);
+    outcome = List({"--rules", "ALLJA", "--category", "XAM"}, "ja_JP.UTF-8");
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    err = Lines(outcome.err);
+    EXPECT_EQ(err.back(), "得点 0");
+    EXPECT_NE(outcome.err.find("コンテストの期間外のQSOが 7 件あります"), std::string::npos)
+        << outcome.err;
+
+    fs::remove(hamlog + "/ALLJA.contest");
+    fs::remove(hamlog + "/Hamlog.hdb");
+    Table(kSixD);
+    outcome = List({"--rules", "6D", "--category", "XA"});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(Scored(outcome.out),
+              (std::vector<std::string>{"20 1", "- 0", "12 1", "- 1", "120101 2", "110101 2"}));
+    EXPECT_EQ(Lines(outcome.err).back(), "score 28") << outcome.err;
+}
+
+TEST_F(ContestScoreTest, UnknownContestOrCategoryIsRefusedBeforeAnyRecord) {
+    Table(kAllJa);
+    struct Case {
+        std::vector<std::string> contest;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"--rules", "ALLJB", "--category", "XAM"}, "no file of the contest \"ALLJB\" is found"},
+        {{"--rules", "ALLJA", "--category", "XA"}, "the contest \"ALLJA\" has no category \"XA\""},
+        {{"--rules", "../contests/ALLJA", "--category", "XAM"}, "no file of the contest"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = List(c.contest);
+        EXPECT_EQ(outcome.code, 2) << c.said;
+        EXPECT_EQ(outcome.out, "") << c.said;
+        EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
+    }
+    WriteBytes(hamlog + "/BROKEN.contest", "[Contest]\nName=x\nZone=CET\n");
+    const Outcome broken = List({"--rules", "BROKEN", "--category", "A"});
+    EXPECT_EQ(broken.code, 2);
+    EXPECT_NE(broken.err.find("BROKEN.contest, line 3, is wrong (Zone must be JST or UTC)"),
+              std::string::npos)
+        << broken.err;
+}
+
+}  // namespace
+}  // namespace vardin::testing
