@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 
 #include "app/dialogs.h"
+#include "app/path_box.h"
 #include "messages/japanese.h"
 #include "places/hamlog_folder.h"
 #include "places/recent_folders.h"
@@ -112,8 +114,11 @@ void HamlogFolderChooser::Remember(const Utf8String& folder) {
 }
 
 void HamlogFolderChooser::Show(const Utf8String& inUse) {
+    // Whole paths in the open list, which is as wide as the longest: two
+    // prefixes' folders often differ only in the middle.
     const QFontMetrics metrics(box_.font());
-    const int room = box_.width() - 28;
+    const QScreen* screen = box_.screen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
     QStringList listed;
     box_.clear();
     const auto add = [&](const Utf8String& folder) {
@@ -122,7 +127,7 @@ void HamlogFolderChooser::Show(const Utf8String& inUse) {
             return;
         }
         listed << path;
-        box_.addItem(metrics.elidedText(path, Qt::ElideMiddle, room), path);
+        box_.addItem(PathItemText(path, metrics, screenWidth), path);
         box_.setItemData(box_.count() - 1, path, Qt::ToolTipRole);
     };
     add(inUse);

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <utility>
 
 #include "app/preview_place.h"
+#include "convert/contest_score.h"
 #include "convert/conversion_run.h"
 #include "messages/japanese.h"
 #include "text/codepage.h"
@@ -83,7 +85,10 @@ int PreviewModel::rowCount(const QModelIndex& parent) const {
 }
 
 int PreviewModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kColumns;
+    if (parent.isValid()) {
+        return 0;
+    }
+    return preview_ && preview_->score ? kColumns : kProblem + 1;
 }
 
 const PreviewQso* PreviewModel::QsoAt(int row) const {
@@ -189,6 +194,10 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
             return FromSjis(t.rcvd);
         case kMemo:
             return FromSjis(preview_->memo);
+        case kMultiplier:
+            return preview_->score ? Qt8(MultiplierText(t.rcvd, qso.newMultiplier)) : QVariant();
+        case kPoints:
+            return preview_->score ? QVariant(qso.points) : QVariant();
         case kProblem:
             return ProblemText(row);
         default:
@@ -201,8 +210,8 @@ QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int 
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     static const char* const kTitles[kColumns] = {
-        "番号",         "日付",         "時刻",         "コール", "バンド", "モード",
-        "周波数 (kHz)", "送信ナンバー", "受信ナンバー", "メモ",   "問題"};
+        "番号",         "日付",         "時刻", "コール", "バンド", "モード", "周波数 (kHz)",
+        "送信ナンバー", "受信ナンバー", "メモ", "問題",   "マルチ", "得点"};
     return section >= 0 && section < kColumns ? QString::fromUtf8(kTitles[section]) : QVariant();
 }
 
@@ -251,6 +260,10 @@ void PreviewModel::sort(int column, Qt::SortOrder order) {
                 return q.band;
             case kMode:
                 return q.mode;
+            case kMultiplier:
+                return q.newMultiplier ? 1 : 0;
+            case kPoints:
+                return q.points;
             case kProblem: {
                 const DupeMark* mark = ref < static_cast<std::int32_t>(marked_->dupes.marks.size())
                                            ? &marked_->dupes.marks[static_cast<std::size_t>(ref)]
@@ -301,12 +314,12 @@ QString PreviewModel::Tsv(const QModelIndexList& indexes) const {
     QString tsv;
     // Whole rows go to a spreadsheet with their column titles.
     const bool wholeRows =
-        !cells.empty() && std::all_of(cells.begin(), cells.end(), [](const auto& row) {
-            return row.second.size() == static_cast<std::size_t>(kColumns);
+        !cells.empty() && std::all_of(cells.begin(), cells.end(), [this](const auto& row) {
+            return row.second.size() == static_cast<std::size_t>(columnCount());
         });
     if (wholeRows) {
         QStringList titles;
-        for (int column = 0; column < kColumns; ++column) {
+        for (int column = 0; column < columnCount(); ++column) {
             titles << headerData(column, Qt::Horizontal).toString();
         }
         tsv += titles.join(QLatin1Char('\t')) + QLatin1Char('\n');
@@ -425,6 +438,11 @@ PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSett
     countsLine = new QLabel(this);
     countsLine->setWordWrap(true);
     countsLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // With a contest chosen: the per-band table and the score, under the rows.
+    scoreText = new QLabel(this);
+    scoreText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    scoreText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    scoreText->hide();
     notesText = new QLabel(this);
     notesText->setWordWrap(true);
     notesText->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -453,6 +471,7 @@ PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSett
     layout->addLayout(periodRow);
     layout->addLayout(periodZoneRow);
     layout->addWidget(table, 1);
+    layout->addWidget(scoreText);
     layout->addWidget(countsLine);
     layout->addWidget(notesText);
     layout->addLayout(bottomRow);
@@ -674,6 +693,24 @@ void PreviewDialog::ShowPreview(const MarkedPreview& marked) {
     if (const std::optional<Message> dupes = DupeNote(marked.dupes)) {
         notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + Qt8(Japanese(*dupes));
     }
+    if (preview.contestRefusal) {
+        notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
+                 Qt8(Japanese(*preview.contestRefusal));
+    }
+    if (preview.score) {
+        if (const QString checks = Qt8(JapaneseLines(preview.score->notes, Tense::Planned));
+            !checks.isEmpty()) {
+            notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + checks;
+        }
+        QStringList lines;
+        for (const Utf8String& line : ScoreTableLines(*preview.score, true)) {
+            lines << Qt8(line);
+        }
+        scoreText->setText(lines.join(QStringLiteral("\n")));
+    } else {
+        scoreText->clear();
+    }
+    scoreText->setVisible(preview.score.has_value());
     notesText->setText(notes);
     // The period starts as the span of the QSOs shown, in Japan time.
     if (!periodSet_ && !preview.qsos.empty()) {

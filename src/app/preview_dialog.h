@@ -52,6 +52,9 @@ public:
         kRcvd,
         kMemo,
         kProblem,
+        // Only with a contest chosen: the new multiplier (else "-"), the points.
+        kMultiplier,
+        kPoints,
         kColumns
     };
 
@@ -132,6 +135,7 @@ public:
     QTableView* table;
     PreviewModel* model;
     QLabel* countsLine;
+    QLabel* scoreText;
     QLabel* notesText;
     QProgressBar* progressBar;
     QPushButton* cancelButton;

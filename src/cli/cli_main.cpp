@@ -9,12 +9,14 @@
 #include "cli/cli_list.h"
 #include "cli/cli_options.h"
 #include "cli/cli_settings.h"
-#include "cli/english.h"
 #include "cli/progress_line.h"
 #include "cli/run_end.h"
 #include "cli/terminal_window.h"
+#include "convert/contest_score.h"
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
+#include "messages/english.h"
+#include "messages/language.h"
 #include "places/hamlog_search.h"
 #include "system/version.h"
 #include "text/codepage.h"
@@ -105,6 +107,15 @@ RunEnd AfterRun(const RunResult& result, const TerminalWindow& window, const Rep
     report.Line(Summary(result, window.status.value_or(Message{}), language));
     for (const Message& note : result.notes) {
         report.Line(note);
+    }
+    if (result.score) {
+        for (const Message& note : result.score->notes) {
+            report.Line(note);
+        }
+        for (const Utf8String& line :
+             ScoreTableLines(*result.score, language == Language::Japanese)) {
+            report.Line(line);
+        }
     }
     if (end == RunEnd::NothingConverted) {
         // A script must not take an old file of that name for this run's.

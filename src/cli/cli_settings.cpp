@@ -9,13 +9,15 @@
 #include <tuple>
 #include <utility>
 
-#include "cli/english.h"
 #include "convert/conversion_run.h"
 #include "convert/log_writer.h"
 #include "formats/hamlog_reader.h"
+#include "messages/english.h"
+#include "messages/language.h"
 #include "places/hamlog_folder.h"
 #include "settings/field_rules.h"
 #include "settings/profile_file.h"
+#include "settings/setting_table.h"
 #include "settings/settings_sets.h"
 #include "settings/window_settings.h"
 #include "text/bytes.h"
@@ -79,9 +81,8 @@ SjisString PathInSjis(const Utf8String& path, RunEnd end, Language language) {
 
 // A text given for a window's edit box, as the box would take it typed, or
 // refused by the box's rule.
-SjisString TypedText(const char* option, const Utf8String& utf8, TextField field,
+SjisString TypedText(std::string_view option, const Utf8String& utf8, const FieldRule& rule,
                      Language language) {
-    const FieldRule& rule = RuleOf(field);
     const std::optional<SjisString> sjis = Utf8ToSjis(utf8);
     if (!sjis) {
         throw CliError(RunEnd::UsageError, CannotSpell(language, Utf8String(option) + " " + utf8));
@@ -330,68 +331,37 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     }
     in.DatabasePath = database.path;
 
-    if (options.from) {
-        in.RecordStart = std::to_string(*options.from);
+    // Each option given over the settings file's value, as its box would
+    // take it typed.
+    for (const Setting& setting : AllSettings()) {
+        const auto given = options.given.find(setting.name);
+        if (given == options.given.end()) {
+            continue;
+        }
+        const SettingField field = setting.field(values);
+        switch (setting.option.form) {
+            case OptionForm::None:
+                break;
+            case OptionForm::Number:
+                *field.text = std::to_string(given->second.number);
+                break;
+            case OptionForm::Text:
+                *field.text =
+                    TypedText(setting.option.name, given->second.text, setting.rule, language);
+                break;
+            case OptionForm::Choice:
+            case OptionForm::Letter:
+                *field.number = given->second.number;
+                break;
+            case OptionForm::Switch:
+                *field.check = given->second.number != 0;
+                break;
+        }
     }
-    if (options.to) {
-        in.RecordEnd = std::to_string(*options.to);
-    }
-    if (options.noSearch) {
-        in.SearchSel = 2;
-    }
-    if (options.search) {
-        in.SearchWord = TypedText("--search", *options.search, TextField::SearchWord, language);
-    }
-    if (options.searchIn) {
-        in.SearchSel = *options.searchIn;
-    } else if (options.search && in.SearchSel == 2) {
-        in.SearchSel = 0;  // a word to search for and no field chosen: Rmks1
-    }
-    if (options.contest) {
-        in.ContestName = TypedText("--contest", *options.contest, TextField::ContestName, language);
-    }
-    // Names of files and codes: ASCII, as the contest files spell them.
-    if (options.rules) {
-        in.ContestRules = *options.rules;
-    }
-    if (options.category) {
-        in.ContestCategory = *options.category;
-    }
-    if (options.call) {
-        in.MyCall = TypedText("--call", *options.call, TextField::MyCall, language);
-    }
-    if (options.power) {
-        in.Power = *options.power;
-    }
-    if (options.tx) {
-        in.TxNumber = std::to_string(*options.tx);
-    }
-    if (options.memo) {
-        in.Memo = TypedText("--memo", *options.memo, TextField::Memo, language);
-    }
-    if (options.received) {
-        in.RecvStrSel = *options.received;
-    }
-    if (options.receivedTop) {
-        in.RecvTop = std::to_string(*options.receivedTop);
-    }
-    if (options.receivedCols) {
-        in.RecvCols = std::to_string(*options.receivedCols);
-    }
-    if (options.digitsOnly) {
-        in.RecvNumOnly = *options.digitsOnly;
-    }
-    if (options.sent) {
-        in.SendStrSel = *options.sent;
-    }
-    if (options.sentTop) {
-        in.SendTop = std::to_string(*options.sentTop);
-    }
-    if (options.sentCols) {
-        in.SendCols = std::to_string(*options.sentCols);
-    }
-    if (options.sentFixed) {
-        in.SendFix = TypedText("--sent-fixed", *options.sentFixed, TextField::SendFix, language);
+    // A word to search for and no field chosen: Rmks1.
+    if (options.given.contains("SearchWord") && !options.given.contains("SearchSel") &&
+        in.SearchSel == 2) {
+        in.SearchSel = 0;
     }
 
     if (options.zlog) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "convert/contest_score.h"
 #include "convert/convert_record.h"
 #include "convert/log_format.h"
 #include "convert/qso_period.h"
@@ -71,7 +72,15 @@ public:
                            qso.serial, &failure_, format_.CountAt(), writes_) == kWriteFailed) {
             return Fail(RunOutcome::WriteFailed, MessageKind::WriteFailed);
         }
+        if (scorer_) {
+            scorer_->Add(ContestQsoOf(qso));
+        }
         return true;
+    }
+    // The contest chosen scores each QSO written.
+    void Score(const ChosenContest& chosen) { scorer_.emplace(chosen.rules, chosen.Category()); }
+    std::optional<contest::Score> Scored() const {
+        return scorer_ ? std::optional<contest::Score>(scorer_->Result()) : std::nullopt;
     }
 
 private:
@@ -88,6 +97,7 @@ private:
     std::optional<Message>& failure_;
     RunResult& result_;
     FileWrites& writes_;
+    std::optional<contest::Scorer> scorer_;
 };
 
 // Counts what the run would write, keeping nothing: where ZlogVersion is
@@ -267,6 +277,15 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
         result.outcome = RunOutcome::SettingsRefused;
         return result;
     }
+    // A contest or category that cannot be used is said before anything is asked.
+    std::optional<ChosenContest> chosen;
+    try {
+        chosen = ChooseContest(givenSettings, ContestFoldersFor(givenSettings));
+    } catch (const MessageError& error) {
+        window.ShowErrorBox(error.message(), {});
+        result.outcome = RunOutcome::SettingsRefused;
+        return result;
+    }
     const std::optional<SjisString> confirmed =
         window.ShowSaveDialog(ProposedOutputName(givenSettings, window.Now()));
     if (!confirmed) {
@@ -342,7 +361,11 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     std::optional<Message> failure;
     try {
         WriteRecords writer(window, settings, *format, *confirmed, failure, result, writes);
+        if (chosen) {
+            writer.Score(*chosen);
+        }
         const WalkEnd end = walk.Run(writer);
+        result.score = writer.Scored();
         static_cast<WalkReport&>(result) = walk.Report();
         switch (end) {
             case WalkEnd::Walked:

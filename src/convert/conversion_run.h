@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "contest/score.h"
 
 #include "convert/log_format.h"
 #include "convert/log_writer.h"
@@ -83,6 +84,8 @@ enum class RunOutcome {
 // written.
 struct RunResult : WalkReport {
     RunOutcome outcome = RunOutcome::SettingsRefused;
+    // With a contest chosen: the score of the QSOs written, its checks' notes.
+    std::optional<contest::Score> score;
 };
 
 // The name the save dialog proposes.

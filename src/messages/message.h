@@ -2,7 +2,7 @@
 // a kind with its values (counts, record numbers, paths, cause), never a
 // sentence. Each program says it in words from one table per language: the
 // Japanese one (messages/japanese.h) serves the window and vardin-convert,
-// the English one vardin-convert alone (cli/english.h). A new kind needs a
+// the English one vardin-convert alone (messages/english.h). A new kind needs a
 // case in both tables; the compiler names every switch that lacks one.
 #pragma once
 

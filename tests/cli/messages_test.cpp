@@ -7,8 +7,9 @@
 #include <cerrno>
 #include <string>
 
-#include "cli/english.h"
+#include "messages/english.h"
 #include "messages/japanese.h"
+#include "messages/language.h"
 
 namespace vardin::cli {
 namespace {

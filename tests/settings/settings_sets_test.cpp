@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "messages/japanese.h"
+#include "settings/setting_table.h"
 #include "settings/settings_error.h"
 #include "settings/window_settings.h"
 #include "support/temp_folder.h"
@@ -107,6 +109,7 @@ protected:
         in.Power = 3;
         in.Memo = Utf8ToSjis("移動 ソ").value();
         in.AutoFilename = true;
+        in.ZlogVersion = kZlog3;
         in.ContestRules = "FD";
         in.ContestCategory = "XA";
         in.OutputFilename = Utf8ToSjis("/log/フィールド.ZLO").value();
@@ -130,7 +133,17 @@ TEST_F(SetFilesTest, SavedInShiftJisWithoutTheWindowsPlaceAndLoadedBack) {
     EXPECT_NE(bytes.find("ContestName=" + Utf8ToSjis("フィールドデー コンテスト").value() + "\r\n"),
               std::string::npos);
     EXPECT_NE(bytes.find("\r\n[Contest]\r\nRules=FD\r\nCategory=XA\r\n"), std::string::npos);
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 21 + 3 + 2);  // keys, sections, blanks
+    // A line per key and per section, a blank line between sections.
+    std::size_t keys = 0;
+    std::set<std::string_view> sections;
+    for (const Setting& setting : AllSettings()) {
+        if (setting.kind != SettingKind::Position) {
+            ++keys;
+            sections.insert(setting.section);
+        }
+    }
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'),
+              static_cast<std::ptrdiff_t>(keys + 2 * sections.size() - 1));
 
     // Loaded over other values, every field comes back; the database stays.
     ConversionSettings loaded = DesignValues(Folder()).inputs;

@@ -1,13 +1,12 @@
-#include "cli/english.h"
+#include "messages/english.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "formats/conversion_settings.h"
-#include "messages/japanese.h"
 
-namespace vardin::cli {
+namespace vardin {
 namespace {
 
 std::string N(std::int64_t number) {
@@ -305,14 +304,157 @@ Utf8String English(const Message& m, Tense tense) {
     return "";
 }
 
-Utf8String ErrnoText(Language language, int error) {
-    return language == Language::Japanese ? FileErrorReason(error) : std::strerror(error);
+Utf8String EnglishHelp(HelpEntry entry) {
+    switch (entry) {
+        case HelpEntry::Usage:
+            return "Usage: vardin-convert [OPTION]... -o FILE\n"
+                   "Convert the QSOs of a HAMLOG database (Hamlog.hdb) into a zLog log file,\n"
+                   "with the very conversion of the VARDIN window.\n"
+                   "\n";
+        case HelpEntry::Hamlog:
+            return "  --hamlog PATH      the HAMLOG folder or its Hamlog.hdb; by default the "
+                   "current\n"
+                   "                     folder when it holds Hamlog.hdb, else the folder the "
+                   "window\n"
+                   "                     used last, else the only HAMLOG folder in the Wine "
+                   "prefixes\n"
+                   "                     (several: they are listed, exit status 2)\n";
+        case HelpEntry::Find:
+            return "  --find             print every HAMLOG folder in the Wine prefixes, one a "
+                   "line,\n"
+                   "                     and exit\n";
+        case HelpEntry::Settings:
+            return "  --settings FILE    take every setting from this VARDIN.ini (default: the\n"
+                   "                     VARDIN.ini beside the database if there is one, else the\n"
+                   "                     first-start values); the file is only read, never "
+                   "written\n";
+        case HelpEntry::Profile:
+            return "  --profile NAME     take every setting from the settings set NAME, the file\n"
+                   "                     VARDIN.NAME.ini beside the database (the window's "
+                   "\"保存\"\n"
+                   "                     button makes one); not with --settings\n";
+        case HelpEntry::Profiles:
+            return "  --profiles         list the settings sets beside the database, one a line,\n"
+                   "                     and exit\n";
+        case HelpEntry::Output:
+            return "  -o, --output FILE  the log file to write (required): .ZLOX (any case) for\n"
+                   "                     zLog's extended format, any other name for .ZLO\n";
+        case HelpEntry::Force:
+            return "  --force            replace an existing FILE, keeping the old one as .BAK\n";
+        case HelpEntry::Range:
+            return "  --from N, --to N   the range of HAMLOG record numbers\n";
+        case HelpEntry::Search:
+            return "  --search WORD      convert only the QSOs whose remarks hold WORD\n";
+        case HelpEntry::In:
+            return "  --in rmks1|rmks2   the remarks field to search\n";
+        case HelpEntry::NoSearch:
+            return "  --no-search        convert every QSO of the range\n";
+        case HelpEntry::Contest:
+            return "  --contest TEXT     the contest name\n";
+        case HelpEntry::Rules:
+            return "  --rules NAME       the contest rules that score and check the QSOs (ALLJA, "
+                   "6D,\n"
+                   "                     FD, ACAG, or NAME.contest in the database's folder)\n";
+        case HelpEntry::Category:
+            return "  --category CODE    the category entered (e.g. XAM)\n";
+        case HelpEntry::Call:
+            return "  --call CALL        your own call sign (upper-cased)\n";
+        case HelpEntry::Power:
+            return "  --power P|L|M|H    the power code\n";
+        case HelpEntry::Tx:
+            return "  --tx N             the transmitter number, 0 to 15\n";
+        case HelpEntry::Memo:
+            return "  --memo TEXT        the memo written into every QSO\n";
+        case HelpEntry::Period:
+            return "  --since TIME, --until TIME\n"
+                   "                     convert only the QSOs of this period (both ends "
+                   "included);\n"
+                   "                     TIME like 2024-06-15T21:00, Z at the end for UTC, else\n"
+                   "                     Japan time\n";
+        case HelpEntry::List:
+            return "  --list             write no file: print the QSOs that would be converted to\n"
+                   "                     standard output (tab-separated, a header line, UTF-8), "
+                   "the\n"
+                   "                     counts and notes to standard error (-o not needed)\n";
+        case HelpEntry::Received:
+            return "  --received rmks1|rmks2|code  the field the received number is read from\n";
+        case HelpEntry::ReceivedTop:
+            return "  --received-top N   the received number's first column, 1 to 99\n";
+        case HelpEntry::ReceivedCols:
+            return "  --received-cols N  the received number's number of columns, 1 to 99\n";
+        case HelpEntry::DigitsOnly:
+            return "  --digits-only, --no-digits-only\n"
+                   "                     end the received number at the first non-digit (or not)\n";
+        case HelpEntry::Sent:
+            return "  --sent rmks1|rmks2|fixed  the field the sent number is read from, or the\n"
+                   "                     fixed text\n";
+        case HelpEntry::SentTop:
+            return "  --sent-top N       the sent number's first column, 1 to 99\n";
+        case HelpEntry::SentCols:
+            return "  --sent-cols N      the sent number's number of columns, 1 to 99\n";
+        case HelpEntry::SentFixed:
+            return "  --sent-fixed TEXT  the fixed sent number (at most 20 bytes in Shift-JIS)\n";
+        case HelpEntry::Quiet:
+            return "  -q, --quiet        print errors only\n";
+        case HelpEntry::Help:
+            return "  -h, --help         show this help and exit\n";
+        case HelpEntry::Version:
+            return "  -V, --version      show the version and exit\n";
+        case HelpEntry::EndOfOptions:
+            return "  --                 end of the options\n";
+        case HelpEntry::Notes:
+            return "\n"
+                   "Texts are given in UTF-8 and must have an exact Shift-JIS (code page 932)\n"
+                   "form; each value is checked by the rule of the window's box. Options override\n"
+                   "the settings file. A VARDIN.ini saved in UTF-8 is read as UTF-8. The log is a\n"
+                   "file opened again for every record, so -o - (standard output) is refused. On "
+                   "a\n"
+                   "terminal the progress shows on standard error.\n";
+        case HelpEntry::ExitStatus:
+            return "\n"
+                   "Exit status:\n"
+                   "  0      converted\n"
+                   "  1      a record's date or time could not be converted; the run stopped "
+                   "there\n"
+                   "  2      usage error (unknown option, bad value, no output file, no settings\n"
+                   "         set of that name, several HAMLOG folders found and no --hamlog)\n"
+                   "  3      the database cannot be opened\n"
+                   "  4      the output cannot be written (nothing of an old file is lost)\n"
+                   "  5      nothing converted: no QSO kept, no file written, an existing file of\n"
+                   "         that name untouched\n"
+                   "  6      an unexpected error (no memory, a fault of the program); the message\n"
+                   "         says which\n"
+                   "  128+N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) between two records; "
+                   "the\n"
+                   "         file holds the whole records converted so far\n";
+        case HelpEntry::End:
+            break;
+    }
+    return "";
 }
 
-Utf8String SkipReasonText(Language language, SkipReason reason) {
-    if (language == Language::Japanese) {
-        return vardin::SkipReasonText(reason);
-    }
+Utf8String EnglishWindowHelp() {
+    return R"(Usage: vardin [FOLDER]
+Open the VARDIN window, which converts the QSOs of a HAMLOG database
+(Hamlog.hdb) into a zLog log file (.ZLO, .ZLOX).
+
+FOLDER is the HAMLOG folder to open, or its Hamlog.hdb. A vardin placed in
+HAMLOG's folder works on the Hamlog.hdb beside it. Started anywhere else, it
+opens FOLDER, else the folder it used last, else the only HAMLOG folder in
+the Wine prefixes ($WINEPREFIX, ~/.wine, ~/.local/share/wineprefixes/*,
+Bottles, PlayOnLinux, CrossOver), else it asks with a folder dialog that
+says where it looked.
+
+  -h, --help     show this help and exit
+  -V, --version  show the version and exit
+  --             end of the options (every later word is a folder)
+
+One window runs per user: a second start brings the running one to the front
+and ends. vardin-convert runs the same conversion from a terminal.
+)";
+}
+
+Utf8String EnglishSkipReason(SkipReason reason) {
     switch (reason) {
         case SkipReason::OutsideSearch:
             return "search word not found";
@@ -332,8 +474,4 @@ Utf8String SkipReasonText(Language language, SkipReason reason) {
     return "";
 }
 
-Utf8String InLanguage(Language language, const Message& message, Tense tense) {
-    return language == Language::Japanese ? Japanese(message, tense) : English(message, tense);
-}
-
-}  // namespace vardin::cli
+}  // namespace vardin
