@@ -43,9 +43,10 @@ Utf8String Counts(const WalkReport& r, Language language) {
         }
         return line + "）";
     }
-    Utf8String line = n(r.converted) + " QSOs; skipped: " + n(r.skippedBySearch) +
-                      " outside the search, " + n(r.outsidePeriod) + " outside the period, " +
-                      n(r.deleted) + " deleted, " + n(r.unreadable) + " unreadable";
+    Utf8String line = n(r.converted) + (r.converted == 1 ? " QSO" : " QSOs") +
+                      "; skipped: " + n(r.skippedBySearch) + " outside the search, " +
+                      n(r.outsidePeriod) + " outside the period, " + n(r.deleted) + " deleted, " +
+                      n(r.unreadable) + " unreadable";
     if (r.missing > 0) {
         line += ", " + n(r.missing) + " past the database's end";
     }

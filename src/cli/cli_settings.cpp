@@ -14,6 +14,7 @@
 #include "formats/hamlog_reader.h"
 #include "messages/english.h"
 #include "messages/language.h"
+#include "places/hamlog_database.h"
 #include "places/hamlog_folder.h"
 #include "settings/field_rules.h"
 #include "settings/profile_file.h"
@@ -22,6 +23,7 @@
 #include "settings/window_settings.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
+#include "text/utf8_paths.h"
 
 namespace vardin::cli {
 namespace {
@@ -34,9 +36,28 @@ Utf8String LowerCaseAscii(std::string_view text) {
     return lower;
 }
 
+// "/a/./b/." and "/a//b" are "/a/b", as the user would write them; ".."
+// stays, since a link before it decides where it leads.
+Utf8String WithoutDotParts(std::string_view path) {
+    Utf8String tidy;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (!part.empty() && part != ".") {
+            tidy += '/';
+            tidy += part;
+        }
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        path.remove_prefix(slash + 1);
+    }
+    return tidy.empty() ? Utf8String("/") : tidy;
+}
+
 Utf8String Absolute(const Utf8String& path, const Utf8String& workingFolder, Language language) {
     if (!path.empty() && path[0] == '/') {
-        return path;
+        return WithoutDotParts(path);
     }
     if (workingFolder.empty() || workingFolder[0] != '/') {
         throw CliError(RunEnd::UsageError,
@@ -46,24 +67,7 @@ Utf8String Absolute(const Utf8String& path, const Utf8String& workingFolder, Lan
                                       "この相対パスは使えません: "}) +
                            path);
     }
-    return workingFolder.back() == '/' ? workingFolder + path : workingFolder + "/" + path;
-}
-
-// The path without trailing "/" (the root stays "/").
-Utf8String WithoutTrailingSlash(Utf8String path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
-}
-
-Utf8String NamePart(const Utf8String& path) {
-    return path.substr(path.rfind('/') + 1);
-}
-
-Utf8String FolderOf(const Utf8String& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 ? Utf8String("/") : path.substr(0, slash);
+    return WithoutDotParts(workingFolder + "/" + path);
 }
 
 Utf8String CannotSpell(Language language, const Utf8String& what) {
@@ -122,15 +126,15 @@ struct Database {
 // The HAMLOG folder or its database file; the library finds the file in the
 // folder whatever the case of its name, so a file given must be that file.
 Database FindDatabase(const Utf8String& given, Language language) {
-    const Utf8String path = WithoutTrailingSlash(given);
+    const Utf8String path = WithoutFinalSlash(given);
     struct stat status {};
     const bool exists = ::stat(path.c_str(), &status) == 0;
     Utf8String folder;
     Utf8String file;
     if (exists && S_ISDIR(status.st_mode)) {
         folder = path;
-        file = (path == "/" ? "" : path) + "/Hamlog.hdb";
-    } else if (EqualsIgnoringCase(NamePart(path), "Hamlog.hdb")) {
+        file = (path == "/" ? "" : path) + "/" + Utf8String(kDatabaseName);
+    } else if (IsDatabaseName(NameOf(path))) {
         folder = FolderOf(path);
         file = path;
     } else {
@@ -221,15 +225,31 @@ std::pair<Utf8String, std::optional<Utf8String>> DefaultHamlog(const Utf8String&
             for (const Utf8String& folder : choice.found) {
                 list += "\n  " + folder;
             }
-            throw CliError(RunEnd::UsageError,
-                           Say(language, {"several HAMLOG folders found; choose one with "
-                                          "--hamlog:",
-                                          "HAMLOGフォルダーが複数見つかりました。--hamlog で"
-                                          "どれかを指定して下さい:"}) +
-                               list);
+            // One folder from a search cut short is no choice either: say why.
+            const std::optional<Message> cut =
+                SearchCutNote({choice.found, choice.cutIn, choice.cutAfter});
+            throw CliError(
+                RunEnd::UsageError,
+                (cut ? InLanguage(language, *cut) + Say(language, {"; ", "。"}) : Utf8String()) +
+                    Say(language,
+                        {choice.found.size() == 1 ? "give the HAMLOG folder with --hamlog:"
+                                                  : "several HAMLOG folders found; choose one "
+                                                    "with --hamlog:",
+                         choice.found.size() == 1 ? "--hamlog でHAMLOGフォルダーを指定して下さい:"
+                                                  : "HAMLOGフォルダーが複数見つかりました。"
+                                                    "--hamlog でどれかを指定して下さい:"}) +
+                    list);
         }
-        case FolderSource::NoneFound:
-            break;  // the current folder's missing database is the error
+        case FolderSource::NoneFound: {
+            // Said as what it is: neither here nor in the prefixes.
+            const std::optional<Message> cut = SearchCutNote({{}, choice.cutIn, choice.cutAfter});
+            throw CliError(RunEnd::DatabaseNotOpened,
+                           InLanguage(language, {.kind = MessageKind::NoFolderFound,
+                                                 .path = WithoutFinalSlash(workingFolder),
+                                                 .text = SearchedPlacesText(places)}) +
+                               (cut ? Say(language, {"; ", "。"}) + InLanguage(language, *cut)
+                                    : Utf8String()));
+        }
     }
     return {".", std::nullopt};
 }

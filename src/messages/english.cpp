@@ -13,9 +13,21 @@ std::string N(std::int64_t number) {
     return std::to_string(number);
 }
 
-// "(record numbers 3, 9, 12 and more)"; `group` names whose they are.
+// "1 record", "2 records".
+std::string Count(std::int64_t number, std::string_view one, std::string_view more) {
+    return N(number) + " " + std::string(number == 1 ? one : more);
+}
+
+// One word of two by a count: "1 QSO has", "2 QSOs have".
+std::string_view Of(std::int64_t number, std::string_view one, std::string_view more) {
+    return number == 1 ? one : more;
+}
+
+// "(record numbers 3, 9, 12 and more)", "(record number 3)"; `group` names
+// whose they are.
 Utf8String RecordNumbers(const Message& m, std::int64_t count, std::string_view group = {}) {
-    Utf8String text = "(" + Utf8String(group) + "record numbers ";
+    Utf8String text = "(" + Utf8String(group) +
+                      (count == 1 && m.records.size() == 1 ? "record number " : "record numbers ");
     for (std::size_t i = 0; i < m.records.size(); ++i) {
         text += (i > 0 ? ", " : "") + N(m.records[i]);
     }
@@ -25,14 +37,16 @@ Utf8String RecordNumbers(const Message& m, std::int64_t count, std::string_view 
     return text + ")";
 }
 
-Utf8String NotConverted(Tense tense) {
-    return tense == Tense::Done ? "so they were not converted" : "so they would not be converted";
+Utf8String NotConverted(Tense tense, std::int64_t count) {
+    return "so " + Utf8String(Of(count, "it", "they")) +
+           (tense == Tense::Done ? " " + Utf8String(Of(count, "was", "were")) + " not converted"
+                                 : " would not be converted");
 }
 
 Utf8String MixedTimes(const Message& m, Tense tense, std::int64_t named, std::string_view group) {
     return Utf8String(tense == Tense::Done ? "the QSOs converted" : "the QSOs to be converted") +
-           " hold " + N(m.count) + " times in UTC and " + N(m.other) + " in Japan time " +
-           RecordNumbers(m, named, group) +
+           " hold " + Count(m.count, "time", "times") + " in UTC and " + N(m.other) +
+           " in Japan time " + RecordNumbers(m, named, group) +
            "; zLog shows the times as they are, so one group looks 9 hours off";
 }
 
@@ -92,6 +106,8 @@ Utf8String EnglishCause(const Cause& cause) {
             return "not a HAMLOG database";
         case CauseKind::DatabaseNotRegularFile:
             return "not a regular file";
+        case CauseKind::DatabaseLayoutMismatch:
+            return "damaged: its fields' widths do not add up to its record length";
         case CauseKind::DatabaseRefused:
             return "the access library refused it with code " + N(cause.code);
     }
@@ -104,7 +120,8 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::Progress:
             return "converting " + N(m.count) + " / " + N(m.other);
         case MessageKind::Converted:
-            return N(m.count) + " QSOs converted (zLog completes them when it opens the file)";
+            return Count(m.count, "QSO", "QSOs") + " converted (zLog completes " +
+                   Utf8String(Of(m.count, "it", "them")) + " when it opens the file)";
         case MessageKind::NothingConverted:
             return "0 QSOs converted: none matched, no file written";
         case MessageKind::OverwriteDeclined:
@@ -116,7 +133,7 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::DatabaseNotOpenedShort:
             return "cannot open the HAMLOG database";
         case MessageKind::StoppedBetweenRecords:
-            return "conversion stopped (" + N(m.count) + " QSOs converted)";
+            return "conversion stopped (" + Count(m.count, "QSO", "QSOs") + " converted)";
         case MessageKind::StoppedOnRecord:
             return "conversion stopped at record number " + N(m.count);
         case MessageKind::PowerNotChosen:
@@ -127,6 +144,14 @@ Utf8String English(const Message& m, Tense tense) {
             return "cannot open the HAMLOG database " + m.path + cause;
         case MessageKind::OutputIsDatabase:
             return m.path + " is the HAMLOG database; give another name";
+        case MessageKind::OutputIsSettingsFile:
+            return m.path + " is VARDIN's settings file; give another name";
+        case MessageKind::OutputIsSettingsSet:
+            return m.path + " is a VARDIN settings set; give another name";
+        case MessageKind::OutputIsDatabaseName:
+            return m.path +
+                   " has a HAMLOG database's name (in any case) in a folder that holds a HAMLOG "
+                   "database; give another name";
         case MessageKind::OutputIsBackupName:
             return m.path +
                    " ends in .BAK and could not be told from a backup file; give another "
@@ -153,20 +178,31 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::RecentFoldersNotWritten:
             return "cannot write the list of HAMLOG folders used, " + m.path + cause;
         case MessageKind::UnreadableRecords:
-            return N(m.count) + " HAMLOG records are damaged and could not be read, " +
-                   NotConverted(tense) + " " + RecordNumbers(m, m.count);
+            return Count(m.count, "HAMLOG record is", "HAMLOG records are") +
+                   " damaged and could not be read, " + NotConverted(tense, m.count) + " " +
+                   RecordNumbers(m, m.count);
         case MessageKind::MissingRecords:
-            return N(m.count) + " HAMLOG records left the database during the run, " +
-                   NotConverted(tense) + " " + RecordNumbers(m, m.count);
+            return Count(m.count, "HAMLOG record", "HAMLOG records") +
+                   " left the database during the run, " + NotConverted(tense, m.count) + " " +
+                   RecordNumbers(m, m.count);
         case MessageKind::RecordsPastCount:
-            return N(m.count) +
-                   " HAMLOG records lie past the count the database's header "
-                   "declares, " +
-                   NotConverted(tense) + " " + RecordNumbers(m, m.count) +
-                   (m.other > 0
-                        ? "; " + N(m.other) + " damaged records past the count were passed over"
-                        : Utf8String()) +
+            return Count(m.count, "HAMLOG record lies", "HAMLOG records lie") +
+                   " past the count the database's header declares, " +
+                   NotConverted(tense, m.count) + " " + RecordNumbers(m, m.count) +
+                   (m.other > 0 ? "; " + Count(m.other, "damaged record", "damaged records") +
+                                      " past the count " + Utf8String(Of(m.other, "was", "were")) +
+                                      " passed over"
+                                : Utf8String()) +
                    "; HAMLOG may still have the database open: close HAMLOG, then convert again";
+        case MessageKind::TableCutShort:
+            return "the database's header declares " + Count(m.other, "record", "records") +
+                   " but the file holds only " + N(m.count) +
+                   (m.records.empty()
+                        ? Utf8String()
+                        : " (record number " + N(m.records.front()) + " is cut off part way)") +
+                   "; the other " + N(m.other - m.count) +
+                   (tense == Tense::Done ? " could not be converted" : " cannot be converted") +
+                   "; the file may be a copy cut short: convert from the whole database";
         case MessageKind::MixedTimesNamingUtc:
             return MixedTimes(m, tense, m.count, "UTC ");
         case MessageKind::MixedTimesNamingJapan:
@@ -178,15 +214,21 @@ Utf8String English(const Message& m, Tense tense) {
                     : m.other == kZlog2 ? "; zLog counts them in its 10 GHz & up band"
                                         : "; zLog 2 counts them in its 10 GHz & up band, zLog 3 "
                                           "in its 10.1 GHz band");
+            return Count(m.count, "QSO has", "QSOs have") + " a frequency that names no band " +
+                   RecordNumbers(m, m.count) + "; zLog counts " +
+                   Utf8String(Of(m.count, "it", "them")) + " in its 10 GHz & up band";
         case MessageKind::CutCalls:
-            return N(m.count) + " QSOs have a call sign longer than " + N(m.other) + " bytes " +
-                   RecordNumbers(m, m.count) + "; zLog keeps " + N(m.other) +
-                   " bytes of a call sign, so they " +
-                   (tense == Tense::Done ? "were written cut" : "would be written cut");
+            return Count(m.count, "QSO has", "QSOs have") + " a call sign longer than " +
+                   N(m.other) + " bytes " + RecordNumbers(m, m.count) + "; zLog keeps " +
+                   N(m.other) + " bytes of a call sign, so " +
+                   Utf8String(Of(m.count, "it", "they")) + " " +
+                   (tense == Tense::Done ? Utf8String(Of(m.count, "was", "were")) + " written cut"
+                                         : Utf8String("would be written cut"));
         case MessageKind::ZloOtherModes:
-            return N(m.count) +
-                   " QSOs have a mode other than CW, SSB, FM, AM and RTTY; current zLog shows "
-                   "them in a .ZLO as FT4; save as .ZLOX to keep the mode";
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a mode other than CW, SSB, FM, AM and RTTY; current zLog shows " +
+                   Utf8String(Of(m.count, "it", "them")) +
+                   " in a .ZLO as FT4; save as .ZLOX to keep the mode";
         case MessageKind::MemoFrequency:
             return "zLog reads \"" + m.text + "\" of the memo as the frequency \"" + m.otherText +
                    "\" and drops it from the memo";
@@ -237,39 +279,60 @@ Utf8String English(const Message& m, Tense tense) {
             return "no band (zLog shows: " + m.text + ")";
         case MessageKind::ProblemZlogsDiffer:
             return "zLog 3: " + m.text;
+        case MessageKind::FolderSearchCut:
+            return "the search of " + m.path + " stopped after " + N(m.count) + " names" +
+                   (m.other > 0
+                        ? " (and of " + Count(m.other, "other prefix", "other prefixes") + ")"
+                        : Utf8String()) +
+                   "; a HAMLOG folder there may not have been found";
+        case MessageKind::NoFolderFound:
+            return "no Hamlog.hdb in " + m.path +
+                   ", and no HAMLOG folder found in the Wine prefixes (searched: " + m.text +
+                   "); give the folder with --hamlog";
+        case MessageKind::FolderNotUsable:
+            return m.path +
+                   " is a HAMLOG folder, but its name has no exact Shift-JIS form, so it cannot "
+                   "be used";
         case MessageKind::ContestSentNumberBad:
-            return N(m.count) +
-                   " QSOs have a sent number that is blank or not one the band takes " +
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a sent number that is blank or not one the band takes " +
                    RecordNumbers(m, m.count);
         case MessageKind::ContestRcvdNumberUnknown:
-            return N(m.count) + " QSOs have a received number not in the list " +
-                   RecordNumbers(m, m.count) + "; they score nothing: check them in HAMLOG";
+            return Count(m.count, "QSO has", "QSOs have") + " a received number not in the list " +
+                   RecordNumbers(m, m.count) + "; " +
+                   Utf8String(Of(m.count, "it scores", "they score")) + " nothing: check " +
+                   Utf8String(Of(m.count, "it", "them")) + " in HAMLOG";
         case MessageKind::ContestRcvdLeadingZero:
-            return N(m.count) +
-                   " QSOs have a received number that seems to lack its leading 0 (\"2M\" for "
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a received number that seems to lack its leading 0 (\"2M\" for "
                    "\"02M\") " +
-                   RecordNumbers(m, m.count) + "; they score nothing: check them in HAMLOG";
+                   RecordNumbers(m, m.count) + "; " +
+                   Utf8String(Of(m.count, "it scores", "they score")) + " nothing: check " +
+                   Utf8String(Of(m.count, "it", "them")) + " in HAMLOG";
         case MessageKind::ContestPowerLetterBad:
-            return N(m.count) + " QSOs have a power letter missing or not the contest's " +
-                   RecordNumbers(m, m.count);
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a power letter missing or not the contest's " + RecordNumbers(m, m.count);
         case MessageKind::ContestOutsidePeriod:
-            return N(m.count) + " QSOs lie outside the contest's period " +
+            return Count(m.count, "QSO lies", "QSOs lie") + " outside the contest's period " +
                    RecordNumbers(m, m.count) + "; kept in the log at 0 points";
         case MessageKind::ContestNotInContest:
-            return N(m.count) + " QSOs are on a band or in a mode the contest does not take " +
+            return Count(m.count, "QSO is", "QSOs are") +
+                   " on a band or in a mode the contest does not take " +
                    RecordNumbers(m, m.count) + "; kept in the log at 0 points";
         case MessageKind::ContestCrossMode:
-            return N(m.count) + " QSOs are cross-mode (one side CW, the other phone) " +
-                   RecordNumbers(m, m.count) + "; forbidden, so 0 points";
+            return Count(m.count, "QSO is", "QSOs are") +
+                   " cross-mode (one side CW, the other phone) " + RecordNumbers(m, m.count) +
+                   "; forbidden, so 0 points";
         case MessageKind::ContestDuplicates:
-            return N(m.count) + " QSOs are duplicates (same station, same band) " +
-                   RecordNumbers(m, m.count) + "; kept in the log at 0 points";
-        case MessageKind::ContestOutsideCategory:
-            return N(m.count) + " QSOs lie outside the category " + RecordNumbers(m, m.count) +
+            return Count(m.count, "QSO is a duplicate", "QSOs are duplicates") +
+                   " (same station, same band) " + RecordNumbers(m, m.count) +
                    "; kept in the log at 0 points";
+        case MessageKind::ContestOutsideCategory:
+            return Count(m.count, "QSO lies", "QSOs lie") + " outside the category " +
+                   RecordNumbers(m, m.count) + "; kept in the log at 0 points";
         case MessageKind::ContestCategoryPower:
-            return N(m.count) + " QSOs have a sent power letter above the category's power " +
-                   RecordNumbers(m, m.count);
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a sent power letter above the category's power " + RecordNumbers(m, m.count);
         case MessageKind::ContestNeedsPhone:
             return "the category is CW and phone, but no phone QSO scores";
         case MessageKind::ContestNotFound:
@@ -424,6 +487,10 @@ Utf8String EnglishHelp(HelpEntry entry) {
                    "         that name untouched\n"
                    "  6      an unexpected error (no memory, a fault of the program); the message\n"
                    "         says which\n"
+                   "  7      converted, but the database is damaged (fewer records than its "
+                   "header\n"
+                   "         declares, or records that cannot be read); the file is written and\n"
+                   "         the message says which QSOs are missing\n"
                    "  128+N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) between two records; "
                    "the\n"
                    "         file holds the whole records converted so far\n";

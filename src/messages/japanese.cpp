@@ -109,6 +109,8 @@ Utf8String JapaneseCause(const Cause& cause) {
             return "HAMLOGのデータベースではありません";
         case CauseKind::DatabaseNotRegularFile:
             return "通常のファイルではありません";
+        case CauseKind::DatabaseLayoutMismatch:
+            return "フィールドの幅の合計がレコードの長さと合わない、壊れたデータベースです";
         case CauseKind::DatabaseRefused:
             return "開けません";
     }
@@ -144,6 +146,14 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "HAMLOGデータベースを開けません: " + m.path + cause;
         case MessageKind::OutputIsDatabase:
             return m.path + " はHAMLOGのデータベースです。別の名前を指定して下さい";
+        case MessageKind::OutputIsSettingsFile:
+            return m.path + " はVARDINの設定ファイルです。別の名前を指定して下さい";
+        case MessageKind::OutputIsSettingsSet:
+            return m.path + " はVARDINの設定セットのファイルです。別の名前を指定して下さい";
+        case MessageKind::OutputIsDatabaseName:
+            return m.path +
+                   " はHAMLOGのデータベースがあるフォルダーで、データベースと同じ名前です"
+                   "（大文字と小文字は区別されません）。別の名前を指定して下さい";
         case MessageKind::OutputIsBackupName:
             return m.path +
                    " は拡張子が .BAK "
@@ -185,6 +195,15 @@ Utf8String Japanese(const Message& m, Tense tense) {
                         : Utf8String()) +
                    "。HAMLOGがデータベースを開いたままの可能性があります。"
                    "HAMLOGを終了してから、もう一度変換して下さい";
+        case MessageKind::TableCutShort:
+            return "データベースのヘッダーにはレコードが " + N(m.other) +
+                   " 件とありますが、ファイルには " + N(m.count) + " 件しかありません" +
+                   (m.records.empty()
+                        ? Utf8String()
+                        : "（レコード番号 " + N(m.records.front()) + " は途中で切れています）") +
+                   "。残りの " + N(m.other - m.count) + " 件は" +
+                   (tense == Tense::Done ? "変換できませんでした" : "変換できません") +
+                   "。途中で切れたコピーかもしれません。元のデータベースから変換して下さい";
         case MessageKind::MixedTimesNamingUtc:
             return MixedTimes(m, tense, m.count, "UTC の");
         case MessageKind::MixedTimesNamingJapan:
@@ -256,6 +275,19 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "バンドなし（zLogでの表示: " + m.text + "）";
         case MessageKind::ProblemZlogsDiffer:
             return "zLog 3 では " + m.text;
+        case MessageKind::FolderSearchCut:
+            return m.path + " の探索は " + N(m.count) + " 個の名前を読んだところで打ち切りました" +
+                   (m.other > 0 ? "（ほか " + N(m.other) + " 個のプレフィックスも）"
+                                : Utf8String()) +
+                   "。見つからなかったHAMLOGのフォルダーがあるかもしれません";
+        case MessageKind::NoFolderFound:
+            return m.path +
+                   " に Hamlog.hdb がなく、WineプレフィックスにもHAMLOGのフォルダーは"
+                   "見つかりません（探した場所: " +
+                   m.text + "）。--hamlog でフォルダーを指定して下さい";
+        case MessageKind::FolderNotUsable:
+            return m.path +
+                   " はHAMLOGのフォルダーですが、名前をShift-JISで正確に表せないため使えません";
         case MessageKind::ContestSentNumberBad:
             return "送信ナンバーが空か、そのバンドのナンバーでないQSOが " + N(m.count) +
                    " 件あります" + RecordNumbers(m);
@@ -461,6 +493,9 @@ Utf8String JapaneseHelp(HelpEntry entry) {
                    "         ファイルはそのままです\n"
                    "  6      予期しないエラー (メモリ不足、プログラムの誤り)。\n"
                    "         メッセージが内容を示します\n"
+                   "  7      変換しましたが、データベースが壊れています (ヘッダーの\n"
+                   "         件数よりレコードが少ない、読めないレコードがある)。\n"
+                   "         足りないQSOはメッセージが示します\n"
                    "  128+N  シグナル N (SIGINT, SIGTERM, SIGHUP) によりレコードの区切りで中止\n"
                    "         しました。ファイルはそこまでの完全なレコードを持ちます\n";
         case HelpEntry::End:

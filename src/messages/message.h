@@ -26,7 +26,8 @@ enum class CauseKind : std::uint8_t {
     DatabaseNotReadable,
     DatabaseNotATable,
     DatabaseNotRegularFile,
-    DatabaseRefused,  // `code` is the access library's result
+    DatabaseLayoutMismatch,  // the fields' widths do not fill the record length
+    DatabaseRefused,         // `code` is the access library's result
 };
 
 struct Cause {
@@ -56,6 +57,9 @@ enum class MessageKind : std::uint8_t {
     DatabaseNotOpened,        // path: the database, cause
     OutputIsDatabase,         // path
     OutputIsBackupName,       // path
+    OutputIsSettingsFile,     // path: VARDIN.ini
+    OutputIsSettingsSet,      // path: VARDIN.<name>.ini
+    OutputIsDatabaseName,     // path: a database's name in a folder that holds one
     CannotSetOldBackupAside,  // path: the output, otherPath: its backup, cause
     CannotMakeBackup,         // path: the output, otherPath: its backup, cause
     CannotCreate,             // path, cause
@@ -68,7 +72,11 @@ enum class MessageKind : std::uint8_t {
     // Notes on the records of a run: count, and the first record numbers.
     UnreadableRecords,
     MissingRecords,
-    RecordsPastCount,       // other: damaged records among them, passed over
+    RecordsPastCount,  // other: damaged records among them, passed over
+    // The file holds fewer records than its header declares. count: the whole
+    // ones there, other: the declared count, records: the one the file ends
+    // inside, when it does.
+    TableCutShort,
     MixedTimesNamingUtc,    // count: UTC times, other: Japan times, records: the UTC ones
     MixedTimesNamingJapan,  // the same, records: the Japan time ones
     BandlessQsos,           // other: ZlogVersion (which zLog's band 15 it lands on)
@@ -93,6 +101,10 @@ enum class MessageKind : std::uint8_t {
     ProblemCutCall,      // count: the bytes zLog keeps
     ProblemNoBand,       // text: the band zLog shows it on
     ProblemZlogsDiffer,  // text: zLog 3's band and mode
+    // The search for HAMLOG folders in the Wine prefixes.
+    FolderSearchCut,  // path: the prefix, count: the names read; more prefixes: other
+    NoFolderFound,    // path: the folder without Hamlog.hdb, text: the places searched
+    FolderNotUsable,  // path: a folder found whose name has no exact Shift-JIS form
     // A contest's checks (contest/score.h): count, and the first record numbers.
     ContestSentNumberBad,      // blank, malformed, or not a number the band takes
     ContestRcvdNumberUnknown,  // blank, malformed, or not in the band's list
