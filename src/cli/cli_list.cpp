@@ -85,7 +85,8 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
     }
     TerminalProgress watch(stopSignal, progress);
     Cause opened;
-    const std::optional<Preview> preview = BuildPreview(inputs.settings, library, watch, &opened);
+    const std::optional<Preview> preview =
+        BuildPreview(inputs.settings, library, watch, &opened, inputs.listFormat);
     if (progress != nullptr) {
         progress->Clear();
     }
@@ -101,6 +102,15 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
         std::fprintf(terminal.err, "vardin-convert: %s\n", InLanguage(language, stopped).c_str());
         return RunEnd::Stopped;
     }
+    // The preview's table: its rows in record order, its problem column.
+    const DupeFindings dupes = FindDupes(*preview);
+    const auto problemText = [&](const std::vector<Message>& problems) {
+        std::vector<Utf8String> worded;
+        for (const Message& problem : problems) {
+            worded.push_back(InLanguage(language, problem, Tense::Planned));
+        }
+        return Joined(language, worded);
+    };
     // Every line is checked, so a list cut by a full disk or a closed output
     // ends at once and is never taken for a whole one.
     const std::optional<contest::Score>& score = preview->score;
@@ -115,8 +125,26 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
     };
     int error = 0;
     bool whole = PutLine(terminal.out, PreviewTsvHeader() + (score ? "\tMlt\tPts" : ""), error);
-    for (std::size_t i = 0; whole && i < preview->qsos.size(); ++i) {
-        whole = PutLine(terminal.out, scored(PreviewTsvLine(*preview, preview->qsos[i]), i), error);
+    for (const std::int32_t row : PreviewRows(*preview)) {
+        if (!whole) {
+            break;
+        }
+        if (row >= 0) {
+            const auto at = static_cast<std::size_t>(row);
+            const PreviewQso& qso = preview->qsos[at];
+            whole = PutLine(
+                terminal.out,
+                scored(PreviewTsvLine(*preview, qso,
+                                      problemText(QsoProblems(*preview, qso, &dupes.marks[at]))),
+                       at),
+                error);
+        } else {
+            const PreviewSkip& skip = preview->skipped[static_cast<std::size_t>(~row)];
+            whole = PutLine(terminal.out,
+                            PreviewTsvLine(*preview, skip, SkipReasonText(language, skip.reason)) +
+                                (score ? "\t\t" : ""),
+                            error);
+        }
     }
     if (!whole || !Flushed(terminal.out, error)) {
         return ListLost(terminal, language, error);
@@ -133,9 +161,12 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
         // is nowhere left to say why.
         const Message counts{.kind = MessageKind::ListSummary, .skips = SkipsOf(preview->counts)};
         whole = PutLine(terminal.err, InLanguage(language, counts), error);
-        for (std::size_t i = 0; whole && i < preview->counts.notes.size(); ++i) {
-            whole = PutLine(terminal.err,
-                            InLanguage(language, preview->counts.notes[i], Tense::Planned), error);
+        std::vector<Message> notes = preview->counts.notes;
+        if (std::optional<Message> dupeNote = DupeNote(dupes)) {
+            notes.push_back(std::move(*dupeNote));
+        }
+        for (std::size_t i = 0; whole && i < notes.size(); ++i) {
+            whole = PutLine(terminal.err, InLanguage(language, notes[i], Tense::Planned), error);
         }
         if (score) {
             for (std::size_t i = 0; whole && i < score->notes.size(); ++i) {
