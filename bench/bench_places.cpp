@@ -56,7 +56,12 @@ double BestSeconds(const fs::path& prefix, int reps) {
     double best = 1e300;
     for (int r = 0; r < reps; ++r) {
         const auto start = std::chrono::steady_clock::now();
-        const std::vector<vardin::Utf8String> found = vardin::FindHamlogFoldersIn(prefix.string());
+        const vardin::FolderSearch search = vardin::FindHamlogFoldersIn(prefix.string());
+        const std::vector<vardin::Utf8String>& found = search.folders;
+        if (!search.cutIn.empty()) {
+            std::fprintf(stderr, "bench_places: the search was cut short\n");
+            std::exit(1);
+        }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (found.size() != 1) {

@@ -42,6 +42,8 @@ struct OpenTable {
     std::uint32_t mark;
     int fd;
     std::int32_t recordCount;
+    // The file ends inside record recordCount + 1, which the header counts.
+    bool nextRecordCut;
     hdb::TableLayout layout;
     std::uint8_t* window;  // buffer of windowCapacity bytes
     std::size_t windowCapacity;
@@ -236,12 +238,26 @@ int32_t ReadHeader(OpenTable& table) {
     if (headerGot < 0) {
         return HAMLOG50_NOT_READABLE;
     }
-    const auto layout = hdb::ParseHeader(header.data(), static_cast<std::size_t>(headerGot));
-    if (!layout) {
-        return HAMLOG50_NOT_A_TABLE;
+    const hdb::ParsedHeader parsed =
+        hdb::ParseHeader(header.data(), static_cast<std::size_t>(headerGot));
+    if (parsed.result != HAMLOG50_OK) {
+        return parsed.result;
     }
-    table.layout = *layout;
+    table.layout = parsed.layout;
     table.recordCount = hdb::UsableRecordCount(table.layout, fileSize);
+    if (static_cast<std::uint64_t>(table.recordCount) < table.layout.declaredCount) {
+        // Bytes after the whole records, other than a lone end mark, are
+        // what is left of the next one.
+        const std::uint64_t wholeEnd =
+            table.layout.headerLength +
+            static_cast<std::uint64_t>(table.recordCount) * table.layout.recordLength;
+        const std::uint64_t rest = fileSize > wholeEnd ? fileSize - wholeEnd : 0;
+        std::uint8_t first = 0;
+        if (rest == 1 && ReadAt(table.fd, &first, 1, wholeEnd) != 1) {
+            return HAMLOG50_NOT_READABLE;
+        }
+        table.nextRecordCut = rest > 1 || (rest == 1 && first != 0x1A);
+    }
     table.windowCapacity = std::max<std::size_t>(kWindowBytes, table.layout.recordLength);
     table.window = static_cast<std::uint8_t*>(std::malloc(table.windowCapacity));
     return table.window == nullptr ? HAMLOG50_NO_MEMORY : HAMLOG50_OK;
@@ -285,6 +301,13 @@ int32_t Read(void* context, std::int32_t recordNumber) {
         recordNumber > table.recordCount &&
         static_cast<std::uint64_t>(table.recordCount) == table.layout.declaredCount;
     if (recordNumber < 1 || (recordNumber > table.recordCount && !pastCount)) {
+        // The header counts records the file, as opened, no longer holds.
+        if (recordNumber > table.recordCount &&
+            static_cast<std::uint64_t>(recordNumber) <= table.layout.declaredCount) {
+            return recordNumber == table.recordCount + 1 && table.nextRecordCut
+                       ? HAMLOG50_RECORD_CUT
+                       : HAMLOG50_RECORD_NOT_IN_FILE;
+        }
         return HAMLOG50_RECORD_MISSING;
     }
     // The file's size ends the records past the count even where reading

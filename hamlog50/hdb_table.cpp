@@ -78,14 +78,15 @@ std::optional<std::uint32_t> DeclaredHeaderLength(const std::uint8_t* bytes, std
     return Load16(bytes + 8);
 }
 
-std::optional<TableLayout> ParseHeader(const std::uint8_t* bytes, std::size_t size) {
+ParsedHeader ParseHeader(const std::uint8_t* bytes, std::size_t size) {
+    constexpr ParsedHeader kNotATable{HAMLOG50_NOT_A_TABLE, {}};
     if (size < kFileHeaderSize) {
-        return std::nullopt;
+        return kNotATable;
     }
     // dBASE III and its descendants keep 3 in the low bits (0x03, 0x83, 0x8B);
     // some HAMLOG tables carry 0x1A there, with the same layout.
     if ((bytes[0] & 0x07) != 3 && bytes[0] != 0x1A) {
-        return std::nullopt;
+        return kNotATable;
     }
     TableLayout layout{};
     layout.declaredCount = Load32(bytes + 4);
@@ -93,21 +94,23 @@ std::optional<TableLayout> ParseHeader(const std::uint8_t* bytes, std::size_t si
     layout.recordLength = Load16(bytes + 10);
     if (layout.headerLength < kFileHeaderSize + 1 || layout.headerLength > size ||
         layout.recordLength < 1) {
-        return std::nullopt;
+        return kNotATable;
     }
 
     bool found[kWantedCount] = {};
-    std::uint32_t nextOffset = 1;  // after the flag byte
+    // After the flag byte. At most 2047 descriptors of width 255 or less: no
+    // overflow.
+    std::uint32_t nextOffset = 1;
     std::size_t position = kFileHeaderSize;
     for (;;) {
         if (position >= layout.headerLength) {
-            return std::nullopt;  // no end mark inside the header
+            return kNotATable;  // no end mark inside the header
         }
         if (bytes[position] == kDescriptorEnd) {
             break;
         }
         if (position + kDescriptorSize > layout.headerLength) {
-            return std::nullopt;
+            return kNotATable;
         }
         const std::uint8_t* descriptor = bytes + position;
         const std::uint32_t width = descriptor[kWidthByte];
@@ -120,19 +123,21 @@ std::optional<TableLayout> ParseHeader(const std::uint8_t* bytes, std::size_t si
             }
         }
         nextOffset += width;
-        if (nextOffset > layout.recordLength) {
-            return std::nullopt;  // the fields overrun the record
-        }
         position += kDescriptorSize;
     }
 
     for (std::size_t i = 0; i < kWantedCount; ++i) {
         if ((kWanted[i].required && !found[i]) ||
             (layout.*kWanted[i].slot).width < kWanted[i].minWidth) {
-            return std::nullopt;
+            return kNotATable;
         }
     }
-    return layout;
+    // Fields that overrun the record would be read from the next one; a gap
+    // would shift every field after it.
+    if (nextOffset != layout.recordLength) {
+        return {HAMLOG50_LAYOUT_MISMATCH, {}};
+    }
+    return {HAMLOG50_OK, layout};
 }
 
 std::int32_t UsableRecordCount(const TableLayout& layout, std::uint64_t fileSize) {

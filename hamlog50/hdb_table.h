@@ -44,9 +44,20 @@ struct TableLayout {
 // Header length as the first 32 bytes declare it; nullopt when fewer bytes.
 std::optional<std::uint32_t> DeclaredHeaderLength(const std::uint8_t* bytes, std::size_t size);
 
+// The header and field descriptors read: `result` is HAMLOG50_OK with
+// `layout` filled in, HAMLOG50_NOT_A_TABLE for bytes that are no HAMLOG table,
+// or HAMLOG50_LAYOUT_MISMATCH for a HAMLOG table whose fields (and the flag
+// byte) do not fill its record exactly: a record is its flag byte and the
+// fields, each exactly its width, so there is no byte a field could be found
+// at once the two disagree.
+struct ParsedHeader {
+    std::int32_t result;
+    TableLayout layout;
+};
+
 // Validates the header and field descriptors (`size` bytes from the file's
-// start). nullopt when the bytes are not a HAMLOG table.
-std::optional<TableLayout> ParseHeader(const std::uint8_t* bytes, std::size_t size);
+// start).
+ParsedHeader ParseHeader(const std::uint8_t* bytes, std::size_t size);
 
 // Records the file of `fileSize` bytes holds whole, never more than declared.
 std::int32_t UsableRecordCount(const TableLayout& layout, std::uint64_t fileSize);

@@ -8,12 +8,16 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QListView>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTranslator>
 #include <QUrl>
+#include <algorithm>
 
 #include "text/bytes.h"
 #include "text/codepage.h"
@@ -44,6 +48,54 @@ namespace {
 // Room the window manager's frame takes around a window.
 constexpr int kFrameRoom = 16;
 constexpr int kTitleRoom = 32;
+
+// The roles of the file dialog's side list: a place's URL, and whether it
+// can be opened.
+constexpr int kSideUrlRole = Qt::UserRole + 1;
+constexpr int kSideEnabledRole = Qt::UserRole + 2;
+// Room the folder list keeps beside a wide side list.
+constexpr int kFolderListRoom = 360;
+
+// The side list's places as whole paths: Qt shows a folder's bare name, and
+// every HAMLOG folder is called "HAMLOG".
+class WholePathDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QUrl url = index.data(kSideUrlRole).toUrl();
+        if (url.isLocalFile()) {
+            option->text = url.toLocalFile();
+        }
+        // A place that is gone stays greyed, as Qt's own list shows it.
+        const QVariant enabled = index.data(kSideEnabledRole);
+        if (enabled.isValid() && !enabled.toBool()) {
+            option->state &= ~QStyle::State_Enabled;
+        }
+    }
+};
+
+// Shows the side list's places whole, the list as wide as the longest; cut in
+// the middle only where the screen is too narrow for it and the folders.
+void WidenSideList(QFileDialog& dialog) {
+    auto* side = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (side == nullptr) {
+        return;
+    }
+    side->setItemDelegate(new WholePathDelegate(side));
+    side->setTextElideMode(Qt::ElideMiddle);
+    const QWidget* parent = dialog.parentWidget();
+    const QScreen* screen =
+        parent != nullptr ? parent->window()->screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
+    const int wanted = side->sizeHintForColumn(0) + 2 * side->frameWidth() +
+                       side->verticalScrollBar()->sizeHint().width();
+    // The dialog's size hint grows with it; FitOnScreen keeps it on the screen.
+    side->setMinimumWidth(
+        std::clamp(wanted, 0, std::max(screenWidth - kFrameRoom - kFolderListRoom, 0)));
+}
 
 // Sizes `dialog` to fit the available area of the screen it opens on (its
 // parent's), so its buttons can be reached on a small or scaled screen; Qt
@@ -95,6 +147,7 @@ std::optional<QString> QtFormDialogs::AskHamlogFolder(QWidget* parent, const QSt
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
         grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
     }
+    WidenSideList(dialog);
     FitOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;

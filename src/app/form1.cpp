@@ -32,16 +32,19 @@
 
 #include "app/dialogs.h"
 #include "app/form_run_window.h"
+#include "app/path_box.h"
 #include "app/preview_dialog.h"
 #include "app/save_dialog.h"
 #include "app/typing_limit.h"
 #include "app/window_place.h"
+#include "convert/contest_score.h"
 #include "convert/conversion_run.h"
 #include "convert/log_format.h"
 #include "messages/japanese.h"
 #include "places/hamlog_folder.h"
 #include "places/recent_folders.h"
 #include "settings/field_rules.h"
+#include "settings/setting_table.h"
 #include "settings/settings_error.h"
 #include "settings/settings_sets.h"
 #include "system/version.h"
@@ -127,23 +130,48 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int w
     return label;
 }
 
-// The edit box's field, kept on the box for the key filter.
-constexpr const char* kFieldProperty = "vardinField";
+// The setting a control shows, kept on the control (its key in the settings
+// table), and which of a group of three a radio button stands for.
+constexpr const char* kSettingProperty = "vardinSetting";
+constexpr const char* kChoiceProperty = "vardinChoice";
+
+const Setting* SettingOfControl(const QObject* control) {
+    const QVariant key = control->property(kSettingProperty);
+    return key.isValid() ? &SettingNamed(key.toByteArray().toStdString()) : nullptr;
+}
 
 const FieldRule* RuleOfEdit(const QObject* edit) {
-    const QVariant field = edit->property(kFieldProperty);
-    return field.isValid() ? &RuleOf(static_cast<TextField>(field.toInt())) : nullptr;
+    const Setting* setting = SettingOfControl(edit);
+    return setting != nullptr ? &setting->rule : nullptr;
+}
+
+// `control` shows the setting `key`: the window reads and fills it with the
+// others.
+template <typename Control>
+Control* ShowsSetting(Control* control, std::string_view key) {
+    control->setProperty(kSettingProperty, QByteArray(key.data(), static_cast<int>(key.size())));
+    return control;
+}
+
+// The three buttons of a group show the setting `key`, 0, 1 and 2.
+void ShowsChoice(std::string_view key, QRadioButton* first, QRadioButton* second,
+                 QRadioButton* third) {
+    int index = 0;
+    for (QRadioButton* button : {first, second, third}) {
+        ShowsSetting(button, key)->setProperty(kChoiceProperty, index++);
+    }
 }
 
 // An edit box that takes what its field's rule lets the user type; `keys`
 // sees its key presses when the rule changes or refuses typed characters.
-QLineEdit* MakeEdit(QWidget* parent, int left, int top, int width, int height, TextField field,
+QLineEdit* MakeEdit(QWidget* parent, int left, int top, int width, int height, std::string_view key,
                     QObject* keys) {
-    auto* edit = Place<QLineEdit>(parent, left, top, width, height);
+    auto* edit = ShowsSetting(Place<QLineEdit>(parent, left, top, width, height), key);
     edit->setFont(Mincho(kFixedFace));
-    const FieldRule& rule = RuleOf(field);
-    new TypingLimit(rule.maxBytes, edit);
-    edit->setProperty(kFieldProperty, static_cast<int>(field));
+    const FieldRule& rule = RuleOf(key);
+    if (rule.maxBytes != kNoByteLimit) {
+        new TypingLimit(rule.maxBytes, edit);
+    }
     if (rule.upperCase || !rule.forbidden.empty()) {
         edit->installEventFilter(keys);
     }
@@ -194,18 +222,6 @@ void FitCaption(QWidget* widget) {
     }
 }
 
-std::int32_t Selection(const QRadioButton* first, const QRadioButton* second) {
-    if (first->isChecked()) {
-        return 0;
-    }
-    return second->isChecked() ? 1 : 2;
-}
-
-void Select(std::int32_t selection, QRadioButton* first, QRadioButton* second,
-            QRadioButton* third) {
-    (selection == 0 ? first : selection == 1 ? second : third)->setChecked(true);
-}
-
 }  // namespace
 
 TForm1::TForm1(FormDialogs& dialogs, ErrorBox& errorBox, HamlogAccess& library, FileWrites& writes,
@@ -245,40 +261,43 @@ void TForm1::BuildControls() {
     GroupBox2 = Place<QGroupBox>(this, 4, 6, 554, 167);
     GroupBox2->setTitle(QStringLiteral("HAMLOGデータ定義"));
     Label5 = MakeLabel(GroupBox2, QStringLiteral("① レコード番号"), 19, 28, 86, 13);
-    Edit1 = MakeEdit(GroupBox2, 129, 24, 70, 21, TextField::RecordStart, this);
+    Edit1 = MakeEdit(GroupBox2, 129, 24, 70, 21, "RecordStart", this);
     Label2 = MakeLabel(GroupBox2, QStringLiteral("～"), 206, 28, 13, 13);
-    Edit2 = MakeEdit(GroupBox2, 226, 24, 70, 21, TextField::RecordEnd, this);
+    Edit2 = MakeEdit(GroupBox2, 226, 24, 70, 21, "RecordEnd", this);
 
     Panel4 = MakePanel(GroupBox2, 13, 51, 528, 24);
     Label4 = MakeLabel(Panel4, QStringLiteral("② 検索ワード"), 6, 6, 75, 13);
     RadioButton7 = MakeRadio(Panel4, QStringLiteral("Rmks1"), 115, 4, 57, 17);
     RadioButton8 = MakeRadio(Panel4, QStringLiteral("Rmks2"), 172, 4, 59, 17);
     RadioButton9 = MakeRadio(Panel4, QStringLiteral("なし"), 235, 4, 56, 17);
-    Edit9 = MakeEdit(Panel4, 288, 1, 232, 21, TextField::SearchWord, this);
+    ShowsChoice("SearchSel", RadioButton7, RadioButton8, RadioButton9);
+    Edit9 = MakeEdit(Panel4, 288, 1, 232, 21, "SearchWord", this);
 
     Panel1 = MakePanel(GroupBox2, 11, 73, 529, 27);
     Label7 = MakeLabel(Panel1, QStringLiteral("③ 受信ナンバー"), 8, 9, 93, 13);
     RadioButton1 = MakeRadio(Panel1, QStringLiteral("Rmks1"), 117, 8, 57, 17);
     RadioButton2 = MakeRadio(Panel1, QStringLiteral("Rmks2"), 174, 8, 59, 17);
     RadioButton3 = MakeRadio(Panel1, QStringLiteral("Code"), 237, 8, 56, 17);
-    CheckBox1 = Place<QCheckBox>(Panel1, 301, 8, 87, 17);
+    ShowsChoice("RecvStrSel", RadioButton1, RadioButton2, RadioButton3);
+    CheckBox1 = ShowsSetting(Place<QCheckBox>(Panel1, 301, 8, 87, 17), "RecvNumOnly");
     CheckBox1->setText(QStringLiteral("数字列のみ"));
     Label8 = MakeLabel(Panel1, QStringLiteral("先頭"), 395, 9, 26, 13);
-    Edit7 = MakeEdit(Panel1, 430, 5, 27, 21, TextField::RecvTop, this);
+    Edit7 = MakeEdit(Panel1, 430, 5, 27, 21, "RecvTop", this);
     Label9 = MakeLabel(Panel1, QStringLiteral("桁数"), 464, 9, 26, 13);
-    Edit8 = MakeEdit(Panel1, 495, 4, 27, 21, TextField::RecvCols, this);
+    Edit8 = MakeEdit(Panel1, 495, 4, 27, 21, "RecvCols", this);
 
     Panel2 = MakePanel(GroupBox2, 11, 100, 529, 30);
     Label13 = MakeLabel(Panel2, QStringLiteral("④ 送信ナンバー"), 8, 8, 93, 13);
     RadioButton4 = MakeRadio(Panel2, QStringLiteral("Rmks1"), 117, 7, 57, 17);
     RadioButton5 = MakeRadio(Panel2, QStringLiteral("Rmks2"), 174, 7, 57, 17);
     RadioButton6 = MakeRadio(Panel2, QStringLiteral("固定"), 237, 7, 48, 18);
+    ShowsChoice("SendStrSel", RadioButton4, RadioButton5, RadioButton6);
     Label18 = MakeLabel(Panel2, QStringLiteral("─"), 286, 9, 13, 13);
-    Edit12 = MakeEdit(Panel2, 302, 5, 76, 21, TextField::SendFix, this);
+    Edit12 = MakeEdit(Panel2, 302, 5, 76, 21, "SendFix", this);
     Label14 = MakeLabel(Panel2, QStringLiteral("先頭"), 395, 10, 26, 13);
-    Edit10 = MakeEdit(Panel2, 430, 5, 27, 21, TextField::SendTop, this);
+    Edit10 = MakeEdit(Panel2, 430, 5, 27, 21, "SendTop", this);
     Label15 = MakeLabel(Panel2, QStringLiteral("桁数"), 464, 10, 26, 13);
-    Edit11 = MakeEdit(Panel2, 495, 5, 27, 21, TextField::SendCols, this);
+    Edit11 = MakeEdit(Panel2, 495, 5, 27, 21, "SendCols", this);
 
     StaticText2 = MakeLabel(
         GroupBox2,
@@ -289,21 +308,21 @@ void TForm1::BuildControls() {
     GroupBox3 = Place<QGroupBox>(this, 4, 184, 554, 120);
     GroupBox3->setTitle(QStringLiteral("追加データ定義"));
     Label3 = MakeLabel(GroupBox3, QStringLiteral("⑤ コンテスト名称"), 19, 29, 95, 13);
-    Edit3 = MakeEdit(GroupBox3, 129, 24, 256, 21, TextField::ContestName, this);
-    CheckBox2 = Place<QCheckBox>(GroupBox3, 395, 27, 148, 17);
+    Edit3 = MakeEdit(GroupBox3, 129, 24, 256, 21, "ContestName", this);
+    CheckBox2 = ShowsSetting(Place<QCheckBox>(GroupBox3, 395, 27, 148, 17), "AutoFilename");
     CheckBox2->setText(QStringLiteral("西暦年_⑤.ZLOで保存"));
     Label6 = MakeLabel(GroupBox3, QStringLiteral("⑥ 自コールサイン"), 19, 57, 98, 13);
-    Edit6 = MakeEdit(GroupBox3, 129, 53, 99, 21, TextField::MyCall, this);
+    Edit6 = MakeEdit(GroupBox3, 129, 53, 99, 21, "MyCall", this);
     Label19 = MakeLabel(GroupBox3, QStringLiteral("Pwr"), 248, 58, 20, 13);
-    ComboBox1 = Place<QComboBox>(GroupBox3, 278, 53, 40, 21);
+    ComboBox1 = ShowsSetting(Place<QComboBox>(GroupBox3, 278, 53, 40, 21), "Power");
     ComboBox1->setEditable(false);
     ComboBox1->addItems(
         {QStringLiteral("P"), QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("H")});
     ComboBox1->setCurrentIndex(-1);
     Label20 = MakeLabel(GroupBox3, QStringLiteral("TX#"), 326, 58, 24, 13);
-    Edit16 = MakeEdit(GroupBox3, 356, 53, 28, 21, TextField::TxNumber, this);
+    Edit16 = MakeEdit(GroupBox3, 356, 53, 28, 21, "TxNumber", this);
     Label1 = MakeLabel(GroupBox3, QStringLiteral("⑦ メモ"), 19, 85, 38, 13);
-    Edit17 = MakeEdit(GroupBox3, 129, 82, 256, 21, TextField::Memo, this);
+    Edit17 = MakeEdit(GroupBox3, 129, 82, 256, 21, "Memo", this);
     Button1 = Place<QPushButton>(GroupBox3, 412, 81, 111, 25);
     Button1->setText(QStringLiteral("保存ﾌｫﾙﾀﾞｰ確認"));
 
@@ -318,7 +337,7 @@ void TForm1::BuildControls() {
     BuildSetControls();
     // In row ①'s free space.
     HamlogFolderLabel = MakeLabel(GroupBox2, QStringLiteral("HAMLOG"), 305, 28, 44, 13);
-    HamlogFolderBox = Place<QComboBox>(GroupBox2, 352, 24, 190, 21);
+    HamlogFolderBox = Place<PathBox>(GroupBox2, 352, 24, 190, 21);
     HamlogFolderBox->setObjectName(QStringLiteral("HamlogFolderBox"));
     HamlogFolderBox->setEditable(false);
     HamlogFolderBox->setPlaceholderText(QString::fromUtf8(kNoFolderChosen));
@@ -459,50 +478,59 @@ WindowSettings TForm1::CurrentValues() const {
     WindowSettings values;
     values.PosX = pos().x();
     values.PosY = pos().y();
-    ConversionSettings& in = values.inputs;
-    in.RecordStart = Taken(Edit1->text());
-    in.RecordEnd = Taken(Edit2->text());
-    in.SearchSel = Selection(RadioButton7, RadioButton8);
-    in.SearchWord = Taken(Edit9->text());
-    in.RecvStrSel = Selection(RadioButton1, RadioButton2);
-    in.RecvTop = Taken(Edit7->text());
-    in.RecvCols = Taken(Edit8->text());
-    in.RecvNumOnly = CheckBox1->isChecked();
-    in.SendStrSel = Selection(RadioButton4, RadioButton5);
-    in.SendTop = Taken(Edit10->text());
-    in.SendCols = Taken(Edit11->text());
-    in.SendFix = Taken(Edit12->text());
-    in.OutputFilename = outputFilename_;
-    in.ContestName = Taken(Edit3->text());
-    in.MyCall = Taken(Edit6->text());
-    in.Power = ComboBox1->currentIndex();
-    in.TxNumber = Taken(Edit16->text());
-    in.Memo = Taken(Edit17->text());
-    in.AutoFilename = CheckBox2->isChecked();
-    in.DatabasePath = databasePath_;
+    // Every control that shows a setting, by the setting's kind; a group
+    // without a checked button reads as its third.
+    for (const Setting& setting : AllSettings()) {
+        if (setting.kind == SettingKind::Selection) {
+            *setting.field(values).number = 2;
+        }
+    }
+    for (const QWidget* control : findChildren<QWidget*>()) {
+        const Setting* setting = SettingOfControl(control);
+        if (setting == nullptr) {
+            continue;
+        }
+        const SettingField field = setting->field(values);
+        if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+            *field.text = Taken(edit->text());
+        } else if (const auto* button = qobject_cast<const QRadioButton*>(control)) {
+            if (button->isChecked()) {
+                *field.number = button->property(kChoiceProperty).toInt();
+            }
+        } else if (const auto* check = qobject_cast<const QCheckBox*>(control)) {
+            *field.check = check->isChecked();
+        } else if (const auto* list = qobject_cast<const QComboBox*>(control)) {
+            *field.number = list->currentIndex();
+        }
+    }
+    values.inputs.OutputFilename = outputFilename_;
+    values.inputs.DatabasePath = databasePath_;
     values.lastSet = setsRow_->Chosen();
     return values;
 }
 
 void TForm1::ShowValues(const ConversionSettings& in) {
-    PutText(Edit1, Shown(in.RecordStart));
-    PutText(Edit2, Shown(in.RecordEnd));
-    Select(in.SearchSel, RadioButton7, RadioButton8, RadioButton9);
-    PutText(Edit9, Shown(in.SearchWord));
-    Select(in.RecvStrSel, RadioButton1, RadioButton2, RadioButton3);
-    PutText(Edit7, Shown(in.RecvTop));
-    PutText(Edit8, Shown(in.RecvCols));
-    CheckBox1->setChecked(in.RecvNumOnly);
-    Select(in.SendStrSel, RadioButton4, RadioButton5, RadioButton6);
-    PutText(Edit10, Shown(in.SendTop));
-    PutText(Edit11, Shown(in.SendCols));
-    PutText(Edit12, Shown(in.SendFix));
-    PutText(Edit3, Shown(in.ContestName));
-    PutText(Edit6, Shown(in.MyCall));
-    ComboBox1->setCurrentIndex(in.Power >= 0 && in.Power <= 3 ? in.Power : -1);
-    PutText(Edit16, Shown(in.TxNumber));
-    PutText(Edit17, Shown(in.Memo));
-    CheckBox2->setChecked(in.AutoFilename);
+    WindowSettings values;
+    values.inputs = in;
+    for (QWidget* control : findChildren<QWidget*>()) {
+        const Setting* setting = SettingOfControl(control);
+        if (setting == nullptr) {
+            continue;
+        }
+        const SettingField field = setting->field(values);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            PutText(edit, Shown(*field.text));
+        } else if (auto* button = qobject_cast<QRadioButton*>(control)) {
+            if (button->property(kChoiceProperty).toInt() ==
+                ShownNumber(setting->kind, *field.number)) {
+                button->setChecked(true);
+            }
+        } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+            check->setChecked(*field.check);
+        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+            list->setCurrentIndex(ShownNumber(setting->kind, *field.number));
+        }
+    }
     SetPaths(in.OutputFilename, in.DatabasePath);
 }
 
@@ -721,9 +749,22 @@ void TForm1::Button4Click() {
     // A user who is closing the window (or a signal that closes it) is not
     // held up by a note about a file that is complete. After any other end
     // the notes came with the error, if at all.
-    if (result.outcome == RunOutcome::Converted && !result.notes.empty() && !closeAfterRun_ &&
-        !StopRequested()) {
-        dialogs_.ShowInformation(this, ToQt(JapaneseLines(result.notes)));
+    if (result.outcome != RunOutcome::Converted || closeAfterRun_ || StopRequested()) {
+        return;
+    }
+    // With a contest chosen the box also tells its checks and the score.
+    std::vector<Message> notes = result.notes;
+    Utf8String score;
+    if (result.score) {
+        notes.insert(notes.end(), result.score->notes.begin(), result.score->notes.end());
+        for (const Utf8String& line : ScoreTableLines(*result.score, true)) {
+            score += "\n" + line;
+        }
+    }
+    if (!notes.empty() || !score.empty()) {
+        const Utf8String lines = JapaneseLines(notes);
+        // Each line of the score starts with its line break.
+        dialogs_.ShowInformation(this, ToQt(lines.empty() ? score.substr(1) : lines + score));
     }
 }
 

@@ -5,11 +5,14 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 
 #include "app/dialogs.h"
+#include "app/path_box.h"
 #include "messages/japanese.h"
+#include "places/hamlog_database.h"
 #include "places/hamlog_folder.h"
 #include "places/recent_folders.h"
 #include "text/codepage.h"
@@ -74,8 +77,9 @@ HamlogFolderChooser::StartChoice HamlogFolderChooser::ChooseAtStart(const Utf8St
     }
     const FolderChoice choice = ChooseHamlogFolder(ownFolder, folderArgument_, *places_);
     found_ = choice.found;
+    searchCut_ = SearchCutNote({choice.found, choice.cutIn, choice.cutAfter});
     if (choice.source == FolderSource::Given || choice.source == FolderSource::LastUsed) {
-        found_ = FindHamlogFolders(*places_);  // offered in the folder box
+        Search();  // offered in the folder box
     }
     if (choice.givenRefused) {
         errorBox_.Show(
@@ -112,8 +116,11 @@ void HamlogFolderChooser::Remember(const Utf8String& folder) {
 }
 
 void HamlogFolderChooser::Show(const Utf8String& inUse) {
+    // Whole paths in the open list, which is as wide as the longest: two
+    // prefixes' folders often differ only in the middle.
     const QFontMetrics metrics(box_.font());
-    const int room = box_.width() - 28;
+    const QScreen* screen = box_.screen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : 1024;
     QStringList listed;
     box_.clear();
     const auto add = [&](const Utf8String& folder) {
@@ -122,7 +129,7 @@ void HamlogFolderChooser::Show(const Utf8String& inUse) {
             return;
         }
         listed << path;
-        box_.addItem(metrics.elidedText(path, Qt::ElideMiddle, room), path);
+        box_.addItem(PathItemText(path, metrics, screenWidth), path);
         box_.setItemData(box_.count() - 1, path, Qt::ToolTipRole);
     };
     add(inUse);
@@ -140,9 +147,15 @@ void HamlogFolderChooser::Show(const Utf8String& inUse) {
     box_.setCurrentIndex(inUse.empty() ? -1 : 0);
 }
 
+void HamlogFolderChooser::Search() {
+    FolderSearch search = FindHamlogFolders(*places_);
+    searchCut_ = SearchCutNote(search);
+    found_ = std::move(search.folders);
+}
+
 std::optional<Utf8String> HamlogFolderChooser::Ask() {
     if (places_) {
-        found_ = FindHamlogFolders(*places_);
+        Search();
     }
     return Ask(found_);
 }
@@ -166,6 +179,9 @@ std::optional<Utf8String> HamlogFolderChooser::Ask(const std::vector<Utf8String>
             ? QStringLiteral("HAMLOGのフォルダーは見つかりませんでした。")
             : QStringLiteral("見つかったHAMLOGのフォルダー（左の一覧にもあります）:\n  ") +
                   offered.join(QStringLiteral("\n  "));
+    if (searchCut_) {
+        explanation += QStringLiteral("\n") + ToQt(Japanese(*searchCut_, Tense::Done));
+    }
     for (;;) {
         const std::optional<QString> answer =
             dialogs_.AskHamlogFolder(&window_, explanation, offered);

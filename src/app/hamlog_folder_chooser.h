@@ -75,6 +75,8 @@ private:
     // The choice at `index`: a listed folder, or the dialog.
     void Chosen(int index);
     std::optional<Utf8String> Ask(const std::vector<Utf8String>& found);
+    // Searches the Wine prefixes again: found_ and searchCut_.
+    void Search();
 
     QComboBox& box_;
     QWidget& window_;
@@ -84,7 +86,8 @@ private:
     FileWrites& writes_;
     std::optional<UserPlaces> places_;  // set by UsePlaces
     std::optional<Utf8String> folderArgument_;
-    std::vector<Utf8String> found_;  // the HAMLOG folders the search found
+    std::vector<Utf8String> found_;     // the HAMLOG folders the search found
+    std::optional<Message> searchCut_;  // what to say when that search was cut short
 };
 
 }  // namespace vardin

@@ -1,6 +1,9 @@
 // Start-up: one instance per user, the application object, the main window.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +20,10 @@
 #include "app/form1.h"
 #include "app/single_instance.h"
 #include "app/vardin_application.h"
+#include "cli/cli_text.h"
 #include "formats/hamlog50_library.h"
 #include "places/hamlog_search.h"
+#include "system/version.h"
 
 namespace {
 
@@ -38,7 +43,7 @@ bool TakesQtValue(std::string_view option) {
 
 // `vardin FOLDER`: the first word that is no option nor an option's value
 // names the HAMLOG folder (or its Hamlog.hdb), relative to the current folder.
-// Options are passed over: none of them means anything here. After "--" every
+// Options are passed over (--help and --version were taken before). After "--" every
 // word is a folder, so a folder named "-x" can be given.
 std::optional<std::string> FolderArgument(int argc, char** argv) {
     bool options = true;
@@ -71,9 +76,53 @@ std::optional<std::string> FolderArgument(int argc, char** argv) {
     return std::nullopt;
 }
 
+enum class Asked { Window, Help, Version };
+
+// What the words before "--" ask for: the first of --help (-h) and --version
+// (-V) there, else the window. A value of Qt's options is no option.
+Asked WhatIsAsked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            break;
+        }
+        if (argument == "--help" || argument == "-h") {
+            return Asked::Help;
+        }
+        if (argument == "--version" || argument == "-V") {
+            return Asked::Version;
+        }
+        if (argument.starts_with('-') && TakesQtValue(argument)) {
+            ++i;
+        }
+    }
+    return Asked::Window;
+}
+
+// `text` on standard output: 0, or 4 when it could not be written (a script
+// that reads it must not take silence for it).
+int Say(const std::string& text) {
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "VARDIN: cannot write to standard output: %s\n",
+                     std::strerror(errno != 0 ? errno : EIO));
+        return 4;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The usage and the version need no window, no display and no guard.
+    switch (WhatIsAsked(argc, argv)) {
+        case Asked::Help:
+            return Say(vardin::WindowHelpText(vardin::cli::LanguageOfEnvironment()));
+        case Asked::Version:
+            return Say(std::string("vardin ") + VARDIN_VERSION + "\n");
+        case Asked::Window:
+            break;
+    }
     // From the very start, so that a signal sent while the program starts is
     // taken as a close once the window is there.
     vardin::CloseOnSignals::Catch();

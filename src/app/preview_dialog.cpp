@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +30,7 @@
 #include <utility>
 
 #include "app/preview_place.h"
+#include "convert/contest_score.h"
 #include "convert/conversion_run.h"
 #include "messages/japanese.h"
 #include "text/codepage.h"
@@ -46,9 +50,17 @@ constexpr int kRefreshDelayMs = 400;
 
 const QString kOutsidePeriod = QStringLiteral("期間外");
 
-// The smallest the dialog is placed at: the table still shows a few columns
-// and rows.
-constexpr QSize kLeastSize(480, 300);
+// The table shows at least this many rows wherever the screen has room.
+constexpr int kShownRows = 12;
+// The notes take this many lines and scroll beyond, so that they never take
+// the table's rows.
+constexpr int kNotesLines = 3;
+// The widest text a column up to the received number usually holds.
+const char* const kWidestCells[] = {"999999", "2024/06/15", "21:00J",    "JA1ABC/KH6", "1200MHz",
+                                    "RTTY",   "1,296,000",  "599 1001H", "599 1001H"};
+static_assert(std::size(kWidestCells) == PreviewModel::kRcvd + 1);
+// Room a cell takes beside its text.
+constexpr int kCellMargin = 12;
 
 QString DupeText(const DupeMark& mark) {
     switch (mark.kind) {
@@ -127,7 +139,10 @@ int PreviewModel::rowCount(const QModelIndex& parent) const {
 }
 
 int PreviewModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kColumns;
+    if (parent.isValid()) {
+        return 0;
+    }
+    return preview_ && preview_->score ? kColumns : kProblem + 1;
 }
 
 const PreviewQso* PreviewModel::QsoAt(int row) const {
@@ -233,6 +248,10 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
             return FromSjis(t.rcvd);
         case kMemo:
             return FromSjis(preview_->memo);
+        case kMultiplier:
+            return preview_->score ? Qt8(MultiplierText(t.rcvd, qso.newMultiplier)) : QVariant();
+        case kPoints:
+            return preview_->score ? QVariant(qso.points) : QVariant();
         case kProblem:
             return ProblemText(row);
         default:
@@ -245,8 +264,8 @@ QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int 
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     static const char* const kTitles[kColumns] = {
-        "番号",         "日付",         "時刻",         "コール", "バンド", "モード",
-        "周波数 (kHz)", "送信ナンバー", "受信ナンバー", "メモ",   "問題"};
+        "番号",         "日付",         "時刻", "コール", "バンド", "モード", "周波数 (kHz)",
+        "送信ナンバー", "受信ナンバー", "メモ", "問題",   "マルチ", "得点"};
     return section >= 0 && section < kColumns ? QString::fromUtf8(kTitles[section]) : QVariant();
 }
 
@@ -295,6 +314,10 @@ void PreviewModel::sort(int column, Qt::SortOrder order) {
                 return q.band;
             case kMode:
                 return q.mode;
+            case kMultiplier:
+                return q.newMultiplier ? 1 : 0;
+            case kPoints:
+                return q.points;
             case kProblem: {
                 const DupeMark* mark = ref < static_cast<std::int32_t>(marked_->dupes.marks.size())
                                            ? &marked_->dupes.marks[static_cast<std::size_t>(ref)]
@@ -345,12 +368,12 @@ QString PreviewModel::Tsv(const QModelIndexList& indexes) const {
     QString tsv;
     // Whole rows go to a spreadsheet with their column titles.
     const bool wholeRows =
-        !cells.empty() && std::all_of(cells.begin(), cells.end(), [](const auto& row) {
-            return row.second.size() == static_cast<std::size_t>(kColumns);
+        !cells.empty() && std::all_of(cells.begin(), cells.end(), [this](const auto& row) {
+            return row.second.size() == static_cast<std::size_t>(columnCount());
         });
     if (wholeRows) {
         QStringList titles;
-        for (int column = 0; column < kColumns; ++column) {
+        for (int column = 0; column < columnCount(); ++column) {
             titles << headerData(column, Qt::Horizontal).toString();
         }
         tsv += titles.join(QLatin1Char('\t')) + QLatin1Char('\n');
@@ -469,9 +492,22 @@ PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSett
     countsLine = new QLabel(this);
     countsLine->setWordWrap(true);
     countsLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // With a contest chosen: the per-band table and the score, under the rows.
+    scoreText = new QLabel(this);
+    scoreText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    scoreText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    scoreText->hide();
     notesText = new QLabel(this);
     notesText->setWordWrap(true);
     notesText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notesText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    notesArea_ = new QScrollArea(this);
+    notesArea_->setWidget(notesText);
+    notesArea_->setWidgetResizable(true);
+    notesArea_->setFrameShape(QFrame::NoFrame);
+    notesArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notesArea_->setFixedHeight(kNotesLines * notesText->fontMetrics().lineSpacing() +
+                               2 * notesText->margin());
 
     progressBar = new QProgressBar(this);
     progressBar->hide();
@@ -497,8 +533,9 @@ PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSett
     layout->addLayout(periodRow);
     layout->addLayout(periodZoneRow);
     layout->addWidget(table, 1);
+    layout->addWidget(scoreText);
     layout->addWidget(countsLine);
-    layout->addWidget(notesText);
+    layout->addWidget(notesArea_);
     layout->addLayout(bottomRow);
 
     refreshTimer = new QTimer(this);
@@ -533,6 +570,26 @@ void PreviewDialog::WatchInputs(QWidget* window) {
     }
 }
 
+QSize PreviewDialog::ShowingSize() const {
+    const QHeaderView* header = table->horizontalHeader();
+    const QFontMetrics metrics(table->font());
+    int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column <= PreviewModel::kRcvd; ++column) {
+        width += std::max(
+            header->sectionSizeHint(column),
+            metrics.horizontalAdvance(QString::fromUtf8(kWidestCells[column])) + kCellMargin);
+    }
+    // The columns after it are reached by scrolling sideways.
+    const int height = 2 * table->frameWidth() + header->sizeHint().height() +
+                       kShownRows * table->verticalHeader()->defaultSectionSize() +
+                       table->horizontalScrollBar()->sizeHint().height();
+    // The rest of the dialog at its least, above and below the table.
+    const QSize rest = layout()->totalMinimumSize();
+    const QMargins margins = layout()->contentsMargins();
+    return QSize(std::max(rest.width(), width + margins.left() + margins.right()),
+                 rest.height() - table->minimumSizeHint().height() + height);
+}
+
 void PreviewDialog::PlaceBeside(const QWidget& window, const QList<QRect>& keep) {
     QList<QRect> kept;
     for (const QRect& part : keep) {
@@ -542,9 +599,14 @@ void PreviewDialog::PlaceBeside(const QWidget& window, const QList<QRect>& keep)
     const QRect frame = window.frameGeometry();
     const QSize decoration = frame.size() - window.size();
     const QRect screen = window.screen() != nullptr ? window.screen()->availableGeometry() : frame;
-    const QRect place = PreviewPlace(screen, frame, kept, size() + decoration,
-                                     kLeastSize.expandedTo(minimumSizeHint()) + decoration);
-    resize(place.size() - decoration);
+    const QSize least = ShowingSize();
+    const QRect place = PreviewPlace(screen, frame, kept, size().expandedTo(least) + decoration,
+                                     least + decoration);
+    // Never larger than its place, so it lies wholly on the screen even where
+    // the screen is smaller than its contents like.
+    const QSize inside = place.size() - decoration;
+    setMinimumSize(layout()->totalMinimumSize().boundedTo(inside));
+    resize(inside);
     move(place.topLeft());
 }
 
@@ -718,6 +780,24 @@ void PreviewDialog::ShowPreview(const MarkedPreview& marked) {
     if (const QString dupes = DupeNote(marked.dupes); !dupes.isEmpty()) {
         notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + dupes;
     }
+    if (preview.contestRefusal) {
+        notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
+                 Qt8(Japanese(*preview.contestRefusal));
+    }
+    if (preview.score) {
+        if (const QString checks = Qt8(JapaneseLines(preview.score->notes, Tense::Planned));
+            !checks.isEmpty()) {
+            notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + checks;
+        }
+        QStringList lines;
+        for (const Utf8String& line : ScoreTableLines(*preview.score, true)) {
+            lines << Qt8(line);
+        }
+        scoreText->setText(lines.join(QStringLiteral("\n")));
+    } else {
+        scoreText->clear();
+    }
+    scoreText->setVisible(preview.score.has_value());
     notesText->setText(notes);
     // The period starts as the span of the QSOs shown, in Japan time.
     if (!periodSet_ && !preview.qsos.empty()) {

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "cli/cli_options.h"
-#include "cli/english.h"
 #include "cli/run_end.h"
 #include "convert/contest_score.h"
 #include "convert/conversion_run.h"
 #include "convert/preview.h"
+#include "messages/english.h"
+#include "messages/language.h"
 #include "text/codepage.h"
 
 namespace vardin::cli {
@@ -42,9 +43,10 @@ Utf8String Counts(const WalkReport& r, Language language) {
         }
         return line + "）";
     }
-    Utf8String line = n(r.converted) + " QSOs; skipped: " + n(r.skippedBySearch) +
-                      " outside the search, " + n(r.outsidePeriod) + " outside the period, " +
-                      n(r.deleted) + " deleted, " + n(r.unreadable) + " unreadable";
+    Utf8String line = n(r.converted) + (r.converted == 1 ? " QSO" : " QSOs") +
+                      "; skipped: " + n(r.skippedBySearch) + " outside the search, " +
+                      n(r.outsidePeriod) + " outside the period, " + n(r.deleted) + " deleted, " +
+                      n(r.unreadable) + " unreadable";
     if (r.missing > 0) {
         line += ", " + n(r.missing) + " past the database's end";
     }
@@ -104,38 +106,6 @@ RunEnd ListLost(const Terminal& terminal, Language language, int error) {
     return RunEnd::OutputFailed;
 }
 
-// The per-band table and the score, lines for standard error.
-std::vector<Utf8String> ScoreLines(const contest::Score& score, Language language) {
-    // The label padded to 8 columns of a terminal, a Japanese character taking two.
-    const auto row = [](std::string_view label, std::int64_t qsos, std::int64_t points,
-                        std::int64_t multipliers) {
-        std::size_t width = 0;
-        for (const char c : label) {
-            const auto byte = static_cast<unsigned char>(c);
-            width += byte < 0x80 ? 1 : (byte >= 0xE0 ? 2 : 0);
-        }
-        char numbers[80];
-        std::snprintf(numbers, sizeof numbers, " %6lld %6lld %6lld", static_cast<long long>(qsos),
-                      static_cast<long long>(points), static_cast<long long>(multipliers));
-        return Utf8String(label) + std::string(width < 8 ? 8 - width : 0, ' ') + numbers;
-    };
-    std::vector<Utf8String> lines;
-    lines.push_back(language == Language::Japanese ? "バンド      QSO   得点 マルチ"
-                                                   : "band       QSOs points  mults");
-    std::int64_t qsos = 0;
-    for (const contest::BandScore& band : score.bands) {
-        lines.push_back(row(band.band, band.qsos, band.points, band.multipliers));
-        qsos += band.qsos;
-    }
-    lines.push_back(row(Say(language, {"total", "合計"}), qsos, score.points, score.multipliers));
-    if (score.coefficient != 1) {
-        lines.push_back(Say(language, {"coefficient ", "係数 "}) +
-                        std::to_string(score.coefficient));
-    }
-    lines.push_back(Say(language, {"score ", "得点 "}) + std::to_string(score.total));
-    return lines;
-}
-
 }  // namespace
 
 RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language language, bool quiet,
@@ -177,15 +147,12 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
     }
     // Every line is checked, so a list cut by a full disk or a closed output
     // ends at once and is never taken for a whole one.
-    std::optional<contest::Score> score;
-    if (chosen) {
-        score = ScorePreview(*preview, *chosen);
-    }
+    const std::optional<contest::Score>& score = preview->score;
     // With a contest, each QSO's new multiplier (or "-") and points.
     const auto scored = [&](Utf8String line, std::size_t i) {
         if (score) {
-            const contest::QsoScore& qso = score->qsos[i];
-            line += "\t" + (qso.multiplier.empty() ? Utf8String("-") : qso.multiplier) + "\t" +
+            const PreviewQso& qso = preview->qsos[i];
+            line += "\t" + MultiplierText(preview->Texts(qso).rcvd, qso.newMultiplier) + "\t" +
                     std::to_string(qso.points);
         }
         return line;
@@ -218,7 +185,7 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
                 whole = PutLine(terminal.err, InLanguage(language, score->notes[i], Tense::Planned),
                                 error);
             }
-            for (const Utf8String& line : ScoreLines(*score, language)) {
+            for (const Utf8String& line : ScoreTableLines(*score, language == Language::Japanese)) {
                 whole = whole && PutLine(terminal.err, line, error);
             }
         }

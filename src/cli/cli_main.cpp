@@ -9,18 +9,25 @@
 #include "cli/cli_list.h"
 #include "cli/cli_options.h"
 #include "cli/cli_settings.h"
-#include "cli/english.h"
 #include "cli/progress_line.h"
 #include "cli/run_end.h"
 #include "cli/terminal_window.h"
+#include "convert/contest_score.h"
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
+#include "messages/english.h"
+#include "messages/language.h"
 #include "places/hamlog_search.h"
 #include "system/version.h"
 #include "text/codepage.h"
 
 namespace vardin::cli {
 namespace {
+
+Utf8String Hex(unsigned char byte) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0x0F]};
+}
 
 // Every line the program says, each in the run's one language.
 class Reporter {
@@ -106,6 +113,15 @@ RunEnd AfterRun(const RunResult& result, const TerminalWindow& window, const Rep
     for (const Message& note : result.notes) {
         report.Line(note);
     }
+    if (result.score) {
+        for (const Message& note : result.score->notes) {
+            report.Line(note);
+        }
+        for (const Utf8String& line :
+             ScoreTableLines(*result.score, language == Language::Japanese)) {
+            report.Line(line);
+        }
+    }
     if (end == RunEnd::NothingConverted) {
         // A script must not take an old file of that name for this run's.
         report.Error(
@@ -156,30 +172,83 @@ RunEnd ShowText(const Invocation& call) {
     return RunEnd::Answered;
 }
 
-// --find: every HAMLOG folder of the Wine prefixes, one a line.
+// A file name on one line of a terminal: as it is when every byte of it is
+// printable UTF-8, else quoted the way bash reads it back ($'...'), a line
+// break as \n and a byte that is no UTF-8 as \xHH, so a script that reads a
+// line each never takes one name for two.
+Utf8String OneLine(std::string_view name) {
+    const auto plain = [](unsigned char byte) { return byte >= 0x20 && byte != 0x7F; };
+    bool whole = ValidUtf8Length(name) == name.size() && !name.starts_with("$'");
+    for (const char c : name) {
+        whole = whole && plain(static_cast<unsigned char>(c));
+    }
+    if (whole) {
+        return Utf8String(name);
+    }
+    Utf8String quoted = "$'";
+    while (!name.empty()) {
+        const std::size_t valid = ValidUtf8Length(name);
+        for (std::size_t i = 0; i < valid; ++i) {
+            const auto byte = static_cast<unsigned char>(name[i]);
+            switch (byte) {
+                case '\n':
+                    quoted += "\\n";
+                    break;
+                case '\t':
+                    quoted += "\\t";
+                    break;
+                case '\\':
+                case '\'':
+                    quoted += '\\';
+                    quoted += static_cast<char>(byte);
+                    break;
+                default:
+                    if (plain(byte)) {
+                        quoted += static_cast<char>(byte);
+                    } else {
+                        quoted += Hex(byte);
+                    }
+            }
+        }
+        if (valid < name.size()) {
+            quoted += Hex(static_cast<unsigned char>(name[valid]));
+        }
+        name.remove_prefix(std::min(name.size(), valid + 1));
+    }
+    return quoted + "'";
+}
+
+// --find: every HAMLOG folder of the Wine prefixes that a conversion can
+// use, one a line; NothingFound when there is none.
 RunEnd FindFolders(const Invocation& call) {
     const Language language = call.language;
     const Reporter report(call.terminal, language, call.options.quiet);
-    const std::vector<Utf8String> found = FindHamlogFolders(call.places);
-    for (const Utf8String& folder : found) {
-        std::fprintf(call.terminal.out, "%s\n", folder.c_str());
-    }
-    if (found.empty() && !call.options.quiet) {
-        Utf8String searched;
-        for (const Utf8String& place : SearchedPlaces(call.places)) {
-            searched += (searched.empty() ? "" : ", ") + place;
+    const FolderSearch search = FindHamlogFolders(call.places);
+    std::size_t listed = 0;
+    for (const Utf8String& folder : search.folders) {
+        if (!Utf8ToSjis(folder)) {
+            // A name a conversion refuses is no folder to offer.
+            report.Error(Message{.kind = MessageKind::FolderNotUsable, .path = OneLine(folder)});
+            continue;
         }
+        std::fprintf(call.terminal.out, "%s\n", OneLine(folder).c_str());
+        ++listed;
+    }
+    if (const std::optional<Message> cut = SearchCutNote(search)) {
+        report.Error(*cut);
+    }
+    if (listed == 0 && !call.options.quiet) {
         report.Error(Say(language, {"no HAMLOG folder found in the Wine prefixes (searched: ",
                                     "WineプレフィックスにHAMLOGフォルダーは見つかりません (探した"
                                     "場所: "}) +
-                     (searched.empty() ? Utf8String("-") : searched) + ")");
+                     SearchedPlacesText(call.places) + ")");
     }
     if (!report.Flushed()) {
         report.Error(Say(language, {"the list could not be written to standard output",
                                     "一覧を標準出力に書き込めませんでした"}));
         return RunEnd::OutputFailed;
     }
-    return RunEnd::Answered;
+    return listed == 0 ? RunEnd::NothingFound : RunEnd::Answered;
 }
 
 // --profiles: the names of the settings sets beside the database, one a

@@ -1,11 +1,12 @@
 #include "cli/cli_options.h"
 
-#include <initializer_list>
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/qso_period.h"
-#include "settings/field_rules.h"
+#include "settings/setting_table.h"
 
 namespace vardin::cli {
 namespace {
@@ -25,6 +26,17 @@ bool SameLetters(std::string_view text, std::string_view lowerCase) {
         }
     }
     return true;
+}
+
+// The row whose option is `name`, or nullptr.
+const Setting* SettingOfOption(std::string_view name) {
+    for (const Setting& setting : AllSettings()) {
+        if (setting.option.form != OptionForm::None &&
+            (name == setting.option.name || name == setting.option.offName)) {
+            return &setting;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -73,9 +85,8 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             return arguments[++i];
         };
         // A number checked by the rule of the window's box it stands for.
-        const auto number = [&](TextField field) {
+        const auto number = [&](const FieldRule& rule) {
             const std::string text = value();
-            const FieldRule& rule = RuleOf(field);
             if (CheckField(rule, text)) {
                 const std::string range =
                     std::to_string(rule.low) + "-" + std::to_string(rule.high);
@@ -87,7 +98,13 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             return static_cast<std::int32_t>(std::stol(text));
         };
         // One of `choices` (any case), as its index.
-        const auto choice = [&](std::initializer_list<std::string_view> choices) {
+        const auto choice = [&](std::string_view choiceList) {
+            std::vector<std::string_view> choices;
+            for (std::size_t begin = 0; begin <= choiceList.size();) {
+                const std::size_t bar = std::min(choiceList.find('|', begin), choiceList.size());
+                choices.push_back(choiceList.substr(begin, bar - begin));
+                begin = bar + 1;
+            }
             const std::string text = value();
             std::int32_t index = 0;
             Utf8String listed;
@@ -116,8 +133,6 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             flag(options.quiet);
         } else if (name == "--force") {
             flag(options.force);
-        } else if (name == "--no-search") {
-            flag(options.noSearch);
         } else if (name == "--find") {
             flag(options.find);
         } else if (name == "--hamlog") {
@@ -130,38 +145,6 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             flag(options.profiles);
         } else if (name == "-o" || name == "--output") {
             options.output = value();
-        } else if (name == "--from") {
-            options.from = number(TextField::RecordStart);
-        } else if (name == "--to") {
-            options.to = number(TextField::RecordEnd);
-        } else if (name == "--search") {
-            options.search = value();
-        } else if (name == "--in") {
-            options.searchIn = choice({"rmks1", "rmks2"});
-        } else if (name == "--contest") {
-            options.contest = value();
-        } else if (name == "--rules") {
-            options.rules = value();
-        } else if (name == "--category") {
-            options.category = value();
-        } else if (name == "--call") {
-            options.call = value();
-        } else if (name == "--power") {
-            const std::string code = value();
-            const char letter =
-                code.size() == 1 ? static_cast<char>(code[0] | 0x20) : '\0';  // lower case
-            const std::size_t index = std::string_view("plmh").find(letter);
-            if (index == std::string_view::npos) {
-                throw Usage(language,
-                            {"--power takes P, L, M or H: ",
-                             "--power には P, L, M, H のどれかを指定して下さい: "},
-                            code);
-            }
-            options.power = static_cast<std::int32_t>(index);
-        } else if (name == "--tx") {
-            options.tx = number(TextField::TxNumber);
-        } else if (name == "--memo") {
-            options.memo = value();
         } else if (name == "--list") {
             flag(options.list);
         } else if (name == "--since" || name == "--until") {
@@ -180,24 +163,50 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
                                          text);
             }
             (name == "--since" ? options.since : options.until) = end;
-        } else if (name == "--received") {
-            options.received = choice({"rmks1", "rmks2", "code"});
-        } else if (name == "--received-top") {
-            options.receivedTop = number(TextField::RecvTop);
-        } else if (name == "--received-cols") {
-            options.receivedCols = number(TextField::RecvCols);
-        } else if (name == "--digits-only" || name == "--no-digits-only") {
-            bool given = false;
-            flag(given);
-            options.digitsOnly = name == "--digits-only";
-        } else if (name == "--sent") {
-            options.sent = choice({"rmks1", "rmks2", "fixed"});
-        } else if (name == "--sent-top") {
-            options.sentTop = number(TextField::SendTop);
-        } else if (name == "--sent-cols") {
-            options.sentCols = number(TextField::SendCols);
-        } else if (name == "--sent-fixed") {
-            options.sentFixed = value();
+        } else if (const Setting* setting = SettingOfOption(name)) {
+            const SettingOption& option = setting->option;
+            GivenSetting given;
+            switch (option.form) {
+                case OptionForm::None:
+                    break;
+                case OptionForm::Number:
+                    given.number = number(setting->rule);
+                    break;
+                case OptionForm::Text:
+                    given.text = value();
+                    break;
+                case OptionForm::Choice:
+                    if (name == option.offName) {
+                        bool off = false;
+                        flag(off);
+                        given.number = static_cast<std::int32_t>(
+                            std::count(option.choices.begin(), option.choices.end(), '|') + 1);
+                    } else {
+                        given.number = choice(option.choices);
+                    }
+                    break;
+                case OptionForm::Letter: {
+                    const std::string code = value();
+                    const char letter = code.size() == 1 ? AsciiUpper(code[0]) : '\0';
+                    const std::size_t index = option.choices.find(letter);
+                    if (letter == '\0' || index == std::string_view::npos) {
+                        throw Usage(language,
+                                    {"--power takes P, L, M or H: ",
+                                     "--power には P, L, M, H のどれかを指定して下さい: "},
+                                    code);
+                    }
+                    given.number = static_cast<std::int32_t>(index);
+                    break;
+                }
+                case OptionForm::Switch: {
+                    bool on = false;
+                    flag(on);
+                    given.number = name == option.name ? 1 : 0;
+                    break;
+                }
+            }
+            options.given[setting->name] = given;
+            options.named.insert(name == option.name ? option.name : option.offName);
         } else if (name.size() > 1 && name[0] == '-') {
             throw Usage(language, {"unknown option: ", "不明なオプションです: "}, arguments[i]);
         } else {
@@ -207,7 +216,10 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
     if (options.help || options.version || options.find) {
         return options;
     }
-    if (options.noSearch && (options.search || options.searchIn)) {
+    const Setting& searchSel = SettingNamed("SearchSel");
+    if (options.named.contains(searchSel.option.offName) &&
+        (options.named.contains(searchSel.option.name) ||
+         options.named.contains(SettingNamed("SearchWord").option.name))) {
         throw Usage(language,
                     {"--no-search cannot be given with --search or --in",
                      "--no-search は --search や --in と同時に指定できません"},

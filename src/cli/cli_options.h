@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli_text.h"
@@ -24,12 +27,18 @@ private:
     RunEnd end_;
 };
 
+// A setting given as an option: its value as the option's form reads it
+// (settings/setting_table.h).
+struct GivenSetting {
+    std::int32_t number = 0;  // Number, Choice, Letter, Switch (1 on, 0 off)
+    Utf8String text;          // Text, as typed (UTF-8)
+};
+
 struct CliOptions {
     bool help = false;
     bool version = false;
     bool quiet = false;
     bool force = false;
-    bool noSearch = false;
     bool find = false;  // --find: list the HAMLOG folders in the Wine prefixes
     std::optional<Utf8String> hamlog;
     std::optional<Utf8String> settings;
@@ -38,32 +47,15 @@ struct CliOptions {
     std::optional<Utf8String> profile;
     bool profiles = false;
     std::optional<Utf8String> output;
-    std::optional<std::int32_t> from;
-    std::optional<std::int32_t> to;
-    std::optional<Utf8String> search;
-    std::optional<std::int32_t> searchIn;  // 0 Rmks1, 1 Rmks2
-    std::optional<Utf8String> contest;
-    // --rules: the contest file that scores the QSOs; --category: the entry.
-    std::optional<Utf8String> rules;
-    std::optional<Utf8String> category;
-    std::optional<Utf8String> call;
-    std::optional<std::int32_t> power;  // 0 P, 1 L, 2 M, 3 H
-    std::optional<std::int32_t> tx;
-    std::optional<Utf8String> memo;
     // --list: the QSOs to standard output instead of a file; --since and
     // --until: the period's ends (UTC minutes, see QsoPeriod).
     bool list = false;
     std::optional<std::int64_t> since;
     std::optional<std::int64_t> until;
-    // The contest numbers: where each is read from and which part of it.
-    std::optional<std::int32_t> received;  // 0 Rmks1, 1 Rmks2, 2 Code
-    std::optional<std::int32_t> receivedTop;
-    std::optional<std::int32_t> receivedCols;
-    std::optional<bool> digitsOnly;
-    std::optional<std::int32_t> sent;  // 0 Rmks1, 1 Rmks2, 2 the fixed text
-    std::optional<std::int32_t> sentTop;
-    std::optional<std::int32_t> sentCols;
-    std::optional<Utf8String> sentFixed;
+    // The settings given, by their key (the last option of a key counts),
+    // and every option name given of them.
+    std::map<std::string_view, GivenSetting> given;
+    std::set<std::string_view> named;
 };
 
 // The arguments after the program's name. "--name value", "--name=value" and

@@ -9,24 +9,47 @@
 #include <tuple>
 #include <utility>
 
-#include "cli/english.h"
 #include "convert/conversion_run.h"
 #include "convert/log_writer.h"
 #include "formats/hamlog_reader.h"
+#include "messages/english.h"
+#include "messages/language.h"
+#include "places/hamlog_database.h"
 #include "places/hamlog_folder.h"
 #include "settings/field_rules.h"
 #include "settings/profile_file.h"
+#include "settings/setting_table.h"
 #include "settings/settings_sets.h"
 #include "settings/window_settings.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
+#include "text/utf8_paths.h"
 
 namespace vardin::cli {
 namespace {
 
+// "/a/./b/." and "/a//b" are "/a/b", as the user would write them; ".."
+// stays, since a link before it decides where it leads.
+Utf8String WithoutDotParts(std::string_view path) {
+    Utf8String tidy;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (!part.empty() && part != ".") {
+            tidy += '/';
+            tidy += part;
+        }
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        path.remove_prefix(slash + 1);
+    }
+    return tidy.empty() ? Utf8String("/") : tidy;
+}
+
 Utf8String Absolute(const Utf8String& path, const Utf8String& workingFolder, Language language) {
     if (!path.empty() && path[0] == '/') {
-        return path;
+        return WithoutDotParts(path);
     }
     if (workingFolder.empty() || workingFolder[0] != '/') {
         throw CliError(RunEnd::UsageError,
@@ -36,24 +59,7 @@ Utf8String Absolute(const Utf8String& path, const Utf8String& workingFolder, Lan
                                       "この相対パスは使えません: "}) +
                            path);
     }
-    return workingFolder.back() == '/' ? workingFolder + path : workingFolder + "/" + path;
-}
-
-// The path without trailing "/" (the root stays "/").
-Utf8String WithoutTrailingSlash(Utf8String path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
-}
-
-Utf8String NamePart(const Utf8String& path) {
-    return path.substr(path.rfind('/') + 1);
-}
-
-Utf8String FolderOf(const Utf8String& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 ? Utf8String("/") : path.substr(0, slash);
+    return WithoutDotParts(workingFolder + "/" + path);
 }
 
 Utf8String CannotSpell(Language language, const Utf8String& what) {
@@ -71,9 +77,8 @@ SjisString PathInSjis(const Utf8String& path, RunEnd end, Language language) {
 
 // A text given for a window's edit box, as the box would take it typed, or
 // refused by the box's rule.
-SjisString TypedText(const char* option, const Utf8String& utf8, TextField field,
+SjisString TypedText(std::string_view option, const Utf8String& utf8, const FieldRule& rule,
                      Language language) {
-    const FieldRule& rule = RuleOf(field);
     const std::optional<SjisString> sjis = Utf8ToSjis(utf8);
     if (!sjis) {
         throw CliError(RunEnd::UsageError, CannotSpell(language, Utf8String(option) + " " + utf8));
@@ -113,15 +118,15 @@ struct Database {
 // The HAMLOG folder or its database file; the library finds the file in the
 // folder whatever the case of its name, so a file given must be that file.
 Database FindDatabase(const Utf8String& given, Language language) {
-    const Utf8String path = WithoutTrailingSlash(given);
+    const Utf8String path = WithoutFinalSlash(given);
     struct stat status {};
     const bool exists = ::stat(path.c_str(), &status) == 0;
     Utf8String folder;
     Utf8String file;
     if (exists && S_ISDIR(status.st_mode)) {
         folder = path;
-        file = (path == "/" ? "" : path) + "/Hamlog.hdb";
-    } else if (EqualsIgnoringCase(NamePart(path), "Hamlog.hdb")) {
+        file = (path == "/" ? "" : path) + "/" + Utf8String(kDatabaseName);
+    } else if (IsDatabaseName(NameOf(path))) {
         folder = FolderOf(path);
         file = path;
     } else {
@@ -212,15 +217,31 @@ std::pair<Utf8String, std::optional<Utf8String>> DefaultHamlog(const Utf8String&
             for (const Utf8String& folder : choice.found) {
                 list += "\n  " + folder;
             }
-            throw CliError(RunEnd::UsageError,
-                           Say(language, {"several HAMLOG folders found; choose one with "
-                                          "--hamlog:",
-                                          "HAMLOGフォルダーが複数見つかりました。--hamlog で"
-                                          "どれかを指定して下さい:"}) +
-                               list);
+            // One folder from a search cut short is no choice either: say why.
+            const std::optional<Message> cut =
+                SearchCutNote({choice.found, choice.cutIn, choice.cutAfter});
+            throw CliError(
+                RunEnd::UsageError,
+                (cut ? InLanguage(language, *cut) + Say(language, {"; ", "。"}) : Utf8String()) +
+                    Say(language,
+                        {choice.found.size() == 1 ? "give the HAMLOG folder with --hamlog:"
+                                                  : "several HAMLOG folders found; choose one "
+                                                    "with --hamlog:",
+                         choice.found.size() == 1 ? "--hamlog でHAMLOGフォルダーを指定して下さい:"
+                                                  : "HAMLOGフォルダーが複数見つかりました。"
+                                                    "--hamlog でどれかを指定して下さい:"}) +
+                    list);
         }
-        case FolderSource::NoneFound:
-            break;  // the current folder's missing database is the error
+        case FolderSource::NoneFound: {
+            // Said as what it is: neither here nor in the prefixes.
+            const std::optional<Message> cut = SearchCutNote({{}, choice.cutIn, choice.cutAfter});
+            throw CliError(RunEnd::DatabaseNotOpened,
+                           InLanguage(language, {.kind = MessageKind::NoFolderFound,
+                                                 .path = WithoutTrailingSlash(workingFolder),
+                                                 .text = SearchedPlacesText(places)}) +
+                               (cut ? Say(language, {"; ", "。"}) + InLanguage(language, *cut)
+                                    : Utf8String()));
+        }
     }
     return {".", std::nullopt};
 }
@@ -322,68 +343,37 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     }
     in.DatabasePath = database.path;
 
-    if (options.from) {
-        in.RecordStart = std::to_string(*options.from);
+    // Each option given over the settings file's value, as its box would
+    // take it typed.
+    for (const Setting& setting : AllSettings()) {
+        const auto given = options.given.find(setting.name);
+        if (given == options.given.end()) {
+            continue;
+        }
+        const SettingField field = setting.field(values);
+        switch (setting.option.form) {
+            case OptionForm::None:
+                break;
+            case OptionForm::Number:
+                *field.text = std::to_string(given->second.number);
+                break;
+            case OptionForm::Text:
+                *field.text =
+                    TypedText(setting.option.name, given->second.text, setting.rule, language);
+                break;
+            case OptionForm::Choice:
+            case OptionForm::Letter:
+                *field.number = given->second.number;
+                break;
+            case OptionForm::Switch:
+                *field.check = given->second.number != 0;
+                break;
+        }
     }
-    if (options.to) {
-        in.RecordEnd = std::to_string(*options.to);
-    }
-    if (options.noSearch) {
-        in.SearchSel = 2;
-    }
-    if (options.search) {
-        in.SearchWord = TypedText("--search", *options.search, TextField::SearchWord, language);
-    }
-    if (options.searchIn) {
-        in.SearchSel = *options.searchIn;
-    } else if (options.search && in.SearchSel == 2) {
-        in.SearchSel = 0;  // a word to search for and no field chosen: Rmks1
-    }
-    if (options.contest) {
-        in.ContestName = TypedText("--contest", *options.contest, TextField::ContestName, language);
-    }
-    // Names of files and codes: ASCII, as the contest files spell them.
-    if (options.rules) {
-        in.ContestRules = *options.rules;
-    }
-    if (options.category) {
-        in.ContestCategory = *options.category;
-    }
-    if (options.call) {
-        in.MyCall = TypedText("--call", *options.call, TextField::MyCall, language);
-    }
-    if (options.power) {
-        in.Power = *options.power;
-    }
-    if (options.tx) {
-        in.TxNumber = std::to_string(*options.tx);
-    }
-    if (options.memo) {
-        in.Memo = TypedText("--memo", *options.memo, TextField::Memo, language);
-    }
-    if (options.received) {
-        in.RecvStrSel = *options.received;
-    }
-    if (options.receivedTop) {
-        in.RecvTop = std::to_string(*options.receivedTop);
-    }
-    if (options.receivedCols) {
-        in.RecvCols = std::to_string(*options.receivedCols);
-    }
-    if (options.digitsOnly) {
-        in.RecvNumOnly = *options.digitsOnly;
-    }
-    if (options.sent) {
-        in.SendStrSel = *options.sent;
-    }
-    if (options.sentTop) {
-        in.SendTop = std::to_string(*options.sentTop);
-    }
-    if (options.sentCols) {
-        in.SendCols = std::to_string(*options.sentCols);
-    }
-    if (options.sentFixed) {
-        in.SendFix = TypedText("--sent-fixed", *options.sentFixed, TextField::SendFix, language);
+    // A word to search for and no field chosen: Rmks1.
+    if (options.given.contains("SearchWord") && !options.given.contains("SearchSel") &&
+        in.SearchSel == 2) {
+        in.SearchSel = 0;
     }
 
     in.Period = {options.since, options.until};

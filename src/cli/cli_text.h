@@ -5,11 +5,13 @@
 
 #include <string_view>
 
+#include "messages/language.h"
 #include "text/bytes.h"
 
 namespace vardin::cli {
 
-enum class Language { English, Japanese };
+// The run's one language, as the message tables word it.
+using vardin::Language;
 
 // From the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty,
 // as the C library picks the messages' locale; each value as getenv gives it
@@ -27,8 +29,5 @@ struct Text {
 inline Utf8String Say(Language language, Text text) {
     return Utf8String(language == Language::Japanese ? text.japanese : text.english);
 }
-
-// --help.
-Utf8String HelpText(Language language);
 
 }  // namespace vardin::cli

@@ -16,9 +16,14 @@ enum ExitCode : int {
     kDatabaseError = 3,
     kOutputError = 4,
     kNothingConverted = 5,  // no QSO kept: no file written, an old one untouched
+    kNothingFound = 5,      // --find: no HAMLOG folder a conversion can use
     // What no other code covers: no memory, no code page 932 converter, a
     // fault of the program itself. Never the code of a bad record.
     kUnexpectedError = 6,
+    // The file was written, but the database is damaged: it holds fewer
+    // records than its header declares, or records that could not be read
+    // (inside the count or past it). The notes say which.
+    kDamagedTable = 7,
 };
 
 struct EndCode {
@@ -28,7 +33,9 @@ struct EndCode {
 
 constexpr EndCode kExitCodes[] = {
     {RunEnd::Converted, kConverted},
+    {RunEnd::DamagedTable, kDamagedTable},
     {RunEnd::Answered, kConverted},
+    {RunEnd::NothingFound, kNothingFound},
     {RunEnd::NothingConverted, kNothingConverted},
     {RunEnd::UsageError, kUsageError},
     {RunEnd::SettingsRefused, kUsageError},
@@ -47,7 +54,13 @@ constexpr EndCode kExitCodes[] = {
 RunEnd EndOf(const RunResult& result) {
     switch (result.outcome) {
         case RunOutcome::Converted:
-            return result.converted > 0 ? RunEnd::Converted : RunEnd::NothingConverted;
+            if (result.converted == 0) {
+                return RunEnd::NothingConverted;
+            }
+            // A script must not take a log with QSOs lost to damage for a whole one.
+            return result.cutShort || result.unreadable > 0 || result.damagedPastCount > 0
+                       ? RunEnd::DamagedTable
+                       : RunEnd::Converted;
         case RunOutcome::SettingsRefused:
             return RunEnd::SettingsRefused;
         case RunOutcome::NameRefused:

@@ -9,7 +9,9 @@ namespace vardin::cli {
 
 enum class RunEnd {
     Converted,         // a file with at least one QSO written
+    DamagedTable,      // the same from a damaged database: QSOs are missing from it
     Answered,          // --help, --version, --find, --profiles or --list said what was asked
+    NothingFound,      // --find found no HAMLOG folder a conversion can use
     NothingConverted,  // no QSO kept: no file written, an old one untouched
     UsageError,        // an option, a value or the settings it names
     SettingsRefused,   // the power or transmitter number

@@ -108,108 +108,137 @@ std::int64_t ContestMinute(const Contest& contest, const ContestQso& qso) {
     return qso.utc ? qso.minute + kJapan : qso.minute;
 }
 
-Score ScoreLog(const Contest& contest, const Category& category, std::span<const ContestQso> qsos,
-               int coefficient) {
-    Score score;
-    score.coefficient = contest.coefficient ? coefficient : 1;
-    score.qsos.resize(qsos.size());
+struct Scorer::State {
     Notes notes;
     std::set<std::string> worked;                        // station, band (and mode)
     std::map<std::string, std::set<std::string>> mults;  // per band
-    std::map<std::string, BandScore> bands;              // per band
+    std::map<std::string, BandScore> bands;
     bool phoneCounted = false;
-    for (std::size_t i = 0; i < qsos.size(); ++i) {
-        const ContestQso& qso = qsos[i];
-        QsoScore& result = score.qsos[i];
-        const BandRule* band = contest.Band(qso.band);
-        if (band == nullptr || !contest.TakesMode(qso.mode)) {
-            notes.Add(MessageKind::ContestNotInContest, qso.record);
-            continue;
-        }
-        bool valid = true;
-        const std::int64_t minute = ContestMinute(contest, qso);
-        if (minute < contest.start || minute >= contest.end) {
-            notes.Add(MessageKind::ContestOutsidePeriod, qso.record);
-            valid = false;
-        }
-        const std::set<std::string>& list = ListFor(contest, band->exchange);
+};
 
-        // Our own number: judged, but a wrong one costs the other station, not us.
-        const ExchangeParts sent = SplitExchange(qso.sent);
-        if (sent.blank || sent.malformed || !list.contains(sent.code)) {
-            notes.Add(MessageKind::ContestSentNumberBad, qso.record);
-        }
-        const PowerLetter* sentLetter = contest.Letter(sent.letter);
-        const PowerLetter* rcvdLetter = nullptr;
-        const ExchangeParts rcvd = SplitExchange(qso.rcvd);
-        if (rcvd.blank || rcvd.malformed) {
-            notes.Add(MessageKind::ContestRcvdNumberUnknown, qso.record);
-            valid = false;
-        } else if (!list.contains(rcvd.code)) {
-            notes.Add(list.contains("0" + rcvd.code) ? MessageKind::ContestRcvdLeadingZero
-                                                     : MessageKind::ContestRcvdNumberUnknown,
-                      qso.record);
-            valid = false;
-        }
-        if (!rcvd.blank) {
-            rcvdLetter = contest.Letter(rcvd.letter);
-        }
-        if ((!sent.blank && sentLetter == nullptr) || (!rcvd.blank && rcvdLetter == nullptr)) {
-            notes.Add(MessageKind::ContestPowerLetterBad, qso.record);
-            valid = valid && rcvdLetter != nullptr;
-        }
-        if (CrossMode(qso)) {
-            notes.Add(MessageKind::ContestCrossMode, qso.record);
-            valid = false;
-        }
-        if (!valid) {
-            continue;
-        }
-        if (category.checkLog || !InCategory(contest, category, qso, minute)) {
-            notes.Add(MessageKind::ContestOutsideCategory, qso.record);
-            continue;
-        }
-        // More power than the category allows, as the letter we sent tells.
-        const int most = category.most.On(qso.band);
-        if (sentLetter != nullptr && most > 0 && sentLetter->above.On(qso.band) >= most) {
-            notes.Add(MessageKind::ContestCategoryPower, qso.record);
-        }
-        std::string station(CoreCall(qso.call));
-        station += '\t' + qso.band;
-        if (contest.dupesByMode) {
-            station += '\t' + qso.mode;
-        }
-        if (!worked.insert(station).second) {
-            result.dupe = true;
-            notes.Add(MessageKind::ContestDuplicates, qso.record);
-            continue;
-        }
-        result.counted = true;
-        result.points = band->points;
-        phoneCounted = phoneCounted || contest.IsPhone(qso.mode);
-        BandScore& tally = bands[qso.band];
-        ++tally.qsos;
-        tally.points += band->points;
-        if (mults[qso.band].insert(rcvd.code).second) {
-            result.multiplier = rcvd.code;
-            ++tally.multipliers;
-        }
+Scorer::Scorer(const Contest& contest, const Category& category, int coefficient)
+    : contest_(contest),
+      category_(category),
+      coefficient_(contest.coefficient ? coefficient : 1),
+      state_(std::make_unique<State>()) {}
+Scorer::~Scorer() = default;
+Scorer::Scorer(Scorer&&) noexcept = default;
+
+QsoScore Scorer::Add(const ContestQso& qso) {
+    const Contest& contest = contest_;
+    const Category& category = category_;
+    State& s = *state_;
+    Notes& notes = s.notes;
+    QsoScore result;
+    const BandRule* band = contest.Band(qso.band);
+    if (band == nullptr || !contest.TakesMode(qso.mode)) {
+        notes.Add(MessageKind::ContestNotInContest, qso.record);
+        return result;
     }
-    if (category.needsPhone && !phoneCounted) {
+    bool valid = true;
+    const std::int64_t minute = ContestMinute(contest, qso);
+    if (minute < contest.start || minute >= contest.end) {
+        notes.Add(MessageKind::ContestOutsidePeriod, qso.record);
+        valid = false;
+    }
+    const std::set<std::string>& list = ListFor(contest, band->exchange);
+
+    // Our own number: judged, but a wrong one costs the other station, not us.
+    const ExchangeParts sent = SplitExchange(qso.sent);
+    if (sent.blank || sent.malformed || !list.contains(sent.code)) {
+        notes.Add(MessageKind::ContestSentNumberBad, qso.record);
+    }
+    const PowerLetter* sentLetter = contest.Letter(sent.letter);
+    const PowerLetter* rcvdLetter = nullptr;
+    const ExchangeParts rcvd = SplitExchange(qso.rcvd);
+    if (rcvd.blank || rcvd.malformed) {
+        notes.Add(MessageKind::ContestRcvdNumberUnknown, qso.record);
+        valid = false;
+    } else if (!list.contains(rcvd.code)) {
+        notes.Add(list.contains("0" + rcvd.code) ? MessageKind::ContestRcvdLeadingZero
+                                                 : MessageKind::ContestRcvdNumberUnknown,
+                  qso.record);
+        valid = false;
+    }
+    if (!rcvd.blank) {
+        rcvdLetter = contest.Letter(rcvd.letter);
+    }
+    if ((!sent.blank && sentLetter == nullptr) || (!rcvd.blank && rcvdLetter == nullptr)) {
+        notes.Add(MessageKind::ContestPowerLetterBad, qso.record);
+        valid = valid && rcvdLetter != nullptr;
+    }
+    if (CrossMode(qso)) {
+        notes.Add(MessageKind::ContestCrossMode, qso.record);
+        valid = false;
+    }
+    if (!valid) {
+        return result;
+    }
+    if (category.checkLog || !InCategory(contest, category, qso, minute)) {
+        notes.Add(MessageKind::ContestOutsideCategory, qso.record);
+        return result;
+    }
+    // More power than the category allows, as the letter we sent tells.
+    const int most = category.most.On(qso.band);
+    if (sentLetter != nullptr && most > 0 && sentLetter->above.On(qso.band) >= most) {
+        notes.Add(MessageKind::ContestCategoryPower, qso.record);
+    }
+    std::string station(CoreCall(qso.call));
+    station += '\t' + qso.band;
+    if (contest.dupesByMode) {
+        station += '\t' + qso.mode;
+    }
+    if (!s.worked.insert(station).second) {
+        result.dupe = true;
+        notes.Add(MessageKind::ContestDuplicates, qso.record);
+        return result;
+    }
+    result.counted = true;
+    result.points = band->points;
+    s.phoneCounted = s.phoneCounted || contest.IsPhone(qso.mode);
+    BandScore& tally = s.bands[qso.band];
+    ++tally.qsos;
+    tally.points += band->points;
+    if (s.mults[qso.band].insert(rcvd.code).second) {
+        result.multiplier = rcvd.code;
+        ++tally.multipliers;
+    }
+    return result;
+}
+
+Score Scorer::Result() const {
+    Score score;
+    score.coefficient = coefficient_;
+    Notes notes = state_->notes;
+    if (category_.needsPhone && !state_->phoneCounted) {
         notes.Say(MessageKind::ContestNeedsPhone);
     }
-    for (const BandRule& rule : contest.bands) {
-        const auto found = bands.find(rule.band);
-        if (found == bands.end()) {
+    for (const BandRule& rule : contest_.bands) {
+        const auto found = state_->bands.find(rule.band);
+        if (found == state_->bands.end()) {
             continue;
         }
-        found->second.band = rule.band;
-        score.points += found->second.points;
-        score.multipliers += found->second.multipliers;
-        score.bands.push_back(found->second);
+        BandScore band = found->second;
+        band.band = rule.band;
+        score.points += band.points;
+        score.multipliers += band.multipliers;
+        score.bands.push_back(band);
     }
     score.total = score.points * score.multipliers * score.coefficient;
     score.notes = notes.Take();
+    return score;
+}
+
+Score ScoreLog(const Contest& contest, const Category& category, std::span<const ContestQso> qsos,
+               int coefficient) {
+    Scorer scorer(contest, category, coefficient);
+    std::vector<QsoScore> each;
+    each.reserve(qsos.size());
+    for (const ContestQso& qso : qsos) {
+        each.push_back(scorer.Add(qso));
+    }
+    Score score = scorer.Result();
+    score.qsos = std::move(each);
     return score;
 }
 

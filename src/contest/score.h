@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,8 +54,31 @@ struct Score {
     std::vector<Message> notes;
 };
 
-// Scores `qsos` for `category` of `contest` (a category of it).
-// `coefficient` counts only where the contest's score has one.
+// Scores a log QSO by QSO, in the log's order, keeping only what later QSOs
+// are judged by (so a run of any length scores without holding its QSOs).
+// Refers to `contest` and `category`, which must outlive it. `coefficient`
+// counts only where the contest's score has one.
+class Scorer {
+public:
+    Scorer(const Contest& contest, const Category& category, int coefficient = 1);
+    ~Scorer();
+    Scorer(Scorer&&) noexcept;
+    Scorer& operator=(Scorer&&) = delete;
+
+    QsoScore Add(const ContestQso& qso);
+    // The score of the QSOs added (Score::qsos left empty), the notes made.
+    Score Result() const;
+
+private:
+    struct State;
+    const Contest& contest_;
+    const Category& category_;
+    int coefficient_;
+    std::unique_ptr<State> state_;
+};
+
+// Scores `qsos` for `category` of `contest` (a category of it), each QSO's
+// score in Score::qsos.
 Score ScoreLog(const Contest& contest, const Category& category, std::span<const ContestQso> qsos,
                int coefficient = 1);
 

@@ -1,5 +1,7 @@
 #include "convert/contest_score.h"
 
+#include <cstdio>
+
 #include "contest/contest_files.h"
 #include "messages/message.h"
 #include "text/codepage.h"
@@ -63,29 +65,56 @@ std::string_view JarlBandName(std::uint8_t zlogBand) {
     return zlogBand < std::size(kNames) ? kNames[zlogBand] : std::string_view();
 }
 
-contest::Score ScorePreview(const Preview& preview, const ChosenContest& chosen) {
-    std::vector<contest::ContestQso> qsos;
-    qsos.reserve(preview.qsos.size());
-    for (const PreviewQso& row : preview.qsos) {
-        const PreviewTexts texts = preview.Texts(row);
-        contest::ContestQso qso;
-        qso.record = row.number;
-        qso.minute = row.minute;
-        qso.utc = row.utc;
-        qso.band = std::string(JarlBandName(row.band));
-        // HAMLOG's own mode, which a log format may not have (D-STAR's DV).
-        qso.mode = Trimmed(texts.mode);
-        for (char& c : qso.mode) {
-            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        }
-        qso.call = Trimmed(texts.call);
-        qso.sentRst = std::to_string(row.sentRst);
-        qso.rcvdRst = std::to_string(row.rcvdRst);
-        qso.sent = Trimmed(texts.sent);
-        qso.rcvd = Trimmed(texts.rcvd);
-        qsos.push_back(std::move(qso));
+contest::ContestQso ContestQsoOf(const ConvertedQso& converted) {
+    contest::ContestQso qso;
+    qso.record = converted.number;
+    qso.minute = converted.Minute();
+    qso.utc = converted.zone == QsoZone::Utc;
+    qso.band = std::string(JarlBandName(converted.band));
+    // HAMLOG's own mode, which a log format may not have (D-STAR's DV).
+    qso.mode = Trimmed(converted.mode);
+    for (char& c : qso.mode) {
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }
-    return contest::ScoreLog(chosen.rules, chosen.Category(), qsos);
+    qso.call = Trimmed(converted.call);
+    qso.sentRst = std::to_string(converted.sentReport);
+    qso.rcvdRst = std::to_string(converted.rcvdReport);
+    qso.sent = Trimmed(converted.sentNumber);
+    qso.rcvd = Trimmed(converted.rcvdNumber);
+    return qso;
+}
+
+std::string MultiplierText(std::string_view rcvdNumber, bool newMultiplier) {
+    return newMultiplier ? contest::SplitExchange(Trimmed(rcvdNumber)).code : std::string("-");
+}
+
+std::vector<Utf8String> ScoreTableLines(const contest::Score& score, bool japanese) {
+    // The label padded to 8 columns of a terminal, a Japanese character taking two.
+    const auto row = [](std::string_view label, std::int64_t qsos, std::int64_t points,
+                        std::int64_t multipliers) {
+        std::size_t width = 0;
+        for (const char c : label) {
+            const auto byte = static_cast<unsigned char>(c);
+            width += byte < 0x80 ? 1 : (byte >= 0xE0 ? 2 : 0);
+        }
+        char numbers[80];
+        std::snprintf(numbers, sizeof numbers, " %6lld %6lld %6lld", static_cast<long long>(qsos),
+                      static_cast<long long>(points), static_cast<long long>(multipliers));
+        return Utf8String(label) + std::string(width < 8 ? 8 - width : 0, ' ') + numbers;
+    };
+    std::vector<Utf8String> lines;
+    lines.push_back(japanese ? "バンド      QSO   得点 マルチ" : "band       QSOs points  mults");
+    std::int64_t qsos = 0;
+    for (const contest::BandScore& band : score.bands) {
+        lines.push_back(row(band.band, band.qsos, band.points, band.multipliers));
+        qsos += band.qsos;
+    }
+    lines.push_back(row(japanese ? "合計" : "total", qsos, score.points, score.multipliers));
+    if (score.coefficient != 1) {
+        lines.push_back((japanese ? "係数 " : "coefficient ") + std::to_string(score.coefficient));
+    }
+    lines.push_back((japanese ? "得点 " : "score ") + std::to_string(score.total));
+    return lines;
 }
 
 }  // namespace vardin

@@ -1,5 +1,5 @@
-// The score and checks of the QSOs a run keeps, for the contest and category
-// the settings choose (contest/score.h does the scoring).
+// The contest and category the settings choose, and the converted QSOs as
+// the contest's scorer takes them (contest/score.h does the scoring).
 #pragma once
 
 #include <filesystem>
@@ -9,8 +9,9 @@
 
 #include "contest/contest.h"
 #include "contest/score.h"
-#include "convert/preview.h"
+#include "convert/convert_record.h"
 #include "formats/conversion_settings.h"
+#include "text/bytes.h"
 
 namespace vardin {
 
@@ -34,7 +35,15 @@ std::optional<ChosenContest> ChooseContest(const ConversionSettings& settings,
 // JARL's name of a zLog band ("1.9", "430", "10.1G").
 std::string_view JarlBandName(std::uint8_t zlogBand);
 
-// The preview's QSOs scored, one QsoScore per row.
-contest::Score ScorePreview(const Preview& preview, const ChosenContest& chosen);
+// A converted QSO as the contest judges it.
+contest::ContestQso ContestQsoOf(const ConvertedQso& qso);
+
+// The Mlt column of a QSO: the multiplier its received number gives when it
+// is a new one, else "-".
+std::string MultiplierText(std::string_view rcvdNumber, bool newMultiplier);
+
+// The per-band table (band, QSOs, points, multipliers), the total, the
+// coefficient where it counts, and "score N" ("得点 N"), one text a line.
+std::vector<Utf8String> ScoreTableLines(const contest::Score& score, bool japanese);
 
 }  // namespace vardin

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "contest/score.h"
 
 #include "convert/log_format.h"
 #include "convert/log_writer.h"
@@ -75,6 +76,8 @@ enum class RunOutcome {
 // written.
 struct RunResult : WalkReport {
     RunOutcome outcome = RunOutcome::SettingsRefused;
+    // With a contest chosen: the score of the QSOs written, its checks' notes.
+    std::optional<contest::Score> score;
 };
 
 // The name the save dialog proposes.
@@ -94,6 +97,12 @@ Message CannotOpenDatabase(std::string_view sjisDatabasePath, const Cause& cause
 // whether it exists yet or not, in the database's folder or, where the
 // database's name there is a link, in the folder the file really lies in.
 bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePath);
+
+// Why `sjisOutput` may not be a log whatever the run's database: it is named
+// as VARDIN's settings file (VARDIN.ini) or a settings set (VARDIN.<name>.ini),
+// in any case, or as a HAMLOG database (any case) in a folder that holds one.
+// nullopt when none applies.
+std::optional<MessageKind> OutputNameRefusal(std::string_view sjisOutput);
 
 // The whole run, its QSO IDs starting at `ids`. A date or time error in a
 // record is rethrown after the database is closed, the file's end written and

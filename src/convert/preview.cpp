@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "convert/contest_score.h"
 #include "convert/log_format.h"
 #include "convert/record_walk.h"
 #include "convert/run_notes.h"
 #include "convert/run_pacer.h"
 #include "formats/hamlog_reader.h"
 #include "formats/zlo_record.h"
+#include "places/hamlog_database.h"
 #include "text/codepage.h"
 #include "text/paths.h"
 
@@ -20,7 +22,7 @@ class PreviewBuilder {
 public:
     explicit PreviewBuilder(Preview& preview) : preview_(preview) {}
 
-    void AddQso(const ConvertedQso& converted) {
+    void AddQso(const ConvertedQso& converted, const contest::QsoScore& score) {
         const LogFormatFacts& format = *preview_.format;
         PreviewQso qso{};
         qso.number = converted.number;
@@ -35,10 +37,10 @@ public:
         // The extended log's own frequency text, made as its writer makes it.
         qso.freqLength = Put(FrequencyKhzText(converted.frequency));
         qso.modeLength = Put(converted.mode);
-        qso.sentRst = static_cast<std::uint16_t>(converted.sentReport);
-        qso.rcvdRst = static_cast<std::uint16_t>(converted.rcvdReport);
         qso.band = converted.band;
         qso.mode = format.modes.Code(converted.mode);
+        qso.points = static_cast<std::uint8_t>(score.points);
+        qso.newMultiplier = !score.multiplier.empty();
         preview_.qsos.push_back(qso);
     }
 
@@ -71,7 +73,7 @@ bool OpenDatabase(std::optional<HamlogReader>& reader, const SjisString& databas
                   HamlogAccess& library, Cause* openCause) {
     // As the run: without a path there is no database to open.
     if (!databasePath.empty()) {
-        reader.emplace(library, FolderPart(databasePath) + "/HAMLOG");
+        reader.emplace(library, HamlogBasePath(databasePath));
     }
     const Cause cause = reader ? reader->OpenCause() : Cause{CauseKind::DatabaseNotFound};
     if (openCause != nullptr) {
@@ -97,11 +99,17 @@ public:
         builder_.AddSkip(number, reason, fields);
     }
     bool Keep(const ConvertedQso& qso) override {
-        builder_.AddQso(qso);
+        builder_.AddQso(qso, scorer_ ? scorer_->Add(ContestQsoOf(qso)) : contest::QsoScore{});
         return true;
+    }
+    // The settings' contest scores each row as it is kept.
+    void Score(const ChosenContest& chosen) { scorer_.emplace(chosen.rules, chosen.Category()); }
+    std::optional<contest::Score> Scored() const {
+        return scorer_ ? std::optional<contest::Score>(scorer_->Result()) : std::nullopt;
     }
 
 private:
+    std::optional<contest::Scorer> scorer_;
     PreviewProgress& progress_;
     Preview& preview_;
     PreviewBuilder builder_;
@@ -161,6 +169,15 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     const std::unique_ptr<LogFormat> format = LogFormatFor(*preview.format);
     RecordWalk walk(*reader, settings, *format);
     KeepRows rows(progress, preview);
+    std::optional<ChosenContest> chosen;
+    try {
+        chosen = ChooseContest(settings, ContestFoldersFor(settings));
+    } catch (const MessageError& error) {
+        preview.contestRefusal = error.message();
+    }
+    if (chosen) {
+        rows.Score(*chosen);
+    }
     try {
         preview.cancelled = walk.Run(rows) == WalkEnd::Stopped;
     } catch (const ConversionError& error) {
@@ -168,6 +185,7 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
         preview.stopMessage = error.message();
     }
     preview.counts = walk.Report();
+    preview.score = rows.Scored();
 
     // Where the database's QSOs begin and end, by record order. Each scan may
     // pass over the whole database; a cancel ends it, as it ends the walk.

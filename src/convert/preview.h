@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "contest/score.h"
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
 #include "convert/log_format.h"
@@ -47,10 +48,10 @@ struct PreviewQso {
     std::uint8_t rcvdLength;
     std::uint8_t freqLength;
     std::uint8_t modeLength;
-    std::uint16_t sentRst;  // the reports as written
-    std::uint16_t rcvdRst;
-    std::uint8_t band;  // zLog's band code as written
-    std::uint8_t mode;  // zLog's mode code as written, in the log's format
+    std::uint8_t points;  // with a contest chosen: its points
+    bool newMultiplier;   // and whether its received number is a new multiplier
+    std::uint8_t band;    // zLog's band code as written
+    std::uint8_t mode;    // zLog's mode code as written, in the log's format
     bool utc;
 
     QsoTime Time() const { return {minute, utc}; }
@@ -85,6 +86,11 @@ struct Preview {
     Message stopMessage;
     // Rows, counts and the first and last QSO go only as far as it got.
     bool cancelled = false;
+    // The score of the QSOs for the settings' contest and category
+    // (Score::qsos empty: each row holds its own), when one is chosen; or
+    // why the contest or category cannot be used.
+    std::optional<contest::Score> score;
+    std::optional<Message> contestRefusal;
 
     PreviewTexts Texts(const PreviewQso& qso) const;
     // A skipped record's date, time and call; its other texts are empty.

@@ -77,6 +77,7 @@ WalkEnd RecordWalk::Run(RecordVisitor& visitor) {
                     visitor.Skipped(number, SkipReason::Deleted, nullptr);
                     break;
                 case HamlogReader::Unread::Missing:
+                case HamlogReader::Unread::NotInFile:
                     NoteRecord(counts.missing, counts.firstMissing, number);
                     visitor.Skipped(number, SkipReason::Missing, nullptr);
                     break;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct RecordCounts {
     // Damaged records among them, passed over to count the whole ones after.
     std::int32_t damagedPastCount = 0;
     std::int32_t outsidePeriod = 0;  // left out by the settings' period
+    // The file holds fewer records than its header declares and the range
+    // reaches past them: the declared count, and whether the file ends inside
+    // the record after the whole ones.
+    std::optional<HamlogReader::Shortfall> cutShort;
     // The first few record numbers of the unreadable, missing and past-count ones.
     std::vector<std::int32_t> firstUnreadable;
     std::vector<std::int32_t> firstMissing;

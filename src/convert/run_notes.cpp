@@ -30,6 +30,9 @@ void NoteRecordsPastCount(HamlogReader& reader, std::int32_t declared, std::int3
         } else if (why == HamlogReader::Unread::Unreadable) {
             // One record HAMLOG was writing must not hide the newer ones.
             ++counts.damagedPastCount;
+        } else if (why == HamlogReader::Unread::NotInFile) {
+            counts.cutShort = reader.ShortOfCount(declared);
+            break;
         } else if (why != HamlogReader::Unread::Deleted) {
             break;
         }
@@ -80,6 +83,14 @@ std::vector<Message> RunNotes(const RecordCounts& counts, const QsoTally& tally,
                               const LogFormat& format, std::string_view sjisMemo,
                               const ConversionSettings& settings) {
     std::vector<Message> notes;
+    if (const auto& cut = counts.cutShort) {
+        Message note{
+            .kind = MessageKind::TableCutShort, .count = cut->present, .other = cut->declared};
+        if (cut->lastCut) {
+            note.records = {cut->present + 1};
+        }
+        notes.push_back(std::move(note));
+    }
     if (counts.unreadable > 0) {
         notes.push_back(
             RecordsNote(MessageKind::UnreadableRecords, counts.unreadable, counts.firstUnreadable));

@@ -20,7 +20,8 @@ namespace vardin {
 // them whole: HAMLOG writes the count when it closes the table, so these are
 // its newest QSOs. Counts them into `counts` (pastCount, firstPastCount);
 // deleted ones among them are passed over, damaged ones passed over and
-// counted (damagedPastCount), the file's end ends the scan.
+// counted (damagedPastCount), the file's end ends the scan. A file that ends
+// before the count its header declares ends it too, told in `cutShort`.
 void NoteRecordsPastCount(HamlogReader& reader, std::int32_t declared, std::int32_t first,
                           std::int32_t last, RecordCounts& counts);
 

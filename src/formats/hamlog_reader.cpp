@@ -27,6 +27,29 @@ const HamlogRecordFields* HamlogReader::Read(std::int32_t number) {
     return &fields_;
 }
 
+std::optional<HamlogReader::Shortfall> HamlogReader::ShortOfCount(std::int32_t present) {
+    if (!IsOpen() || present == INT32_MAX) {
+        return std::nullopt;
+    }
+    const auto counted = [this](std::int32_t number) {
+        const std::int32_t result = library_.THW_readv(context_.data(), number, context_.data());
+        return result == HAMLOG50_RECORD_CUT || result == HAMLOG50_RECORD_NOT_IN_FILE;
+    };
+    const std::int32_t next = library_.THW_readv(context_.data(), present + 1, context_.data());
+    if (next != HAMLOG50_RECORD_CUT && next != HAMLOG50_RECORD_NOT_IN_FILE) {
+        return std::nullopt;
+    }
+    // The library answers every number up to the header's count so, and none
+    // after it: the count is the last number answered, found by halving.
+    std::int64_t low = std::int64_t{present} + 1;     // counted
+    std::int64_t high = std::int64_t{INT32_MAX} + 1;  // not counted, or past the numbers
+    while (high - low > 1) {
+        const std::int64_t middle = low + (high - low) / 2;
+        (counted(static_cast<std::int32_t>(middle)) ? low : high) = middle;
+    }
+    return Shortfall{present, static_cast<std::int32_t>(low), next == HAMLOG50_RECORD_CUT};
+}
+
 Cause HamlogReader::OpenCause() const {
     switch (openResult_) {
         case HAMLOG50_OK:
@@ -37,6 +60,8 @@ Cause HamlogReader::OpenCause() const {
             return {CauseKind::DatabaseNotReadable};
         case HAMLOG50_NOT_A_TABLE:
             return {CauseKind::DatabaseNotATable};
+        case HAMLOG50_LAYOUT_MISMATCH:
+            return {CauseKind::DatabaseLayoutMismatch};
         case HAMLOG50_NOT_REGULAR_FILE:
             return {CauseKind::DatabaseNotRegularFile};
         default:
@@ -52,6 +77,9 @@ HamlogReader::Unread HamlogReader::Why() const {
             return Unread::Missing;
         case HAMLOG50_RECORD_PAST_COUNT:
             return Unread::PastCount;
+        case HAMLOG50_RECORD_CUT:
+        case HAMLOG50_RECORD_NOT_IN_FILE:
+            return Unread::NotInFile;
         default:
             return Unread::Unreadable;
     }

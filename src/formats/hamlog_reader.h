@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "formats/hamlog_access.h"
@@ -28,8 +29,22 @@ public:
     // The number of records the database holds.
     std::int32_t RecordCount();
 
-    // Why a record gave no fields.
-    enum class Unread { Deleted, Missing, PastCount, Unreadable };
+    // Why a record gave no fields. NotInFile: the header counts it, the file
+    // as opened ends before it or inside it.
+    enum class Unread { Deleted, Missing, PastCount, NotInFile, Unreadable };
+
+    // A file that holds fewer records than its header counts (a copy cut
+    // short): the whole records there, the count the header declares, and
+    // whether the file ends inside the first record it lacks.
+    struct Shortfall {
+        std::int32_t present;
+        std::int32_t declared;
+        bool lastCut;
+        bool operator==(const Shortfall&) const = default;
+    };
+    // nullopt when the file holds every record its header counts;
+    // `present`: RecordCount().
+    std::optional<Shortfall> ShortOfCount(std::int32_t present);
 
     // Record `number`'s fields, valid until the next Read; nullptr when the
     // record cannot be read, and Why() then tells why.

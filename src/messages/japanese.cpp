@@ -107,6 +107,8 @@ Utf8String JapaneseCause(const Cause& cause) {
             return "HAMLOGのデータベースではありません";
         case CauseKind::DatabaseNotRegularFile:
             return "通常のファイルではありません";
+        case CauseKind::DatabaseLayoutMismatch:
+            return "フィールドの幅の合計がレコードの長さと合わない、壊れたデータベースです";
         case CauseKind::DatabaseRefused:
             return "開けません";
     }
@@ -142,6 +144,14 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "HAMLOGデータベースを開けません: " + m.path + cause;
         case MessageKind::OutputIsDatabase:
             return m.path + " はHAMLOGのデータベースです。別の名前を指定して下さい";
+        case MessageKind::OutputIsSettingsFile:
+            return m.path + " はVARDINの設定ファイルです。別の名前を指定して下さい";
+        case MessageKind::OutputIsSettingsSet:
+            return m.path + " はVARDINの設定セットのファイルです。別の名前を指定して下さい";
+        case MessageKind::OutputIsDatabaseName:
+            return m.path +
+                   " はHAMLOGのデータベースがあるフォルダーで、データベースと同じ名前です"
+                   "（大文字と小文字は区別されません）。別の名前を指定して下さい";
         case MessageKind::OutputIsBackupName:
             return m.path +
                    " は拡張子が .BAK "
@@ -183,6 +193,15 @@ Utf8String Japanese(const Message& m, Tense tense) {
                         : Utf8String()) +
                    "。HAMLOGがデータベースを開いたままの可能性があります。"
                    "HAMLOGを終了してから、もう一度変換して下さい";
+        case MessageKind::TableCutShort:
+            return "データベースのヘッダーにはレコードが " + N(m.other) +
+                   " 件とありますが、ファイルには " + N(m.count) + " 件しかありません" +
+                   (m.records.empty()
+                        ? Utf8String()
+                        : "（レコード番号 " + N(m.records.front()) + " は途中で切れています）") +
+                   "。残りの " + N(m.other - m.count) + " 件は" +
+                   (tense == Tense::Done ? "変換できませんでした" : "変換できません") +
+                   "。途中で切れたコピーかもしれません。元のデータベースから変換して下さい";
         case MessageKind::MixedTimesNamingUtc:
             return MixedTimes(m, tense, m.count, "UTC の");
         case MessageKind::MixedTimesNamingJapan:
@@ -217,6 +236,19 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::CutFixedSent:
             return "④ 送信ナンバーの固定「" + m.text + "」は、先頭と桁数により「" + m.otherText +
                    "」として" + (tense == Tense::Done ? "書き込みました" : "書き込まれます");
+        case MessageKind::FolderSearchCut:
+            return m.path + " の探索は " + N(m.count) + " 個の名前を読んだところで打ち切りました" +
+                   (m.other > 0 ? "（ほか " + N(m.other) + " 個のプレフィックスも）"
+                                : Utf8String()) +
+                   "。見つからなかったHAMLOGのフォルダーがあるかもしれません";
+        case MessageKind::NoFolderFound:
+            return m.path +
+                   " に Hamlog.hdb がなく、WineプレフィックスにもHAMLOGのフォルダーは"
+                   "見つかりません（探した場所: " +
+                   m.text + "）。--hamlog でフォルダーを指定して下さい";
+        case MessageKind::FolderNotUsable:
+            return m.path +
+                   " はHAMLOGのフォルダーですが、名前をShift-JISで正確に表せないため使えません";
         case MessageKind::ContestSentNumberBad:
             return "送信ナンバーが空か、そのバンドのナンバーでないQSOが " + N(m.count) +
                    " 件あります" + RecordNumbers(m);
@@ -306,6 +338,135 @@ Utf8String JapaneseErrorText(const std::exception& error) {
     return error.what();
 }
 
+Utf8String JapaneseHelp(HelpEntry entry) {
+    switch (entry) {
+        case HelpEntry::Usage:
+            return "使い方: vardin-convert [オプション]... -o ファイル\n"
+                   "HAMLOGのデータベース (Hamlog.hdb) のQSOを、VARDINのウィンドウと同じ変換で\n"
+                   "zLOG形式のログファイルにします。\n"
+                   "\n";
+        case HelpEntry::Hamlog:
+            return "  --hamlog パス      HAMLOGのフォルダー、またはその Hamlog.hdb。省略時は、\n"
+                   "                     現在のフォルダーに Hamlog.hdb があればそこ、なければ\n"
+                   "                     ウィンドウが前回使ったフォルダー、それもなければWine\n"
+                   "                     プレフィックスで見つかったただ一つのHAMLOGフォルダー\n"
+                   "                     (複数なら一覧を表示して終了コード 2)\n";
+        case HelpEntry::Find:
+            return "  --find             "
+                   "WineプレフィックスにあるHAMLOGフォルダーをすべて、1行に1つ\n"
+                   "                     表示して終了します\n";
+        case HelpEntry::Settings:
+            return "  --settings ファイル\n"
+                   "                     すべての設定をこの VARDIN.ini から読みます (省略時:\n"
+                   "                     データベースと同じフォルダーの VARDIN.ini、なければ\n"
+                   "                     初回起動時の値)。読むだけで書き込みません\n";
+        case HelpEntry::Profile:
+            return "  --profile 名前     データベースと同じフォルダーの設定セット\n"
+                   "                     VARDIN.名前.ini からすべての設定を読みます (ウィンドウの\n"
+                   "                     「保存」で作れます)。\n"
+                   "                     --settings とは同時に指定できません\n";
+        case HelpEntry::Profiles:
+            return "  --profiles         データベースと同じフォルダーの設定セットを 1 行にひとつ\n"
+                   "                     表示して終了します\n";
+        case HelpEntry::Output:
+            return "  -o, --output ファイル\n"
+                   "                     書き出すログファイル (必須)。拡張子 .ZLOX "
+                   "(大文字小文字を\n"
+                   "                     問わず) なら拡張形式、それ以外は .ZLO\n";
+        case HelpEntry::Force:
+            return "  --force            既存のファイルを置き換えます (元のファイルは .BAK として\n"
+                   "                     残ります)\n";
+        case HelpEntry::Range:
+            return "  --from N, --to N   変換するレコード番号の範囲\n";
+        case HelpEntry::Search:
+            return "  --search ワード    Rmks にワードを含むQSOだけを変換します\n";
+        case HelpEntry::In:
+            return "  --in rmks1|rmks2   検索する項目\n";
+        case HelpEntry::NoSearch:
+            return "  --no-search        条件検索を行いません\n";
+        case HelpEntry::Contest:
+            return "  --contest 文字列   コンテスト名称\n";
+        case HelpEntry::Rules:
+            return "  --rules 名前       得点とチェックに使うコンテスト規約 (ALLJA, 6D, FD, ACAG\n"
+                   "                     か、データベースのフォルダーの 名前.contest)\n";
+        case HelpEntry::Category:
+            return "  --category コード  参加部門コード (例 XAM)\n";
+        case HelpEntry::Call:
+            return "  --call コール      自局のコールサイン (英小文字は大文字になります)\n";
+        case HelpEntry::Power:
+            return "  --power P|L|M|H    出力コード\n";
+        case HelpEntry::Tx:
+            return "  --tx N             送信機番号 (0～15)\n";
+        case HelpEntry::Memo:
+            return "  --memo 文字列      全QSOのmemo欄に書く内容\n";
+        case HelpEntry::Period:
+            return "  --since 日時, --until 日時\n"
+                   "                     この期間 (両端を含む) のQSOだけを変換します。日時は\n"
+                   "                     2024-06-15T21:00 の形で、末尾に Z で "
+                   "UTC、無ければ日本時間\n";
+        case HelpEntry::List:
+            return "  --list             ファイルを書かず、変換されるQSOをタブ区切り (見出し行\n"
+                   "                     付き、UTF-8) で標準出力に、件数と注意を標準エラーに表示\n"
+                   "                     します (-o は不要)\n";
+        case HelpEntry::Received:
+            return "  --received rmks1|rmks2|code  受信ナンバーが記述された項目\n";
+        case HelpEntry::ReceivedTop:
+            return "  --received-top N   受信ナンバーの先頭の桁位置 (1～99)\n";
+        case HelpEntry::ReceivedCols:
+            return "  --received-cols N  受信ナンバーの桁数 (1～99)\n";
+        case HelpEntry::DigitsOnly:
+            return "  --digits-only, --no-digits-only\n"
+                   "                     桁数に達する前に数字以外の文字があれば、その直前までを\n"
+                   "                     受信ナンバーとします / しません\n";
+        case HelpEntry::Sent:
+            return "  --sent rmks1|rmks2|fixed  送信ナンバーが記述された項目 (fixed "
+                   "は固定の文字列)\n";
+        case HelpEntry::SentTop:
+            return "  --sent-top N       送信ナンバーの先頭の桁位置 (1～99)\n";
+        case HelpEntry::SentCols:
+            return "  --sent-cols N      送信ナンバーの桁数 (1～99)\n";
+        case HelpEntry::SentFixed:
+            return "  --sent-fixed 文字列 固定の送信ナンバー (Shift-JISで20バイトまで)\n";
+        case HelpEntry::Quiet:
+            return "  -q, --quiet        エラーだけを表示します\n";
+        case HelpEntry::Help:
+            return "  -h, --help         この説明を表示して終了します\n";
+        case HelpEntry::Version:
+            return "  -V, --version      バージョンを表示して終了します\n";
+        case HelpEntry::EndOfOptions:
+            return "  --                 オプションの終わり\n";
+        case HelpEntry::Notes:
+            return "\n"
+                   "文字列は UTF-8 で渡し、Shift-JIS (コードページ932) で正確に表せるものに\n"
+                   "限ります。値はウィンドウの入力欄と同じ規則で確かめます。オプションは設定\n"
+                   "ファイルの値より優先します。UTF-8 で保存された VARDIN.ini は UTF-8 として\n"
+                   "読みます。ログはレコードごとに開き直すファイルのため、-o - (標準出力) は\n"
+                   "指定できません。端末では変換中に進み具合を標準エラーに表示します。\n";
+        case HelpEntry::ExitStatus:
+            return "\n"
+                   "終了コード:\n"
+                   "  0      変換しました\n"
+                   "  1      レコードの日付または時刻を変換できず、そこで中止しました\n"
+                   "  2      使い方の誤り (不明なオプション、不正な値、出力ファイルの指定なし、\n"
+                   "         その名前の設定セットがない、HAMLOGフォルダーが複数見つかり\n"
+                   "         --hamlog の指定なし)\n"
+                   "  3      データベースを開けません\n"
+                   "  4      出力ファイルを書けません (元のファイルは失われません)\n"
+                   "  5      変換したQSOがありません。ファイルは書き込まず、同じ名前の既存の\n"
+                   "         ファイルはそのままです\n"
+                   "  6      予期しないエラー (メモリ不足、プログラムの誤り)。\n"
+                   "         メッセージが内容を示します\n"
+                   "  7      変換しましたが、データベースが壊れています (ヘッダーの\n"
+                   "         件数よりレコードが少ない、読めないレコードがある)。\n"
+                   "         足りないQSOはメッセージが示します\n"
+                   "  128+N  シグナル N (SIGINT, SIGTERM, SIGHUP) によりレコードの区切りで中止\n"
+                   "         しました。ファイルはそこまでの完全なレコードを持ちます\n";
+        case HelpEntry::End:
+            break;
+    }
+    return "";
+}
+
 Utf8String SkipReasonText(SkipReason reason) {
     switch (reason) {
         case SkipReason::OutsideSearch:
@@ -324,6 +485,27 @@ Utf8String SkipReasonText(SkipReason reason) {
             return "時刻が不正: 変換はここで止まります";
     }
     return "";
+}
+
+Utf8String JapaneseWindowHelp() {
+    return R"(使い方: vardin [フォルダー]
+HAMLOGのデータベース (Hamlog.hdb) のQSOをzLOG形式のログファイル (.ZLO、
+.ZLOX) に変換する、VARDINのウィンドウを開きます。
+
+フォルダーは開くHAMLOGのフォルダー、またはその Hamlog.hdb です。HAMLOGの
+フォルダーに入れた vardin はその横の Hamlog.hdb を使います。それ以外では
+フォルダー、なければ前回使ったフォルダー、それもなければWineプレフィックス
+($WINEPREFIX、~/.wine、~/.local/share/wineprefixes/*、Bottles、PlayOnLinux、
+CrossOver) で見つかったただ一つのHAMLOGフォルダーを開き、どれもなければ
+探した場所を示すフォルダーの選択ダイアログで尋ねます。
+
+  -h, --help     この説明を表示して終了します
+  -V, --version  バージョンを表示して終了します
+  --             オプションの終わり (後の語はすべてフォルダーです)
+
+ウィンドウはユーザーごとに一つで、二つ目の起動は動いているウィンドウを前面に
+出して終わります。同じ変換を端末から行うには vardin-convert を使います。
+)";
 }
 
 }  // namespace vardin

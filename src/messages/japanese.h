@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "messages/help.h"
 #include "messages/message.h"
 #include "text/bytes.h"
 
@@ -19,8 +20,12 @@ Utf8String JapaneseLines(const std::vector<Message>& messages, Tense tense = Ten
 Utf8String JapaneseErrorBox(const Message& error, const std::vector<Message>& notesOfWritten);
 // A caught error: its message when it carries one, else its own text.
 Utf8String JapaneseErrorText(const std::exception& error);
+Utf8String JapaneseHelp(HelpEntry entry);
 // The preview's word for a record it leaves out.
 Utf8String SkipReasonText(SkipReason reason);
+
+// vardin --help.
+Utf8String JapaneseWindowHelp();
 
 // The reason for an error number, as the file operations' boxes give it:
 // Japanese for every number, never the C library's English.

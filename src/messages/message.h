@@ -2,7 +2,7 @@
 // a kind with its values (counts, record numbers, paths, cause), never a
 // sentence. Each program says it in words from one table per language: the
 // Japanese one (messages/japanese.h) serves the window and vardin-convert,
-// the English one vardin-convert alone (cli/english.h). A new kind needs a
+// the English one vardin-convert alone (messages/english.h). A new kind needs a
 // case in both tables; the compiler names every switch that lacks one.
 #pragma once
 
@@ -26,7 +26,8 @@ enum class CauseKind : std::uint8_t {
     DatabaseNotReadable,
     DatabaseNotATable,
     DatabaseNotRegularFile,
-    DatabaseRefused,  // `code` is the access library's result
+    DatabaseLayoutMismatch,  // the fields' widths do not fill the record length
+    DatabaseRefused,         // `code` is the access library's result
 };
 
 struct Cause {
@@ -56,6 +57,9 @@ enum class MessageKind : std::uint8_t {
     DatabaseNotOpened,        // path: the database, cause
     OutputIsDatabase,         // path
     OutputIsBackupName,       // path
+    OutputIsSettingsFile,     // path: VARDIN.ini
+    OutputIsSettingsSet,      // path: VARDIN.<name>.ini
+    OutputIsDatabaseName,     // path: a database's name in a folder that holds one
     CannotSetOldBackupAside,  // path: the output, otherPath: its backup, cause
     CannotMakeBackup,         // path: the output, otherPath: its backup, cause
     CannotCreate,             // path, cause
@@ -68,7 +72,11 @@ enum class MessageKind : std::uint8_t {
     // Notes on the records of a run: count, and the first record numbers.
     UnreadableRecords,
     MissingRecords,
-    RecordsPastCount,       // other: damaged records among them, passed over
+    RecordsPastCount,  // other: damaged records among them, passed over
+    // The file holds fewer records than its header declares. count: the whole
+    // ones there, other: the declared count, records: the one the file ends
+    // inside, when it does.
+    TableCutShort,
     MixedTimesNamingUtc,    // count: UTC times, other: Japan times, records: the UTC ones
     MixedTimesNamingJapan,  // the same, records: the Japan time ones
     BandlessQsos,
@@ -81,6 +89,10 @@ enum class MessageKind : std::uint8_t {
     MemoDupe,
     PlaceholderCall,
     CutFixedSent,  // text: the fixed sent number typed, otherText: the part written
+    // The search for HAMLOG folders in the Wine prefixes.
+    FolderSearchCut,  // path: the prefix, count: the names read; more prefixes: other
+    NoFolderFound,    // path: the folder without Hamlog.hdb, text: the places searched
+    FolderNotUsable,  // path: a folder found whose name has no exact Shift-JIS form
     // A contest's checks (contest/score.h): count, and the first record numbers.
     ContestSentNumberBad,      // blank, malformed, or not a number the band takes
     ContestRcvdNumberUnknown,  // blank, malformed, or not in the band's list

@@ -15,8 +15,9 @@ enum class FolderSource {
     StartFolder,   // the program's own folder (window) or the current one
     Given,         // named on the command line
     LastUsed,      // the newest recent folder that still holds a database
-    OnlyFound,     // the one HAMLOG folder in the Wine prefixes
-    SeveralFound,  // no choice made: the user picks among `found`
+    OnlyFound,     // the one HAMLOG folder in the Wine prefixes, searched whole
+    SeveralFound,  // no choice made: the user picks among `found` (one or
+                   // more: one where a search was cut short)
     NoneFound,     // no choice made, nothing found
 };
 
@@ -24,6 +25,8 @@ struct FolderChoice {
     FolderSource source = FolderSource::NoneFound;
     Utf8String folder;               // without a final "/"; empty when no choice
     std::vector<Utf8String> found;   // the search's folders, when it ran
+    std::vector<Utf8String> cutIn;   // the prefixes whose search was cut short
+    std::size_t cutAfter = 0;        // after how many names
     std::vector<Utf8String> recent;  // the recent list, newest first
     bool givenRefused = false;       // a folder given holds no Hamlog.hdb
 };

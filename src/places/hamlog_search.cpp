@@ -8,10 +8,11 @@
 #include <set>
 #include <string>
 
+#include "places/hamlog_database.h"
+#include "text/utf8_paths.h"
+
 namespace vardin {
 namespace {
-
-constexpr const char* kDatabaseName = "Hamlog.hdb";
 
 // The folders whose every subfolder may be a prefix, below the home folder.
 constexpr const char* kPrefixHolders[] = {
@@ -25,21 +26,6 @@ constexpr const char* kPrefixHolders[] = {
 Utf8String AbsoluteOrNothing(const char* value) {
     // A relative value names no place anyone could mean.
     return value != nullptr && value[0] == '/' ? Utf8String(value) : Utf8String();
-}
-
-Utf8String RealPath(const Utf8String& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr) {
-        return Utf8String();
-    }
-    Utf8String result(real);
-    std::free(real);
-    return result;
-}
-
-bool IsFolder(const Utf8String& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool Inside(const Utf8String& path, const Utf8String& boundary) {
@@ -71,6 +57,7 @@ struct Walk {
     SearchLimits limits;
     std::size_t entriesLeft;
     std::set<Utf8String>& found;
+    bool cut = false;  // entriesLeft ran out with names still to read
 
     // `folder` is a real path inside the boundary.
     void Into(const Utf8String& folder, int depth) {
@@ -81,6 +68,7 @@ struct Walk {
         std::vector<Utf8String> subfolders;
         while (const dirent* entry = ::readdir(dir)) {
             if (entriesLeft == 0) {
+                cut = true;
                 break;
             }
             --entriesLeft;
@@ -126,7 +114,13 @@ struct Walk {
             }
         }
         ::closedir(dir);
+        // By name, so that where a bound cuts the walk does not hang on the
+        // order the file system lists names in.
+        std::sort(subfolders.begin(), subfolders.end());
         for (const Utf8String& subfolder : subfolders) {
+            if (cut) {
+                return;
+            }
             Into(subfolder, depth + 1);
         }
     }
@@ -178,43 +172,52 @@ std::vector<Utf8String> WinePrefixes(const UserPlaces& places) {
     return prefixes;
 }
 
-std::vector<Utf8String> FindHamlogFoldersIn(const Utf8String& prefix, SearchLimits limits) {
+FolderSearch FindHamlogFoldersIn(const Utf8String& prefix, SearchLimits limits) {
     std::set<Utf8String> found;
+    FolderSearch search;
     const Utf8String boundary = RealPath(prefix);
     const Utf8String driveC = RealPath(prefix + "/drive_c");
     if (!boundary.empty() && !driveC.empty() && Inside(driveC, boundary) && IsFolder(driveC)) {
-        Walk{boundary, limits, limits.entries, found}.Into(driveC, 0);
+        Walk walk{boundary, limits, limits.entries, found};
+        walk.Into(driveC, 0);
+        if (walk.cut) {
+            search.cutIn.push_back(prefix);
+            search.namesPerPrefix = limits.entries;
+        }
     }
-    return {found.begin(), found.end()};
+    search.folders.assign(found.begin(), found.end());
+    return search;
 }
 
-std::vector<Utf8String> FindHamlogFolders(const UserPlaces& places, SearchLimits limits) {
+FolderSearch FindHamlogFolders(const UserPlaces& places, SearchLimits limits) {
     std::set<Utf8String> found;
+    FolderSearch search;
     for (const Utf8String& prefix : WinePrefixes(places)) {
-        for (Utf8String& folder : FindHamlogFoldersIn(prefix, limits)) {
-            found.insert(std::move(folder));
-        }
+        FolderSearch inPrefix = FindHamlogFoldersIn(prefix, limits);
+        found.insert(inPrefix.folders.begin(), inPrefix.folders.end());
+        search.cutIn.insert(search.cutIn.end(), inPrefix.cutIn.begin(), inPrefix.cutIn.end());
+        search.namesPerPrefix = std::max(search.namesPerPrefix, inPrefix.namesPerPrefix);
     }
-    return {found.begin(), found.end()};
+    search.folders.assign(found.begin(), found.end());
+    return search;
 }
 
-bool HoldsHamlogDatabase(const Utf8String& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        return false;
+std::optional<Message> SearchCutNote(const FolderSearch& search) {
+    if (search.cutIn.empty()) {
+        return std::nullopt;
     }
-    bool holds = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        struct stat status {};
-        if (EqualsIgnoringCase(entry->d_name, kDatabaseName) &&
-            ::stat((folder + "/" + entry->d_name).c_str(), &status) == 0 &&
-            S_ISREG(status.st_mode)) {
-            holds = true;
-            break;
-        }
+    return Message{.kind = MessageKind::FolderSearchCut,
+                   .count = static_cast<std::int64_t>(search.namesPerPrefix),
+                   .other = static_cast<std::int64_t>(search.cutIn.size() - 1),
+                   .path = search.cutIn.front()};
+}
+
+Utf8String SearchedPlacesText(const UserPlaces& places) {
+    Utf8String searched;
+    for (const Utf8String& place : SearchedPlaces(places)) {
+        searched += (searched.empty() ? "" : ", ") + place;
     }
-    ::closedir(dir);
-    return holds;
+    return searched.empty() ? Utf8String("-") : searched;
 }
 
 }  // namespace vardin

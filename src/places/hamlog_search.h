@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
+#include "messages/message.h"
 #include "text/bytes.h"
 
 namespace vardin {
@@ -30,19 +32,36 @@ std::vector<Utf8String> WinePrefixes(const UserPlaces& places);
 
 // How far the search goes below a prefix's drive_c.
 struct SearchLimits {
-    int depth = 5;                 // folders below drive_c looked into
-    std::size_t entries = 400000;  // names read per prefix at most
+    int depth = 5;  // folders below drive_c looked into
+    // Names read per prefix at most: only a guard against a tree without end
+    // (a mounted network share, a folder that keeps growing), forty times the
+    // half million names of the largest prefixes seen outside windows/.
+    std::size_t entries = 20'000'000;
 };
 
-// The folders below `prefix`/drive_c that hold a Hamlog.hdb (any case),
-// sorted, each by its real path. Passes over drive_c/windows, links that
-// lead out of the prefix, and folders it cannot read.
-std::vector<Utf8String> FindHamlogFoldersIn(const Utf8String& prefix, SearchLimits limits = {});
+// What a search found.
+struct FolderSearch {
+    std::vector<Utf8String> folders;  // sorted, each once, each by its real path
+    // The prefixes whose search reached SearchLimits::entries before it was
+    // through: a HAMLOG folder there may be missing from `folders`, so none
+    // of them is the only one.
+    std::vector<Utf8String> cutIn;
+    std::size_t namesPerPrefix = 0;  // the bound they reached
+};
 
-// Every HAMLOG folder in every prefix of WinePrefixes, sorted, each once.
-std::vector<Utf8String> FindHamlogFolders(const UserPlaces& places, SearchLimits limits = {});
+// What to tell of a search cut short; nullopt when none was.
+std::optional<Message> SearchCutNote(const FolderSearch& search);
 
-// True when `folder` holds a regular file named Hamlog.hdb in any case.
-bool HoldsHamlogDatabase(const Utf8String& folder);
+// The places searched, as SearchedPlaces gives them, in one text ("-" for
+// none).
+Utf8String SearchedPlacesText(const UserPlaces& places);
+
+// The folders below `prefix`/drive_c that hold a Hamlog.hdb (any case).
+// Passes over drive_c/windows, links that lead out of the prefix, and
+// folders it cannot read.
+FolderSearch FindHamlogFoldersIn(const Utf8String& prefix, SearchLimits limits = {});
+
+// Every HAMLOG folder in every prefix of WinePrefixes.
+FolderSearch FindHamlogFolders(const UserPlaces& places, SearchLimits limits = {});
 
 }  // namespace vardin

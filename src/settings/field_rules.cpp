@@ -1,30 +1,7 @@
 #include "settings/field_rules.h"
 
-#include <stdexcept>
-
-#include "formats/conversion_settings.h"
-
 namespace vardin {
 namespace {
-
-// The window's record number boxes hold eight digits; the number and column
-// boxes two; the transmitter byte is an index into zLog's table of 16.
-// clang-format off
-constexpr FieldRule kRules[] = {
-    {TextField::RecordStart, 8,  false, "",   true,  1, 99999999},
-    {TextField::RecordEnd,   8,  false, "",   true,  1, 99999999},
-    {TextField::SearchWord,  32, false, "",   false, 0, 0},
-    {TextField::RecvTop,     2,  false, "",   true,  1, 99},
-    {TextField::RecvCols,    2,  false, "",   true,  1, 99},
-    {TextField::SendFix,     20, false, "",   false, 0, 0},
-    {TextField::SendTop,     2,  false, "",   true,  1, 99},
-    {TextField::SendCols,    2,  false, "",   true,  1, 99},
-    {TextField::ContestName, 50, false, "\\", false, 0, 0},
-    {TextField::MyCall,      12, true,  "",   false, 0, 0},
-    {TextField::TxNumber,    2,  false, "",   true,  0, kHighestTxNumber},
-    {TextField::Memo,        35, false, "",   false, 0, 0},
-};
-// clang-format on
 
 // Each single-byte character of a code page 932 text, skipping the second
 // byte of a double-byte one (which may look like "\").
@@ -41,15 +18,6 @@ void ForEachSingleByte(std::string_view sjis, Visit visit) {
 }
 
 }  // namespace
-
-const FieldRule& RuleOf(TextField field) {
-    for (const FieldRule& rule : kRules) {
-        if (rule.field == field) {
-            return rule;
-        }
-    }
-    throw std::logic_error("a text field without a rule");
-}
 
 bool Forbids(const FieldRule& rule, char c) {
     return rule.forbidden.find(c) != std::string_view::npos;
@@ -72,7 +40,8 @@ std::optional<FieldRefusal> CheckField(const FieldRule& rule, std::string_view s
             return FieldRefusal::NotANumber;
         }
     }
-    if (sjisValue.size() > static_cast<std::size_t>(rule.maxBytes)) {
+    if (rule.maxBytes != kNoByteLimit &&
+        sjisValue.size() > static_cast<std::size_t>(rule.maxBytes)) {
         return FieldRefusal::TooLong;
     }
     bool forbidden = false;

@@ -1,7 +1,8 @@
-// What each text input of the window accepts: one table read by the window's
-// edit boxes and by vardin-convert's options. A value the program puts into
-// a box (from the settings file) is shown whole; the rules bind what the user
-// types or gives as an option.
+// What a text input of the window accepts, as each setting's row holds it
+// (settings/setting_table.h): read by the window's edit boxes and by
+// vardin-convert's options. A value the program puts into a box (from the
+// settings file) is shown whole; the rules bind what the user types or gives
+// as an option.
 #pragma once
 
 #include <cstdint>
@@ -12,37 +13,23 @@
 
 namespace vardin {
 
-enum class TextField {
-    RecordStart,
-    RecordEnd,
-    SearchWord,
-    RecvTop,
-    RecvCols,
-    SendFix,
-    SendTop,
-    SendCols,
-    ContestName,
-    MyCall,
-    TxNumber,
-    Memo,
-};
+// A rule's maxBytes for a text no box limits.
+inline constexpr int kNoByteLimit = -1;
 
 struct FieldRule {
-    TextField field;
-    // At most this many code page 932 bytes (the window's box holds no more).
-    int maxBytes;
-    bool upperCase;  // a-z become A-Z as they are typed
+    // At most this many code page 932 bytes (the window's box holds no more);
+    // 0 where no box is typed.
+    int maxBytes = 0;
+    bool upperCase = false;  // a-z become A-Z as they are typed
     // Single-byte characters the box refuses ("\" is also the yen sign of
     // Japanese keyboards).
-    std::string_view forbidden;
+    std::string_view forbidden{};
     // A whole number from `low` to `high` where the terminal program takes one
     // (the window's box takes any text and the run reads its leading number).
-    bool digitsOnly;
-    std::int32_t low;
-    std::int32_t high;
+    bool digitsOnly = false;
+    std::int32_t low = 0;
+    std::int32_t high = 0;
 };
-
-const FieldRule& RuleOf(TextField field);
 
 // Why a value (code page 932) breaks its field's rule, or nullopt when it
 // keeps it. Upper-casing is a change, not a refusal: see Typed().

@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "places/hamlog_database.h"
 #include "settings/profile_file.h"
 #include "settings/profile_text.h"
+#include "settings/setting_table.h"
 #include "text/codepage.h"
 
 namespace vardin {
@@ -13,106 +15,12 @@ namespace {
 constexpr const char* kLastSetSection = "Sets";
 constexpr const char* kLastSetKey = "Last";
 
-// How a key is stored and what a load falls back to when the file holds no
-// usable value.
-enum class Kind {
-    kPosition,      // integer; the window's current edge
-    kText,          // text as the control holds it; the control's current text
-    kOutput,        // kText whose design value lies in the program's folder
-    kSelection,     // integer 0, 1 or 2 of a radio group; the table's default
-    kPower,         // integer 0 to 3 or -1 for no item; the table's default
-    kCheck,         // boolean; the table's default
-    kCurrentCheck,  // boolean; the control's current check
-};
-
-// A value's place in WindowSettings: one of the three.
-struct Field {
-    std::int32_t* number = nullptr;
-    SjisString* text = nullptr;
-    bool* check = nullptr;
-};
-
-Field Number(std::int32_t& value) {
-    return {&value, nullptr, nullptr};
-}
-Field Text(SjisString& value) {
-    return {nullptr, &value, nullptr};
-}
-Field Check(bool& value) {
-    return {nullptr, nullptr, &value};
-}
-
-// One key of VARDIN.ini. `text` is the design text (UTF-8, or the file name
-// for kOutput), `number` the design and default value of the other kinds.
-struct Key {
-    std::string_view section;
-    std::string_view name;
-    Kind kind;
-    std::string_view text;
-    std::int32_t number;
-    Field (*field)(WindowSettings&);
-};
-
-constexpr std::string_view kWindow = "Window";
-constexpr std::string_view kHamlog = "Hamlog";
-constexpr std::string_view kZlog = "zLog";
-constexpr std::string_view kContest = "Contest";
-using W = WindowSettings;
-
-// Every stored value, in the order a save writes them (and a new file holds
-// them). The one table for the load, the save and the first-start values.
-// clang-format off
-constexpr Key kKeys[] = {
-    {kWindow, "PosX",           Kind::kPosition,     "", 0,  [](W& v) { return Number(v.PosX); }},
-    {kWindow, "PosY",           Kind::kPosition,     "", 0,  [](W& v) { return Number(v.PosY); }},
-    {kHamlog, "RecordStart",    Kind::kText,         "1", 0, [](W& v) { return Text(v.inputs.RecordStart); }},
-    {kHamlog, "RecordEnd",      Kind::kText,         "99999999", 0,
-                                                             [](W& v) { return Text(v.inputs.RecordEnd); }},
-    {kHamlog, "SearchSel",      Kind::kSelection,    "", 2,  [](W& v) { return Number(v.inputs.SearchSel); }},
-    {kHamlog, "SearchWord",     Kind::kText,         "ｺﾝﾃｽﾄ", 0,
-                                                             [](W& v) { return Text(v.inputs.SearchWord); }},
-    {kHamlog, "RecvStrSel",     Kind::kSelection,    "", 0,  [](W& v) { return Number(v.inputs.RecvStrSel); }},
-    {kHamlog, "RecvTop",        Kind::kText,         "1", 0, [](W& v) { return Text(v.inputs.RecvTop); }},
-    {kHamlog, "RecvCols",       Kind::kText,         "4", 0, [](W& v) { return Text(v.inputs.RecvCols); }},
-    {kHamlog, "RecvNumOnly",    Kind::kCheck,        "", 0,  [](W& v) { return Check(v.inputs.RecvNumOnly); }},
-    {kHamlog, "SendStrSel",     Kind::kSelection,    "", 2,  [](W& v) { return Number(v.inputs.SendStrSel); }},
-    {kHamlog, "SendTop",        Kind::kText,         "1", 0, [](W& v) { return Text(v.inputs.SendTop); }},
-    {kHamlog, "SendCols",       Kind::kText,         "3", 0, [](W& v) { return Text(v.inputs.SendCols); }},
-    {kHamlog, "SendFix",        Kind::kText,         "31M", 0,
-                                                             [](W& v) { return Text(v.inputs.SendFix); }},
-    {kZlog,   "OutputFilename", Kind::kOutput,       "VARDIN.ZLO", 0,
-                                                             [](W& v) { return Text(v.inputs.OutputFilename); }},
-    {kZlog,   "ContestName",    Kind::kText,         "ALL JA コンテスト", 0,
-                                                             [](W& v) { return Text(v.inputs.ContestName); }},
-    {kZlog,   "MyCall",         Kind::kText,         "MY CALL", 0,
-                                                             [](W& v) { return Text(v.inputs.MyCall); }},
-    {kZlog,   "Power",          Kind::kPower,        "", 2,  [](W& v) { return Number(v.inputs.Power); }},  // "M"
-    {kZlog,   "TxNumber",       Kind::kText,         "0", 0, [](W& v) { return Text(v.inputs.TxNumber); }},
-    {kZlog,   "Memo",           Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.Memo); }},
-    {kZlog,   "AutoFilename",   Kind::kCurrentCheck, "", 0,  [](W& v) { return Check(v.inputs.AutoFilename); }},
-    {kContest, "Rules",         Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.ContestRules); }},
-    {kContest, "Category",      Kind::kText,         "", 0,  [](W& v) { return Text(v.inputs.ContestCategory); }},
-};
-// clang-format on
-
 SjisString Sjis(std::string_view utf8) {
     auto sjis = Utf8ToSjis(utf8);
     if (!sjis) {
         throw std::logic_error("a design text has no code page 932 form");
     }
     return *sjis;
-}
-
-// A number as the window can show it: a radio group's 0 or 1, else its third
-// button; a power index the list holds, else -1 for no selection.
-std::int32_t Shown(Kind kind, std::int32_t value) {
-    if (kind == Kind::kSelection) {
-        return value == 0 || value == 1 ? value : 2;
-    }
-    if (kind == Kind::kPower) {
-        return value >= 0 && value <= 3 ? value : -1;
-    }
-    return value;
 }
 
 }  // namespace
@@ -133,33 +41,33 @@ SjisString SettingsFilePath(const SjisString& appFolder) {
 
 WindowSettings DesignValues(const SjisString& appFolder) {
     WindowSettings values;
-    for (const Key& key : kKeys) {
-        const Field field = key.field(values);
+    for (const Setting& key : AllSettings()) {
+        const SettingField field = key.field(values);
         switch (key.kind) {
-            case Kind::kText:
+            case SettingKind::Text:
                 *field.text = Sjis(key.text);
                 break;
-            case Kind::kOutput:
+            case SettingKind::Output:
                 *field.text = appFolder + Sjis(key.text);
                 break;
-            case Kind::kCheck:
-            case Kind::kCurrentCheck:
+            case SettingKind::Check:
+            case SettingKind::CurrentCheck:
                 *field.check = key.number != 0;
                 break;
-            case Kind::kPosition:
-            case Kind::kSelection:
-            case Kind::kPower:
+            case SettingKind::Position:
+            case SettingKind::Selection:
+            case SettingKind::Power:
                 *field.number = key.number;
                 break;
         }
     }
-    values.inputs.DatabasePath = appFolder + "Hamlog.hdb";
+    values.inputs.DatabasePath = appFolder + SjisString(kDatabaseName);
     return values;
 }
 
 std::vector<SjisString*> StoredTexts(WindowSettings& values) {
     std::vector<SjisString*> texts;
-    for (const Key& key : kKeys) {
+    for (const Setting& key : AllSettings()) {
         if (SjisString* text = key.field(values).text) {
             texts.push_back(text);
         }
@@ -171,24 +79,25 @@ ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values)
     ProfileRead read = ProfileFile(settingsPath).ReadFile();
     const ProfileText ini(std::move(read.bytes));
     read.bytes.clear();
-    for (const Key& key : kKeys) {
-        const Field field = key.field(values);
+    for (const Setting& key : AllSettings()) {
+        const SettingField field = key.field(values);
         switch (key.kind) {
-            case Kind::kPosition:
+            case SettingKind::Position:
                 *field.number = ini.ReadInteger(key.section, key.name, *field.number);
                 break;
-            case Kind::kText:
-            case Kind::kOutput:
+            case SettingKind::Text:
+            case SettingKind::Output:
                 *field.text = ini.ReadString(key.section, key.name, *field.text);
                 break;
-            case Kind::kSelection:
-            case Kind::kPower:
-                *field.number = Shown(key.kind, ini.ReadInteger(key.section, key.name, key.number));
+            case SettingKind::Selection:
+            case SettingKind::Power:
+                *field.number =
+                    ShownNumber(key.kind, ini.ReadInteger(key.section, key.name, key.number));
                 break;
-            case Kind::kCheck:
+            case SettingKind::Check:
                 *field.check = ini.ReadBool(key.section, key.name, key.number != 0);
                 break;
-            case Kind::kCurrentCheck:
+            case SettingKind::CurrentCheck:
                 *field.check = ini.ReadBool(key.section, key.name, *field.check);
                 break;
         }
@@ -203,17 +112,17 @@ void Save(const SjisString& path, const WindowSettings& values, bool withPlace,
           FileWrites& writes) {
     WindowSettings copy = values;  // the table's fields are reached through a non-const value
     ProfileFile(path, writes).Update([&copy, withPlace](ProfileText& ini) {
-        for (const Key& key : kKeys) {
-            if (key.kind == Kind::kPosition && !withPlace) {
+        for (const Setting& key : AllSettings()) {
+            if (key.kind == SettingKind::Position && !withPlace) {
                 continue;
             }
-            const Field field = key.field(copy);
+            const SettingField field = key.field(copy);
             if (field.text != nullptr) {
                 ini.Set(key.section, key.name, *field.text);
             } else if (field.check != nullptr) {
                 ini.SetBool(key.section, key.name, *field.check);
             } else {
-                ini.SetInteger(key.section, key.name, Shown(key.kind, *field.number));
+                ini.SetInteger(key.section, key.name, ShownNumber(key.kind, *field.number));
             }
         }
         if (withPlace &&

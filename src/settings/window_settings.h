@@ -1,5 +1,6 @@
-// Every input of the window and its position, as VARDIN.ini stores them: one
-// table of keys drives the first-start values, the load and the save.
+// Every input of the window and its position, as VARDIN.ini stores them: the
+// settings table (settings/setting_table.h) drives the first-start values,
+// the load and the save.
 #pragma once
 
 #include <cstdint>
@@ -47,13 +48,13 @@ std::vector<SjisString*> StoredTexts(WindowSettings& values);
 // Says what it found (its bytes left out).
 ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values);
 
-// Writes all 21 keys in order in one save of the whole file, and the set
-// chosen last once a file has held one or one is given; throws
+// Writes every key of the table in order in one save of the whole file, and
+// the set chosen last once a file has held one or one is given; throws
 // SettingsWriteError when it cannot, leaving the old file as it was.
 void SaveSettings(const SjisString& settingsPath, const WindowSettings& values,
                   FileWrites& writes = SystemFileWrites());
 
-// The same without the window's place: the 19 keys of the inputs.
+// The same without the window's place: every key of the inputs.
 void SaveInputs(const SjisString& path, const ConversionSettings& inputs,
                 FileWrites& writes = SystemFileWrites());
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -299,6 +300,39 @@ TEST_F(HamlogFolderTest, OnlyAChoiceInTheListSwitchesFoldersAndNoWheelLoadsASet)
     QTest::keyClick(box.view(), Qt::Key_Return);
     EXPECT_EQ(InUse().chopped(1), second);
     EXPECT_EQ(f.Edit6->text(), "JA1WINE");
+    EXPECT_TRUE(errorBox.shown.isEmpty()) << errorBox.shown.join("\n").toStdString();
+}
+
+// The box's open list shows whole paths (two prefixes' folders differ in the
+// middle), as wide as the longest; only a path wider than the screen is cut,
+// in the middle.
+TEST_F(HamlogFolderTest, TheFolderBoxListsWholePaths) {
+    const QString a = MakeHamlog(Prefix(".local/share/wineprefixes/hamlog-a") / "HAMLOG", "JA1A");
+    const QString b = MakeHamlog(Prefix(".local/share/wineprefixes/hamlog-b") / "HAMLOG", "JA1B");
+    const std::string part(200, 'x');
+    const QString wide = MakeHamlog(home.path() / part / part / part / part / "HAMLOG", "JA1W");
+    RememberFolder(places, wide.toStdString());
+    RememberFolder(places, b.toStdString());
+    RememberFolder(places, a.toStdString());
+    TForm1& f = Start();
+    f.show();
+    QComboBox& box = *f.HamlogFolderBox;
+    ASSERT_EQ(box.count(), 4);
+    EXPECT_EQ(box.itemText(0), box.itemData(0).toString());
+    EXPECT_EQ(box.itemText(1), box.itemData(1).toString());
+    const QString cut = box.itemText(2);
+    EXPECT_NE(cut, wide);
+    EXPECT_TRUE(cut.startsWith(QString::fromStdString(home.path().string()))) << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith("/HAMLOG")) << cut.toStdString();
+    const int screen = box.screen()->availableGeometry().width();
+    EXPECT_LE(box.fontMetrics().horizontalAdvance(cut), screen);
+
+    EXPECT_FALSE(box.grab().isNull());  // the closed box draws its path cut to fit
+    box.showPopup();
+    const int listWidth = box.view()->window()->width();
+    box.hidePopup();
+    EXPECT_GT(listWidth, box.fontMetrics().horizontalAdvance(box.itemText(1)));
+    EXPECT_LE(listWidth, screen);
     EXPECT_TRUE(errorBox.shown.isEmpty()) << errorBox.shown.join("\n").toStdString();
 }
 

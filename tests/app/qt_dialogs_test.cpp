@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -198,6 +202,52 @@ TEST_F(QtDialogsTest, StandardButtonsSpeakJapaneseAndOurTextsStay) {
     EXPECT_EQ(title, QStringLiteral("警告"));
     EXPECT_EQ(text, QStringLiteral("同名のファイルがあります。上書きしますか？"));
     EXPECT_EQ(questionCancel, cancel);
+}
+
+// The folder dialog's side list shows the folders found whole (they are all
+// called "HAMLOG"), as wide as the longest; one wider than the screen is cut
+// and the dialog stays on the screen.
+TEST_F(QtDialogsTest, FolderDialogSideListShowsWholePaths) {
+    const QString deep = Path(QString("deep/") + QString(60, 'x') + "/" + QString(60, 'y') + "/" +
+                              QString(60, 'z') + "/" + QString(60, 'w') + "/drive_c/HAMLOG");
+    const QStringList alike = {Path("a/.wine/drive_c/HAMLOG"), Path("b/.wine/drive_c/HAMLOG")};
+    for (const QString& made : alike + QStringList{deep}) {
+        ASSERT_TRUE(QDir().mkpath(made));
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QStringList& found : {alike, alike + QStringList{deep}}) {
+        TForm1 f(dialogs, errorBox, library);
+        f.show();
+        QtFormDialogs real;
+        int sideWidth = 0;
+        QList<int> shownWidths;
+        QRect dialogPlace;
+        int pathWidth = 0;
+        WhenOpen<QFileDialog>([&](QFileDialog& d) {
+            auto* side = d.findChild<QListView*>(QStringLiteral("sidebar"));
+            ASSERT_NE(side, nullptr);
+            sideWidth = side->width();
+            for (int row = 0; row < found.size(); ++row) {
+                const QModelIndex index = side->model()->index(row, 0);
+                QStyleOptionViewItem option;
+                option.initFrom(side);
+                shownWidths << side->itemDelegateForIndex(index)->sizeHint(option, index).width();
+            }
+            pathWidth = side->fontMetrics().horizontalAdvance(alike[0]);
+            dialogPlace = d.frameGeometry();
+            d.reject();
+        });
+        EXPECT_EQ(real.AskHamlogFolder(&f, QStringLiteral("説明"), found), std::nullopt);
+        ASSERT_EQ(shownWidths.size(), found.size());
+        for (const int shown : shownWidths.mid(0, 2)) {
+            EXPECT_GT(shown, pathWidth);  // the whole path, not "HAMLOG"
+        }
+        EXPECT_GT(sideWidth, pathWidth);
+        EXPECT_LE(dialogPlace.width(), screen.width());
+        if (found.size() > 2) {
+            EXPECT_LT(sideWidth, shownWidths[2]);  // cut, not wider than the screen
+        }
+    }
 }
 
 }  // namespace

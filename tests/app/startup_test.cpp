@@ -33,6 +33,7 @@
 #include "app/instance_guard.h"
 #include "app/raise_server.h"
 #include "fakes.h"
+#include "support/display_width.h"
 
 namespace vardin::testing {
 namespace {
@@ -479,7 +480,7 @@ TEST_F(ProgramTest, SecondStartSaysSoWhenTheFirstWindowDoesNotAnswer) {
 TEST_F(ProgramTest, ArgumentsChangeNothing) {
     // Were these passed to Qt, "-platform" would pick a platform that does
     // not exist and the program would fail to start.
-    Start(first, {"-platform", "nosuch", "--help", "-style", "x", "Hamlog.hdb"});
+    Start(first, {"-platform", "nosuch", "--reverse", "-style", "x", "Hamlog.hdb"});
     ASSERT_TRUE(GuardAppears());
 
     Start(second, {"--anything"});
@@ -671,6 +672,59 @@ TEST_F(ProgramTest, OneGuardPerUserWhateverTheEnvironment) {
         EXPECT_EQ(second.exitCode(), 1);
     }
     ExpectRunningWindow(first);
+}
+
+// --help and --version need no display: their text in the locale's language
+// on standard output, exit code 0, no guard taken, nothing saved. The value
+// of one of Qt's options, or a word after "--", asks for nothing: those
+// starts want the window, which has no display here.
+TEST_F(ProgramTest, HelpAndVersionWithoutADisplay) {
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_MESSAGES"}) {
+        environment.remove(name);
+    }
+    struct Case {
+        QStringList arguments;
+        const char* language;
+        int exitCode;
+        QString begins;
+    };
+    const QString version = QStringLiteral("vardin " VARDIN_VERSION "\n");
+    const Case cases[] = {
+        {{"--help"}, "C.UTF-8", 0, "Usage: vardin [FOLDER]\n"},
+        {{"-h"}, "ja_JP.UTF-8", 0, "使い方: vardin [フォルダー]\n"},
+        {{"Hamlog.hdb", "--help"}, "ja_JP.UTF-8", 0, "使い方: vardin [フォルダー]\n"},
+        {{"--version"}, "C", 0, version},
+        {{"-V"}, "ja_JP.UTF-8", 0, version},
+        {{"-style", "--help"}, "C", 2, ""},
+        {{"--", "--version"}, "C", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.arguments.join(' ') + " " + c.language).toStdString());
+        environment.insert("LANG", c.language);
+        QProcess process;
+        Start(process, c.arguments);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.exitCode);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_TRUE(c.begins.isEmpty() ? out.isEmpty() : out.startsWith(c.begins))
+            << out.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), "");
+            for (const std::string& line : BadLines(out.toStdString(), 80, false)) {
+                ADD_FAILURE() << "line " << line;
+            }
+        }
+        if (c.begins.startsWith("U") || c.begins.startsWith(QString::fromUtf8("使"))) {
+            EXPECT_TRUE(out.contains("Hamlog.hdb")) << out.toStdString();  // what it looks for
+            EXPECT_TRUE(out.contains("--version")) << out.toStdString();
+        } else if (c.exitCode == 0) {
+            EXPECT_EQ(out, version);
+        }
+        EXPECT_FALSE(GuardExists(Lock()));
+        EXPECT_FALSE(QFile::exists(SettingsPath()));
+    }
 }
 
 TEST_F(ProgramTest, WithoutADisplayOneLineAndExitCodeTwo) {

@@ -82,9 +82,8 @@ TEST_F(ContestScoreTest, JarlExamplesScoreAsTheirMultiAndPtsColumns) {
               (std::vector<std::string>{"13 1", "25 1", "- 0", "106 1", "40 1", "13 1", "02 1"}));
     std::vector<std::string> err = Lines(outcome.err);
     EXPECT_EQ(err.back(), "score 36") << outcome.err;
-    EXPECT_NE(
-        outcome.err.find("1 QSOs are duplicates (same station, same band) (record numbers 3)"),
-        std::string::npos)
+    EXPECT_NE(outcome.err.find("1 QSO is a duplicate (same station, same band) (record number 3)"),
+              std::string::npos)
         << outcome.err;
     EXPECT_NE(outcome.err.find("7             3      3      3\n"), std::string::npos)
         << outcome.err;

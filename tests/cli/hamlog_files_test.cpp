@@ -215,14 +215,73 @@ TEST(HamlogFiles, DamagedRecordAfterTheCountHidesNoNewerQso) {
 
     const Outcome outcome =
         RunProgram({"--hamlog", root.path(), "--no-search", "-o", "out.ZLO"}, root.path());
-    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    // Written, but a script is told the table is damaged.
+    ASSERT_EQ(outcome.code, 7) << outcome.err;
+    EXPECT_TRUE(fs::exists(root / "out.ZLO"));
     EXPECT_NE(outcome.out.find("\n1000 HAMLOG records lie past the count the database's header "
                                "declares, so they were not converted (record numbers 12, 13, 14, "
-                               "15, 16 and more); 1 damaged records past the count were passed "
+                               "15, 16 and more); 1 damaged record past the count was passed "
                                "over; HAMLOG may still have the database open: close HAMLOG, then "
                                "convert again\n"),
               std::string::npos)
         << outcome.out;
+}
+
+// Damaged tables: a copy cut short is converted as far as it goes, told by
+// the run and --list with both counts, and exits with the damaged-table code;
+// a field layout that does not fill the record is refused with its reason.
+TEST(HamlogFiles, DamagedTablesAreToldByTheRunAndTheList) {
+    struct Case {
+        const char* what;
+        const char* declare;
+        const char* generate;
+        std::size_t keepRecords;  // whole records kept; the rest of the file cut
+        std::size_t extraBytes;   // bytes of the next record kept
+        int modeWidth;            // MODE's descriptor width, 0 as written
+        int code;
+        std::string told;
+        std::size_t written;  // QSOs in the file
+    };
+    const Case cases[] = {
+        {"30 declared, 5 there", "30", "5", 5, 0, 0, 7,
+         "the database's header declares 30 records but the file holds only 5; the other 25 ", 5},
+        {"the last one cut", "6", "6", 5, 40, 0, 7,
+         "the database's header declares 6 records but the file holds only 5 (record number 6 is "
+         "cut off part way); the other 1 ",
+         5},
+        {"MODE 1 byte of its 4", "5", "5", 5, 0, 1, 3,
+         "(damaged: its fields' widths do not add up to its record length)", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder root;
+        const std::string table = root / "Hamlog.hdb";
+        ASSERT_EQ(HamlogWrite({"--declare", c.declare, "--generate", c.generate, table}), 0);
+        std::string bytes = ReadBytes(table);
+        bytes.resize(static_cast<std::size_t>(ZloUint16(bytes, 8)) +
+                     c.keepRecords * static_cast<std::size_t>(ZloUint16(bytes, 10)) + c.extraBytes);
+        if (c.modeWidth != 0) {
+            bytes[32 + 32 * 11 + 16] = static_cast<char>(c.modeWidth);
+        }
+        WriteBytes(table, bytes);
+
+        const Outcome run =
+            RunProgram({"--hamlog", root.path(), "--no-search", "-o", "out.ZLO"}, root.path());
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_NE((run.out + run.err).find(c.told + (c.code == 7 ? "could not" : "")),
+                  std::string::npos)
+            << run.out << run.err;
+        EXPECT_EQ(fs::exists(root / "out.ZLO"), c.written > 0);
+        if (c.written > 0) {
+            // A .ZLO: a 256-byte header, then 256 bytes a QSO.
+            EXPECT_EQ(ReadBytes(root / "out.ZLO").size(), 256 * (1 + c.written));
+        }
+        const Outcome list =
+            RunProgram({"--hamlog", root.path(), "--no-search", "--list"}, root.path());
+        EXPECT_EQ(list.code, c.code == 7 ? 0 : c.code) << list.err;
+        EXPECT_NE(list.err.find(c.told + (c.code == 7 ? "cannot" : "")), std::string::npos)
+            << list.err;
+    }
 }
 
 // A FIFO by the database's name is refused at once with its cause; nothing is

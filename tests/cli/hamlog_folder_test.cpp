@@ -83,7 +83,8 @@ TEST(ConvertFolder, OrderCurrentFolderHamlogOptionLastUsedOneFoundSeveralNone) {
              return std::vector<std::string>{};
          },
          2, 0, "several HAMLOG folders found; choose one with --hamlog:\n  "},
-        {"none", [](Scene&) { return std::vector<std::string>{}; }, 3, 0, ""},
+        // Said as an empty search, not as a database missing from "./".
+        {"none", [](Scene&) { return std::vector<std::string>{}; }, 3, 0, "no Hamlog.hdb in "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -99,6 +100,7 @@ TEST(ConvertFolder, OrderCurrentFolderHamlogOptionLastUsedOneFoundSeveralNone) {
         } else {
             EXPECT_EQ(outcome.err.rfind(note, 0), 0u) << outcome.err;
         }
+        EXPECT_EQ(outcome.err.find("/./"), std::string::npos) << outcome.err;
         if (row.code == 2) {
             // Both folders, one a line.
             EXPECT_NE(outcome.err.find("\n  " + s.Wine() + "\n"), std::string::npos);
@@ -109,7 +111,7 @@ TEST(ConvertFolder, OrderCurrentFolderHamlogOptionLastUsedOneFoundSeveralNone) {
 TEST(ConvertFolder, FindPrintsEveryHamlogFolderOneALine) {
     Scene s;
     const Outcome none = s.Run({"--find"});
-    EXPECT_EQ(none.code, 0);
+    EXPECT_EQ(none.code, 5);
     EXPECT_EQ(none.out, "");
     EXPECT_NE(none.err.find("no HAMLOG folder found in the Wine prefixes (searched: ~/.wine, "),
               std::string::npos)
@@ -122,6 +124,19 @@ TEST(ConvertFolder, FindPrintsEveryHamlogFolderOneALine) {
     EXPECT_EQ(found.code, 0) << found.err;
     EXPECT_EQ(found.out, bottle + "\n" + wine + "\n");
     EXPECT_EQ(found.err, "");
+
+    // A name holding a line break stays one line, quoted as bash reads it
+    // back; one that is no UTF-8 (no conversion can use it) is not offered
+    // but said, with its bytes shown.
+    const std::string broken = MakeHamlog(s.home.path() / ".wine/drive_c/Ham\nlog", 1);
+    const std::string latin1 = MakeHamlog(s.home.path() / ".wine/drive_c/H\xE4mlog", 1);
+    const std::string root = fs::canonical(s.home.path() / ".wine/drive_c").string();
+    const Outcome odd = s.Run({"--find"});
+    EXPECT_EQ(odd.code, 0) << odd.err;
+    EXPECT_EQ(odd.out, bottle + "\n" + wine + "\n$'" + root + "/Ham\\nlog'\n");
+    EXPECT_EQ(odd.err, "vardin-convert: $'" + root +
+                           "/H\\xE4mlog' is a HAMLOG folder, but its name has no exact Shift-JIS "
+                           "form, so it cannot be used\n");
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 #include <cerrno>
 #include <string>
 
-#include "cli/english.h"
+#include "messages/english.h"
 #include "messages/japanese.h"
+#include "messages/language.h"
 
 namespace vardin::cli {
 namespace {
@@ -92,6 +93,30 @@ TEST(Messages, ValuesGoInPlaceInBothLanguages) {
          Tense::Done,
          "12件変換 ※zLogにて補完処理が必要です",
          "12 QSOs converted (zLog completes them when it opens the file)"},
+        {{.kind = MessageKind::UnreadableRecords, .count = 1, .records = {7}},
+         Tense::Done,
+         "HAMLOGのレコードのうち 1 件は壊れていて読めないため、変換していません（レコード番号 "
+         "7）",
+         "1 HAMLOG record is damaged and could not be read, so it was not converted (record "
+         "number 7)"},
+        {{.kind = MessageKind::RecordsPastCount, .count = 1, .other = 1, .records = {9}},
+         Tense::Planned,
+         "HAMLOGのレコードのうち 1 件はデータベースのヘッダーにある件数より後にあるため、"
+         "変換されません（レコード番号 9）。件数より後にある壊れたレコード 1 件は飛ばしました。"
+         "HAMLOGがデータベースを開いたままの可能性があります。HAMLOGを終了してから、もう一度変換"
+         "して下さい",
+         "1 HAMLOG record lies past the count the database's header declares, so it would not be "
+         "converted (record number 9); 1 damaged record past the count was passed over; HAMLOG "
+         "may still have the database open: close HAMLOG, then convert again"},
+        {{.kind = MessageKind::TableCutShort, .count = 5, .other = 30, .records = {6}},
+         Tense::Done,
+         "データベースのヘッダーにはレコードが 30 件とありますが、ファイルには 5 "
+         "件しかありません（レコード番号 6 は途中で切れています）。残りの 25 "
+         "件は変換できませんでした。途中で切れたコピーかもしれません。元のデータベースから変換"
+         "して下さい",
+         "the database's header declares 30 records but the file holds only 5 (record number 6 "
+         "is cut off part way); the other 25 could not be converted; the file may be a copy cut "
+         "short: convert from the whole database"},
         {{.kind = MessageKind::DatabaseNotOpened,
           .path = "/ログ （1）/Hamlog.hdb",
           .cause = {CauseKind::DatabaseNotReadable}},
@@ -135,7 +160,7 @@ TEST(Messages, ValuesGoInPlaceInBothLanguages) {
          Tense::Planned,
          "変換されるQSOには UTC の時刻が 1 件、日本時間の時刻が 3 件あります（UTC のレコード番号 "
          "49）。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます",
-         "the QSOs to be converted hold 1 times in UTC and 3 in Japan time (UTC record numbers "
+         "the QSOs to be converted hold 1 time in UTC and 3 in Japan time (UTC record number "
          "49); zLog shows the times as they are, so one group looks 9 hours off"},
         {{.kind = MessageKind::MemoNoQsl},
          Tense::Done,

@@ -305,8 +305,15 @@ TEST(HamlogReader, TellsDeletedDamagedAndMissingRecordsApart) {
         {"flag 0x00", flagged('\0'), 3, HAMLOG50_RECORD_UNREADABLE},
         {"flag 'X'", flagged('X'), 3, HAMLOG50_RECORD_UNREADABLE},
         {"cut mid-record", BuildHdb(four).substr(0, recordAt(3) + length / 2), 3,
+         HAMLOG50_RECORD_CUT},
+        {"cut mid-record, the next", BuildHdb(four).substr(0, recordAt(3) + length / 2), 4,
+         HAMLOG50_RECORD_NOT_IN_FILE},
+        {"declared count above the file", BuildHdb(four, declaresMore), 5,
+         HAMLOG50_RECORD_NOT_IN_FILE},
+        {"declared count above the file, its last", BuildHdb(four, declaresMore), 9,
+         HAMLOG50_RECORD_NOT_IN_FILE},
+        {"declared count above the file, past it", BuildHdb(four, declaresMore), 10,
          HAMLOG50_RECORD_MISSING},
-        {"declared count above the file", BuildHdb(four, declaresMore), 5, HAMLOG50_RECORD_MISSING},
         {"number 0", BuildHdb(four), 0, HAMLOG50_RECORD_MISSING},
         {"number -1", BuildHdb(four), -1, HAMLOG50_RECORD_MISSING},
         {"lowest number", BuildHdb(four), INT32_MIN, HAMLOG50_RECORD_MISSING},
@@ -375,10 +382,13 @@ TEST(HamlogReader, CountsOnlyWholeRecordsNeverMoreThanDeclared) {
     const Case cases[] = {
         {"as written, with end mark", std::nullopt, recordsEnd + 1, 3, HAMLOG50_RECORD_MISSING},
         {"without end mark", std::nullopt, recordsEnd, 3, HAMLOG50_RECORD_MISSING},
-        {"last record cut short", std::nullopt, recordsEnd - 10, 2, HAMLOG50_RECORD_MISSING},
-        {"only the header", std::nullopt, writer.HeaderLength(), 0, HAMLOG50_RECORD_MISSING},
-        {"header declares more", 1000, recordsEnd + 1, 3, HAMLOG50_RECORD_MISSING},
-        {"header declares 4 billion", 0xFFFFFFFF, recordsEnd + 1, 3, HAMLOG50_RECORD_MISSING},
+        {"last record cut short", std::nullopt, recordsEnd - 10, 2, HAMLOG50_RECORD_CUT},
+        {"last record only its flag byte", std::nullopt, recordsEnd - writer.RecordLength() + 1, 2,
+         HAMLOG50_RECORD_CUT},
+        {"only the header", std::nullopt, writer.HeaderLength(), 0, HAMLOG50_RECORD_NOT_IN_FILE},
+        {"header declares more", 1000, recordsEnd + 1, 3, HAMLOG50_RECORD_NOT_IN_FILE},
+        {"header declares more, no end mark", 1000, recordsEnd, 3, HAMLOG50_RECORD_NOT_IN_FILE},
+        {"header declares 4 billion", 0xFFFFFFFF, recordsEnd + 1, 3, HAMLOG50_RECORD_NOT_IN_FILE},
         {"header declares fewer", 2, recordsEnd + 1, 2, HAMLOG50_RECORD_PAST_COUNT},
         {"header declares none", 0, recordsEnd + 1, 0, HAMLOG50_RECORD_PAST_COUNT},
     };
@@ -650,10 +660,15 @@ TEST(HamlogReader, RefusesWhatIsNotAHamlogTableAndLeavesNothingOpen) {
     HdbOptions narrowDate;
     narrowDate.fields = StandardFields();
     narrowDate.fields[2].width = 3;
+    // MODE's descriptor says 1 byte where the record gives it 4: every field
+    // after it would be read 3 bytes early.
+    std::string modeNarrowed = good;
+    modeNarrowed[32 + 32 * 11 + 16] = 1;
     const std::size_t endMark = writer.HeaderLength() - 1;
     struct Case {
         const char* what;
         std::string bytes;
+        std::int32_t want = HAMLOG50_NOT_A_TABLE;
     };
     const Case cases[] = {
         {"empty file", ""},
@@ -667,16 +682,19 @@ TEST(HamlogReader, RefusesWhatIsNotAHamlogTableAndLeavesNothingOpen) {
         {"header length inside the file header", patched(8, std::string("\x20\x00", 2))},
         {"header length cuts the descriptors", patched(8, std::string("\x2C\x01", 2))},
         {"header length beyond the file", patched(8, "\xFF\xFF")},
-        {"fields overrun the record", patched(10, std::string("\xD0\x00", 2))},
         {"record length 0", patched(10, std::string("\x00\x00", 2))},
+        {"fields overrun the record", patched(10, std::string("\xD0\x00", 2)),
+         HAMLOG50_LAYOUT_MISMATCH},
+        {"fields 3 bytes short of the record", modeNarrowed, HAMLOG50_LAYOUT_MISMATCH},
+        {"record longer than its fields", patched(10, std::string("\xD2\x00", 2)),
+         HAMLOG50_LAYOUT_MISMATCH},
     };
     const std::size_t openBefore = OpenFileCount();
     for (const Case& c : cases) {
         HdbFolder folder;
         folder.Write("Hamlog.hdb", c.bytes);
         HamlogContext context;
-        EXPECT_EQ(HamlogOpen(0, context.data(), folder.base().c_str(), 1), HAMLOG50_NOT_A_TABLE)
-            << c.what;
+        EXPECT_EQ(HamlogOpen(0, context.data(), folder.base().c_str(), 1), c.want) << c.what;
     }
     {
         HdbFolder folder;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "places/hamlog_folder.h"
 #include "places/hamlog_search.h"
 #include "support/temp_folder.h"
 
@@ -110,7 +111,70 @@ TEST(HamlogSearch, FindsHamlogInEveryKindOfPrefixAndPassesOverWhatItMust) {
         TempFolder outside;
         UserPlaces places{home.path().string(), "", ""};
         layout.make(home.path(), outside.path(), places);
-        EXPECT_EQ(Relative(FindHamlogFolders(places), fs::canonical(home.path())), layout.found);
+        const FolderSearch search = FindHamlogFolders(places);
+        EXPECT_EQ(Relative(search.folders, fs::canonical(home.path())), layout.found);
+        EXPECT_TRUE(search.cutIn.empty());
+    }
+}
+
+// A search that reaches its bound says so, and a folder it found then is
+// never "the only one": the folder past the bound may be the one meant. The
+// product's bound reads the whole tree.
+TEST(HamlogSearch, ACutSearchIsSaidAndPicksNoFolder) {
+    // Read in this order: drive_c, early/, early/HAMLOG/, files/ (50 names),
+    // late/, late/HAMLOG/; about 70 names in all, "." and ".." among them.
+    struct Case {
+        const char* what;
+        bool early;
+        std::size_t bound;
+        std::vector<std::string> found;
+        bool cut;
+        FolderSource source;
+    };
+    const Case cases[] = {
+        {"bound within files/", false, 30, {}, true, FolderSource::NoneFound},
+        {"bound within files/, one found before it",
+         true,
+         30,
+         {"early/HAMLOG"},
+         true,
+         FolderSource::SeveralFound},
+        {"the product's bound",
+         false,
+         SearchLimits{}.entries,
+         {"late/HAMLOG"},
+         false,
+         FolderSource::OnlyFound},
+        {"the product's bound, both",
+         true,
+         SearchLimits{}.entries,
+         {"early/HAMLOG", "late/HAMLOG"},
+         false,
+         FolderSource::SeveralFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder home;
+        const fs::path driveC = home.path() / ".wine/drive_c";
+        for (int i = 0; i < 50; ++i) {
+            File(driveC, "files/file" + std::to_string(i));
+        }
+        File(driveC, "late/HAMLOG/Hamlog.hdb");
+        if (c.early) {
+            File(driveC, "early/HAMLOG/Hamlog.hdb");
+        }
+        const UserPlaces places{home.path().string(), "", ""};
+        const SearchLimits limits{.entries = c.bound};
+        const FolderChoice choice = ChooseHamlogFolder("/", std::nullopt, places, limits);
+        EXPECT_EQ(Relative(choice.found, fs::canonical(driveC)), c.found);
+        EXPECT_EQ(choice.source, c.source);
+        EXPECT_EQ(!choice.cutIn.empty(), c.cut);
+        const std::optional<Message> note = SearchCutNote(FindHamlogFolders(places, limits));
+        ASSERT_EQ(note.has_value(), c.cut);
+        if (note) {
+            EXPECT_EQ(note->path, (home.path() / ".wine").string());
+            EXPECT_EQ(note->count, 30);
+        }
     }
 }
 
@@ -127,7 +191,8 @@ TEST(HamlogSearch, PassesOverAFolderItMayNotRead) {
     const std::vector<std::string> expected = {".wine/drive_c/Open/HAMLOG"};
 
     if (::geteuid() != 0) {
-        EXPECT_EQ(Relative(FindHamlogFolders(places), fs::canonical(home.path())), expected);
+        EXPECT_EQ(Relative(FindHamlogFolders(places).folders, fs::canonical(home.path())),
+                  expected);
         fs::permissions(home.path() / ".wine/drive_c/Locked", fs::perms::owner_all);
         return;
     }
@@ -140,7 +205,7 @@ TEST(HamlogSearch, PassesOverAFolderItMayNotRead) {
             ::_exit(2);
         }
         std::string text;
-        for (const std::string& folder : FindHamlogFolders(places)) {
+        for (const std::string& folder : FindHamlogFolders(places).folders) {
             text += folder + "\n";
         }
         ::_exit(::write(pipe[1], text.data(), text.size()) == static_cast<ssize_t>(text.size())

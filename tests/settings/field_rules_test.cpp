@@ -1,6 +1,7 @@
 // The rules of the window's text boxes, as the window and vardin-convert
 // both read them, and how a settings file's bytes are taken.
 #include "settings/field_rules.h"
+#include "settings/setting_table.h"
 
 #include <gtest/gtest.h>
 
@@ -18,33 +19,33 @@ using testing::WriteBytes;
 
 TEST(FieldRulesTest, RefuseWhatTheBoxWouldNotTake) {
     const struct {
-        TextField field;
+        const char* field;  // the setting's key
         std::string value;  // code page 932
         std::optional<FieldRefusal> refusal;
     } cases[] = {
-        {TextField::MyCall, "JA1ABC/PORTA", std::nullopt},  // 12 bytes
-        {TextField::MyCall, "JA1ABC/PORTAB", FieldRefusal::TooLong},
-        {TextField::Memo, std::string(34, 'a') + "\x82\xA0", FieldRefusal::TooLong},  // 36 bytes
-        {TextField::SendFix, std::string(20, '9'), std::nullopt},
-        {TextField::ContestName, "A\\B", FieldRefusal::ForbiddenCharacter},
+        {"MyCall", "JA1ABC/PORTA", std::nullopt},  // 12 bytes
+        {"MyCall", "JA1ABC/PORTAB", FieldRefusal::TooLong},
+        {"Memo", std::string(34, 'a') + "\x82\xA0", FieldRefusal::TooLong},  // 36 bytes
+        {"SendFix", std::string(20, '9'), std::nullopt},
+        {"ContestName", "A\\B", FieldRefusal::ForbiddenCharacter},
         // The second byte of a double-byte character is not the "\" it looks like.
-        {TextField::ContestName, "\x83\x5C", std::nullopt},  // ソ
-        {TextField::RecvTop, "99", std::nullopt},
-        {TextField::RecvTop, "0", FieldRefusal::NotANumber},
-        {TextField::SendCols, "100", FieldRefusal::NotANumber},
-        {TextField::TxNumber, "15", std::nullopt},
-        {TextField::TxNumber, "16", FieldRefusal::NotANumber},
-        {TextField::RecordEnd, "99999999", std::nullopt},
-        {TextField::RecordStart, "1a", FieldRefusal::NotANumber},
-        {TextField::RecordStart, "", FieldRefusal::NotANumber},
-        {TextField::SearchWord, "", std::nullopt},
+        {"ContestName", "\x83\x5C", std::nullopt},  // ソ
+        {"RecvTop", "99", std::nullopt},
+        {"RecvTop", "0", FieldRefusal::NotANumber},
+        {"SendCols", "100", FieldRefusal::NotANumber},
+        {"TxNumber", "15", std::nullopt},
+        {"TxNumber", "16", FieldRefusal::NotANumber},
+        {"RecordEnd", "99999999", std::nullopt},
+        {"RecordStart", "1a", FieldRefusal::NotANumber},
+        {"RecordStart", "", FieldRefusal::NotANumber},
+        {"SearchWord", "", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(CheckField(RuleOf(c.field), c.value), c.refusal);
     }
-    EXPECT_EQ(Typed(RuleOf(TextField::MyCall), "ja1abc/\x82\x81"), "JA1ABC/\x82\x81");  // ａ stays
-    EXPECT_EQ(Typed(RuleOf(TextField::Memo), "abc"), "abc");
+    EXPECT_EQ(Typed(RuleOf("MyCall"), "ja1abc/\x82\x81"), "JA1ABC/\x82\x81");  // ａ stays
+    EXPECT_EQ(Typed(RuleOf("Memo"), "abc"), "abc");
 }
 
 // Settings are read whole or refused naming the line: a byte-order mark says

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "messages/japanese.h"
+#include "settings/setting_table.h"
 #include "support/failing_writes.h"
 #include "support/temp_folder.h"
 #include "text/codepage.h"
@@ -41,6 +43,15 @@ std::vector<std::string> Lines(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
+}
+
+// The sections the settings table writes.
+std::size_t TableSections() {
+    std::set<std::string_view> sections;
+    for (const Setting& setting : AllSettings()) {
+        sections.insert(setting.section);
+    }
+    return sections.size();
 }
 
 bool HasLine(const std::string& text, const std::string& line) {
@@ -100,7 +111,7 @@ protected:
     SjisString path_;
 };
 
-TEST_F(WindowSettingsTest, FirstStartKeepsDesignValuesAndFirstCloseWritesAll23Keys) {
+TEST_F(WindowSettingsTest, FirstStartKeepsDesignValuesAndFirstCloseWritesEveryKey) {
     WindowSettings values = Loaded();
     EXPECT_TRUE(folder_.Entries().empty()) << "loading created the file";
     EXPECT_EQ(values, Design());
@@ -164,8 +175,8 @@ TEST_F(WindowSettingsTest, HandEditedFileLoadsAndSavesBackNormalised) {
     const auto lines = Lines(saved);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with('['); }),
-              5);
-    EXPECT_EQ(lines.size(), 1 + 5 + 23 + 2u);
+              static_cast<std::ptrdiff_t>(TableSections() + 1));
+    EXPECT_EQ(lines.size(), 1 + TableSections() + 1 + AllSettings().size() + 2u);
     EXPECT_EQ(Loaded(), values);
 }
 

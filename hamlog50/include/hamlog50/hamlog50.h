@@ -25,6 +25,10 @@ extern "C" {
 /* Causes HamlogOpen gives for a database it cannot open. */
 #define HAMLOG50_NOT_FOUND 3
 #define HAMLOG50_NOT_A_TABLE 6
+/* A table whose field widths, with the flag byte, do not add up to the record
+   length its header declares: every field after the gap would be read from
+   the wrong bytes. */
+#define HAMLOG50_LAYOUT_MISMATCH 5
 #define HAMLOG50_NO_MEMORY 7
 #define HAMLOG50_NOT_READABLE 8
 /* The name is a folder, a FIFO, a device: nothing a table can be read from. */
@@ -43,6 +47,14 @@ extern "C" {
    HAMLOG writes the count when it closes the table, so while HAMLOG has it
    open the file holds more. Its fields are not read; it is only told. */
 #define HAMLOG50_RECORD_PAST_COUNT 13
+/* A record the header counts that the file holds only part of: the file ends
+   inside it (a copy cut short). Only the first record after dbf_rcount. */
+#define HAMLOG50_RECORD_CUT 14
+/* A record the header counts that the file ends before. Every number from
+   the first after dbf_rcount (after the cut one) up to the header's count
+   gives this, and the next gives HAMLOG50_RECORD_MISSING: that is where a
+   caller finds the count the header declares. */
+#define HAMLOG50_RECORD_NOT_IN_FILE 15
 
 /* Anything else gone wrong inside the library (no code page conversion, no
    memory); nothing escapes to the caller but this result. */

@@ -1,0 +1,487 @@
+#include "messages/english.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace vardin {
+namespace {
+
+std::string N(std::int64_t number) {
+    return std::to_string(number);
+}
+
+// "1 record", "2 records".
+std::string Count(std::int64_t number, std::string_view one, std::string_view more) {
+    return N(number) + " " + std::string(number == 1 ? one : more);
+}
+
+// One word of two by a count: "1 QSO has", "2 QSOs have".
+std::string_view Of(std::int64_t number, std::string_view one, std::string_view more) {
+    return number == 1 ? one : more;
+}
+
+// "(record numbers 3, 9, 12 and more)", "(record number 3)"; `group` names
+// whose they are.
+Utf8String RecordNumbers(const Message& m, std::int64_t count, std::string_view group = {}) {
+    Utf8String text = "(" + Utf8String(group) +
+                      (count == 1 && m.records.size() == 1 ? "record number " : "record numbers ");
+    for (std::size_t i = 0; i < m.records.size(); ++i) {
+        text += (i > 0 ? ", " : "") + N(m.records[i]);
+    }
+    if (count > static_cast<std::int64_t>(m.records.size())) {
+        text += " and more";
+    }
+    return text + ")";
+}
+
+Utf8String NotConverted(Tense tense, std::int64_t count) {
+    return "so " + Utf8String(Of(count, "it", "they")) +
+           (tense == Tense::Done ? " " + Utf8String(Of(count, "was", "were")) + " not converted"
+                                 : " would not be converted");
+}
+
+Utf8String MixedTimes(const Message& m, Tense tense, std::int64_t named, std::string_view group) {
+    return Utf8String(tense == Tense::Done ? "the QSOs converted" : "the QSOs to be converted") +
+           " hold " + Count(m.count, "time", "times") + " in UTC and " + N(m.other) +
+           " in Japan time " + RecordNumbers(m, named, group) +
+           "; zLog shows the times as they are, so one group looks 9 hours off";
+}
+
+Utf8String MemoMark(std::string_view mark, std::string_view meaning) {
+    return "zLog drops \"" + Utf8String(mark) +
+           "\" from the memo and marks the QSOs: " + Utf8String(meaning);
+}
+
+// An error number's reason; strerror's own words for the rest, as the C
+// locale gives them.
+Utf8String ErrnoReason(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "not permitted";
+        case EROFS:
+            return "read-only file system";
+        case ENOSPC:
+        case EDQUOT:
+            return "disk full";
+        case EFBIG:
+            return "file too large";
+        case EISDIR:
+            return "a folder has that name";
+        case ENOENT:
+        case ENOTDIR:
+            return "folder not found";
+        case EBUSY:
+        case ETXTBSY:
+            return "in use";
+        case EIO:
+            return "input/output error";
+        default:
+            return std::strerror(error);
+    }
+}
+
+}  // namespace
+
+Utf8String EnglishCause(const Cause& cause) {
+    switch (cause.kind) {
+        case CauseKind::None:
+            return "";
+        case CauseKind::Errno:
+            return ErrnoReason(cause.code);
+        case CauseKind::ReplacedDuringRun:
+            return "replaced by another file during the run";
+        case CauseKind::VanishedDuringRun:
+            return "the file went missing during the run";
+        case CauseKind::NotRegularFileHasName:
+            return "something that is not a regular file (a link, a FIFO...) has that name";
+        case CauseKind::DatabaseNotFound:
+            return "not found";
+        case CauseKind::DatabaseNotReadable:
+            return "reading is not permitted";
+        case CauseKind::DatabaseNotATable:
+            return "not a HAMLOG database";
+        case CauseKind::DatabaseNotRegularFile:
+            return "not a regular file";
+        case CauseKind::DatabaseLayoutMismatch:
+            return "damaged: its fields' widths do not add up to its record length";
+        case CauseKind::DatabaseRefused:
+            return "the access library refused it with code " + N(cause.code);
+    }
+    return "";
+}
+
+Utf8String English(const Message& m, Tense tense) {
+    const Utf8String cause = " (" + EnglishCause(m.cause) + ")";
+    switch (m.kind) {
+        case MessageKind::Progress:
+            return "converting " + N(m.count) + " / " + N(m.other);
+        case MessageKind::Converted:
+            return Count(m.count, "QSO", "QSOs") + " converted (zLog completes " +
+                   Utf8String(Of(m.count, "it", "them")) + " when it opens the file)";
+        case MessageKind::NothingConverted:
+            return "0 QSOs converted: none matched, no file written";
+        case MessageKind::OverwriteDeclined:
+            return "conversion cancelled";
+        case MessageKind::CreateFailed:
+            return "the file could not be created";
+        case MessageKind::WriteFailed:
+            return "the file could not be written";
+        case MessageKind::DatabaseNotOpenedShort:
+            return "cannot open the HAMLOG database";
+        case MessageKind::StoppedBetweenRecords:
+            return "conversion stopped (" + Count(m.count, "QSO", "QSOs") + " converted)";
+        case MessageKind::StoppedOnRecord:
+            return "conversion stopped at record number " + N(m.count);
+        case MessageKind::PowerNotChosen:
+            return "no power code (Pwr) is chosen: choose P, L, M or H";
+        case MessageKind::TxNumberOutOfRange:
+            return "the transmitter number (TX#) must be a number 0-" + N(m.count);
+        case MessageKind::DatabaseNotOpened:
+            return "cannot open the HAMLOG database " + m.path + cause;
+        case MessageKind::OutputIsDatabase:
+            return m.path + " is the HAMLOG database; give another name";
+        case MessageKind::OutputIsSettingsFile:
+            return m.path + " is VARDIN's settings file; give another name";
+        case MessageKind::OutputIsSettingsSet:
+            return m.path + " is a VARDIN settings set; give another name";
+        case MessageKind::OutputIsDatabaseName:
+            return m.path +
+                   " has a HAMLOG database's name (in any case) in a folder that holds a HAMLOG "
+                   "database; give another name";
+        case MessageKind::OutputIsBackupName:
+            return m.path +
+                   " ends in .BAK and could not be told from a backup file; give another "
+                   "name";
+        case MessageKind::CannotSetOldBackupAside:
+            return "cannot remove the old backup file " + m.otherPath + cause + "; " + m.path +
+                   " is unchanged";
+        case MessageKind::CannotMakeBackup:
+            return "cannot make " + m.path + " the backup file " + m.otherPath + cause +
+                   "; nothing was changed";
+        case MessageKind::CannotCreate:
+            return "cannot create " + m.path + cause;
+        case MessageKind::CannotWrite:
+            return "cannot write " + m.path + cause;
+        case MessageKind::BadDate:
+            return "a value that is no date was given";
+        case MessageKind::BadTime:
+            return "a value that is no time was given";
+        case MessageKind::NotesOfWrittenHeading:
+            return "notes on the records written:";
+        case MessageKind::SettingsNotWritten:
+            return "cannot write " + m.path +
+                   (m.cause.kind == CauseKind::None ? Utf8String() : cause);
+        case MessageKind::RecentFoldersNotWritten:
+            return "cannot write the list of HAMLOG folders used, " + m.path + cause;
+        case MessageKind::UnreadableRecords:
+            return Count(m.count, "HAMLOG record is", "HAMLOG records are") +
+                   " damaged and could not be read, " + NotConverted(tense, m.count) + " " +
+                   RecordNumbers(m, m.count);
+        case MessageKind::MissingRecords:
+            return Count(m.count, "HAMLOG record", "HAMLOG records") +
+                   " left the database during the run, " + NotConverted(tense, m.count) + " " +
+                   RecordNumbers(m, m.count);
+        case MessageKind::RecordsPastCount:
+            return Count(m.count, "HAMLOG record lies", "HAMLOG records lie") +
+                   " past the count the database's header declares, " +
+                   NotConverted(tense, m.count) + " " + RecordNumbers(m, m.count) +
+                   (m.other > 0 ? "; " + Count(m.other, "damaged record", "damaged records") +
+                                      " past the count " + Utf8String(Of(m.other, "was", "were")) +
+                                      " passed over"
+                                : Utf8String()) +
+                   "; HAMLOG may still have the database open: close HAMLOG, then convert again";
+        case MessageKind::TableCutShort:
+            return "the database's header declares " + Count(m.other, "record", "records") +
+                   " but the file holds only " + N(m.count) +
+                   (m.records.empty()
+                        ? Utf8String()
+                        : " (record number " + N(m.records.front()) + " is cut off part way)") +
+                   "; the other " + N(m.other - m.count) +
+                   (tense == Tense::Done ? " could not be converted" : " cannot be converted") +
+                   "; the file may be a copy cut short: convert from the whole database";
+        case MessageKind::MixedTimesNamingUtc:
+            return MixedTimes(m, tense, m.count, "UTC ");
+        case MessageKind::MixedTimesNamingJapan:
+            return MixedTimes(m, tense, m.other, "Japan time ");
+        case MessageKind::BandlessQsos:
+            return Count(m.count, "QSO has", "QSOs have") + " a frequency that names no band " +
+                   RecordNumbers(m, m.count) + "; zLog counts " +
+                   Utf8String(Of(m.count, "it", "them")) + " in its 10 GHz & up band";
+        case MessageKind::CutCalls:
+            return Count(m.count, "QSO has", "QSOs have") + " a call sign longer than " +
+                   N(m.other) + " bytes " + RecordNumbers(m, m.count) + "; zLog keeps " +
+                   N(m.other) + " bytes of a call sign, so " +
+                   Utf8String(Of(m.count, "it", "they")) + " " +
+                   (tense == Tense::Done ? Utf8String(Of(m.count, "was", "were")) + " written cut"
+                                         : Utf8String("would be written cut"));
+        case MessageKind::ZloOtherModes:
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a mode other than CW, SSB, FM, AM and RTTY; current zLog shows " +
+                   Utf8String(Of(m.count, "it", "them")) +
+                   " in a .ZLO as FT4; save as .ZLOX to keep the mode";
+        case MessageKind::MemoFrequency:
+            return "zLog reads \"" + m.text + "\" of the memo as the frequency \"" + m.otherText +
+                   "\" and drops it from the memo";
+        case MessageKind::MemoForced:
+            return "the \"*\" in the memo makes zLog enter the QSOs as forced";
+        case MessageKind::MemoQslWanted:
+            return MemoMark("PSE QSL", "QSL wanted");
+        case MessageKind::MemoNoQsl:
+            return MemoMark("NO QSL", "no QSL");
+        case MessageKind::MemoDupe:
+            return MemoMark("-DUPE-", "duplicate (DUPE)");
+        case MessageKind::PlaceholderCall:
+            return Utf8String("your own call sign is still the first-start \"MY CALL\"; it ") +
+                   (tense == Tense::Done ? "went into the header as it is"
+                                         : "would go into the header as it is");
+        case MessageKind::CutFixedSent:
+            return "the fixed sent number \"" + m.text + "\" " +
+                   (tense == Tense::Done ? "was" : "would be") + " written as \"" + m.otherText +
+                   "\", cut by its first column and number of columns";
+        case MessageKind::FolderSearchCut:
+            return "the search of " + m.path + " stopped after " + N(m.count) + " names" +
+                   (m.other > 0
+                        ? " (and of " + Count(m.other, "other prefix", "other prefixes") + ")"
+                        : Utf8String()) +
+                   "; a HAMLOG folder there may not have been found";
+        case MessageKind::NoFolderFound:
+            return "no Hamlog.hdb in " + m.path +
+                   ", and no HAMLOG folder found in the Wine prefixes (searched: " + m.text +
+                   "); give the folder with --hamlog";
+        case MessageKind::FolderNotUsable:
+            return m.path +
+                   " is a HAMLOG folder, but its name has no exact Shift-JIS form, so it cannot "
+                   "be used";
+        case MessageKind::ContestSentNumberBad:
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a sent number that is blank or not one the band takes " +
+                   RecordNumbers(m, m.count);
+        case MessageKind::ContestRcvdNumberUnknown:
+            return Count(m.count, "QSO has", "QSOs have") + " a received number not in the list " +
+                   RecordNumbers(m, m.count) + "; " +
+                   Utf8String(Of(m.count, "it scores", "they score")) + " nothing: check " +
+                   Utf8String(Of(m.count, "it", "them")) + " in HAMLOG";
+        case MessageKind::ContestRcvdLeadingZero:
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a received number that seems to lack its leading 0 (\"2M\" for "
+                   "\"02M\") " +
+                   RecordNumbers(m, m.count) + "; " +
+                   Utf8String(Of(m.count, "it scores", "they score")) + " nothing: check " +
+                   Utf8String(Of(m.count, "it", "them")) + " in HAMLOG";
+        case MessageKind::ContestPowerLetterBad:
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a power letter missing or not the contest's " + RecordNumbers(m, m.count);
+        case MessageKind::ContestOutsidePeriod:
+            return Count(m.count, "QSO lies", "QSOs lie") + " outside the contest's period " +
+                   RecordNumbers(m, m.count) + "; kept in the log at 0 points";
+        case MessageKind::ContestNotInContest:
+            return Count(m.count, "QSO is", "QSOs are") +
+                   " on a band or in a mode the contest does not take " +
+                   RecordNumbers(m, m.count) + "; kept in the log at 0 points";
+        case MessageKind::ContestCrossMode:
+            return Count(m.count, "QSO is", "QSOs are") +
+                   " cross-mode (one side CW, the other phone) " + RecordNumbers(m, m.count) +
+                   "; forbidden, so 0 points";
+        case MessageKind::ContestDuplicates:
+            return Count(m.count, "QSO is a duplicate", "QSOs are duplicates") +
+                   " (same station, same band) " + RecordNumbers(m, m.count) +
+                   "; kept in the log at 0 points";
+        case MessageKind::ContestOutsideCategory:
+            return Count(m.count, "QSO lies", "QSOs lie") + " outside the category " +
+                   RecordNumbers(m, m.count) + "; kept in the log at 0 points";
+        case MessageKind::ContestCategoryPower:
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a sent power letter above the category's power " + RecordNumbers(m, m.count);
+        case MessageKind::ContestNeedsPhone:
+            return "the category is CW and phone, but no phone QSO scores";
+        case MessageKind::ContestNotFound:
+            return "no file of the contest \"" + m.text + "\" is found";
+        case MessageKind::ContestFileWrong:
+            return "the contest file " + m.path +
+                   (m.count > 0 ? ", line " + N(m.count) + "," : Utf8String()) + " is wrong (" +
+                   m.text + ")";
+        case MessageKind::CategoryNotFound:
+            return "the contest \"" + m.otherText + "\" has no category \"" + m.text + "\"";
+        case MessageKind::SetNameEmpty:
+            return "the settings set has no name";
+        case MessageKind::SetNameControlCharacter:
+            return "a settings set's name cannot hold control characters (NUL, line breaks, "
+                   "tabs...)";
+        case MessageKind::SetNameForbiddenCharacter:
+            return "a settings set's name cannot hold \"" + m.text +
+                   "\" (file names cannot hold / \\ < > : \" | ? *)";
+        case MessageKind::SetNameNotShiftJis:
+            return m.text.empty() ? Utf8String(
+                                        "a settings set's name must have an exact "
+                                        "Shift-JIS form")
+                                  : "\"" + m.text +
+                                        "\" of the settings set's name has no "
+                                        "Shift-JIS form";
+        case MessageKind::SetNameEndsInDotOrBlank:
+            return "a settings set's name cannot end in \".\" or a blank";
+        case MessageKind::SetNameTooLong:
+            return "the settings set's name is too long (at most " + N(m.count) +
+                   " bytes in Shift-JIS and in UTF-8 alike)";
+        case MessageKind::KindCount:
+            break;
+    }
+    return "";
+}
+
+Utf8String EnglishHelp(HelpEntry entry) {
+    switch (entry) {
+        case HelpEntry::Usage:
+            return "Usage: vardin-convert [OPTION]... -o FILE\n"
+                   "Convert the QSOs of a HAMLOG database (Hamlog.hdb) into a zLog log file,\n"
+                   "with the very conversion of the VARDIN window.\n"
+                   "\n";
+        case HelpEntry::Hamlog:
+            return "  --hamlog PATH      the HAMLOG folder or its Hamlog.hdb; by default the "
+                   "current\n"
+                   "                     folder when it holds Hamlog.hdb, else the folder the "
+                   "window\n"
+                   "                     used last, else the only HAMLOG folder in the Wine "
+                   "prefixes\n"
+                   "                     (several: they are listed, exit status 2)\n";
+        case HelpEntry::Find:
+            return "  --find             print every HAMLOG folder in the Wine prefixes, one a "
+                   "line,\n"
+                   "                     and exit\n";
+        case HelpEntry::Settings:
+            return "  --settings FILE    take every setting from this VARDIN.ini (default: the\n"
+                   "                     VARDIN.ini beside the database if there is one, else the\n"
+                   "                     first-start values); the file is only read, never "
+                   "written\n";
+        case HelpEntry::Profile:
+            return "  --profile NAME     take every setting from the settings set NAME, the file\n"
+                   "                     VARDIN.NAME.ini beside the database (the window's "
+                   "\"保存\"\n"
+                   "                     button makes one); not with --settings\n";
+        case HelpEntry::Profiles:
+            return "  --profiles         list the settings sets beside the database, one a line,\n"
+                   "                     and exit\n";
+        case HelpEntry::Output:
+            return "  -o, --output FILE  the log file to write (required): .ZLOX (any case) for\n"
+                   "                     zLog's extended format, any other name for .ZLO\n";
+        case HelpEntry::Force:
+            return "  --force            replace an existing FILE, keeping the old one as .BAK\n";
+        case HelpEntry::Range:
+            return "  --from N, --to N   the range of HAMLOG record numbers\n";
+        case HelpEntry::Search:
+            return "  --search WORD      convert only the QSOs whose remarks hold WORD\n";
+        case HelpEntry::In:
+            return "  --in rmks1|rmks2   the remarks field to search\n";
+        case HelpEntry::NoSearch:
+            return "  --no-search        convert every QSO of the range\n";
+        case HelpEntry::Contest:
+            return "  --contest TEXT     the contest name\n";
+        case HelpEntry::Rules:
+            return "  --rules NAME       the contest rules that score and check the QSOs (ALLJA, "
+                   "6D,\n"
+                   "                     FD, ACAG, or NAME.contest in the database's folder)\n";
+        case HelpEntry::Category:
+            return "  --category CODE    the category entered (e.g. XAM)\n";
+        case HelpEntry::Call:
+            return "  --call CALL        your own call sign (upper-cased)\n";
+        case HelpEntry::Power:
+            return "  --power P|L|M|H    the power code\n";
+        case HelpEntry::Tx:
+            return "  --tx N             the transmitter number, 0 to 15\n";
+        case HelpEntry::Memo:
+            return "  --memo TEXT        the memo written into every QSO\n";
+        case HelpEntry::Period:
+            return "  --since TIME, --until TIME\n"
+                   "                     convert only the QSOs of this period (both ends "
+                   "included);\n"
+                   "                     TIME like 2024-06-15T21:00, Z at the end for UTC, else\n"
+                   "                     Japan time\n";
+        case HelpEntry::List:
+            return "  --list             write no file: print the QSOs that would be converted to\n"
+                   "                     standard output (tab-separated, a header line, UTF-8), "
+                   "the\n"
+                   "                     counts and notes to standard error (-o not needed)\n";
+        case HelpEntry::Received:
+            return "  --received rmks1|rmks2|code  the field the received number is read from\n";
+        case HelpEntry::ReceivedTop:
+            return "  --received-top N   the received number's first column, 1 to 99\n";
+        case HelpEntry::ReceivedCols:
+            return "  --received-cols N  the received number's number of columns, 1 to 99\n";
+        case HelpEntry::DigitsOnly:
+            return "  --digits-only, --no-digits-only\n"
+                   "                     end the received number at the first non-digit (or not)\n";
+        case HelpEntry::Sent:
+            return "  --sent rmks1|rmks2|fixed  the field the sent number is read from, or the\n"
+                   "                     fixed text\n";
+        case HelpEntry::SentTop:
+            return "  --sent-top N       the sent number's first column, 1 to 99\n";
+        case HelpEntry::SentCols:
+            return "  --sent-cols N      the sent number's number of columns, 1 to 99\n";
+        case HelpEntry::SentFixed:
+            return "  --sent-fixed TEXT  the fixed sent number (at most 20 bytes in Shift-JIS)\n";
+        case HelpEntry::Quiet:
+            return "  -q, --quiet        print errors only\n";
+        case HelpEntry::Help:
+            return "  -h, --help         show this help and exit\n";
+        case HelpEntry::Version:
+            return "  -V, --version      show the version and exit\n";
+        case HelpEntry::EndOfOptions:
+            return "  --                 end of the options\n";
+        case HelpEntry::Notes:
+            return "\n"
+                   "Texts are given in UTF-8 and must have an exact Shift-JIS (code page 932)\n"
+                   "form; each value is checked by the rule of the window's box. Options override\n"
+                   "the settings file. A VARDIN.ini saved in UTF-8 is read as UTF-8. The log is a\n"
+                   "file opened again for every record, so -o - (standard output) is refused. On "
+                   "a\n"
+                   "terminal the progress shows on standard error.\n";
+        case HelpEntry::ExitStatus:
+            return "\n"
+                   "Exit status:\n"
+                   "  0      converted\n"
+                   "  1      a record's date or time could not be converted; the run stopped "
+                   "there\n"
+                   "  2      usage error (unknown option, bad value, no output file, no settings\n"
+                   "         set of that name, several HAMLOG folders found and no --hamlog)\n"
+                   "  3      the database cannot be opened\n"
+                   "  4      the output cannot be written (nothing of an old file is lost)\n"
+                   "  5      nothing converted: no QSO kept, no file written, an existing file of\n"
+                   "         that name untouched\n"
+                   "  6      an unexpected error (no memory, a fault of the program); the message\n"
+                   "         says which\n"
+                   "  7      converted, but the database is damaged (fewer records than its "
+                   "header\n"
+                   "         declares, or records that cannot be read); the file is written and\n"
+                   "         the message says which QSOs are missing\n"
+                   "  128+N  stopped by signal N (SIGINT, SIGTERM, SIGHUP) between two records; "
+                   "the\n"
+                   "         file holds the whole records converted so far\n";
+        case HelpEntry::End:
+            break;
+    }
+    return "";
+}
+
+Utf8String EnglishWindowHelp() {
+    return R"(Usage: vardin [FOLDER]
+Open the VARDIN window, which converts the QSOs of a HAMLOG database
+(Hamlog.hdb) into a zLog log file (.ZLO, .ZLOX).
+
+FOLDER is the HAMLOG folder to open, or its Hamlog.hdb. A vardin placed in
+HAMLOG's folder works on the Hamlog.hdb beside it. Started anywhere else, it
+opens FOLDER, else the folder it used last, else the only HAMLOG folder in
+the Wine prefixes ($WINEPREFIX, ~/.wine, ~/.local/share/wineprefixes/*,
+Bottles, PlayOnLinux, CrossOver), else it asks with a folder dialog that
+says where it looked.
+
+  -h, --help     show this help and exit
+  -V, --version  show the version and exit
+  --             end of the options (every later word is a folder)
+
+One window runs per user: a second start brings the running one to the front
+and ends. vardin-convert runs the same conversion from a terminal.
+)";
+}
+
+}  // namespace vardin

@@ -1,0 +1,49 @@
+// The entries of vardin-convert's --help, in the order it prints them: each
+// an option (or a few that share a line) with its words, or the text before
+// and after the options. Each language's table words every entry.
+#pragma once
+
+#include <cstdint>
+
+namespace vardin {
+
+enum class HelpEntry : std::uint8_t {
+    Usage,
+    Hamlog,
+    Find,
+    Settings,
+    Profile,
+    Profiles,
+    Output,
+    Force,
+    Range,
+    Search,
+    In,
+    NoSearch,
+    Contest,
+    Rules,
+    Category,
+    Call,
+    Power,
+    Tx,
+    Memo,
+    Period,
+    List,
+    Received,
+    ReceivedTop,
+    ReceivedCols,
+    DigitsOnly,
+    Sent,
+    SentTop,
+    SentCols,
+    SentFixed,
+    Quiet,
+    Help,
+    Version,
+    EndOfOptions,
+    Notes,
+    ExitStatus,
+    End,  // not an entry: ends the list
+};
+
+}  // namespace vardin
