@@ -237,7 +237,7 @@ std::pair<Utf8String, std::optional<Utf8String>> DefaultHamlog(const Utf8String&
             const std::optional<Message> cut = SearchCutNote({{}, choice.cutIn, choice.cutAfter});
             throw CliError(RunEnd::DatabaseNotOpened,
                            InLanguage(language, {.kind = MessageKind::NoFolderFound,
-                                                 .path = WithoutTrailingSlash(workingFolder),
+                                                 .path = WithoutFinalSlash(workingFolder),
                                                  .text = SearchedPlacesText(places)}) +
                                (cut ? Say(language, {"; ", "。"}) + InLanguage(language, *cut)
                                     : Utf8String()));
