@@ -21,7 +21,7 @@ unexport PREFIX
 prefix_text = $(if $(filter file,$(origin PREFIX)),$(PREFIX),$(value PREFIX))
 quoted_prefix = '$(subst ','\'',$(prefix_text))'
 
-.PHONY: all setup setup-run configure configure-run build program test check-asan check-format bench run install uninstall fuzz clean
+.PHONY: all setup setup-run configure configure-run build program test check-asan check-format bench run screenshots install uninstall fuzz clean
 
 all: build
 
@@ -70,6 +70,12 @@ bench: configure
 
 run: program
 	@bash scripts/run-demo "$$BUILD" "$$DEMO"
+
+# The guide's pictures (docs/*.png) taken again from the real window on the
+# sample database, on an X server of their own.
+screenshots: configure
+	cmake --build "$$BUILD" -j$(JOBS) --target vardin hamlog50 hamlog-write
+	@bash scripts/screenshots "$$BUILD" docs
 
 install: configure-run
 	cmake --build "$$BUILD" -j$(JOBS) --target installed

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVariant>
 #include <algorithm>
@@ -37,6 +38,7 @@
 #include "app/save_dialog.h"
 #include "app/typing_limit.h"
 #include "app/window_place.h"
+#include "contest/contest_files.h"
 #include "convert/contest_score.h"
 #include "convert/conversion_run.h"
 #include "convert/log_format.h"
@@ -335,6 +337,7 @@ void TForm1::BuildControls() {
         QStringLiteral("ファイルを書かずに、変換されるQSOと件数・注意を一覧します"));
 
     BuildSetControls();
+    BuildContestControls();
     // In row ①'s free space.
     HamlogFolderLabel = MakeLabel(GroupBox2, QStringLiteral("HAMLOG"), 305, 28, 44, 13);
     HamlogFolderBox = Place<PathBox>(GroupBox2, 352, 24, 190, 21);
@@ -453,6 +456,67 @@ void TForm1::BuildSetControls() {
     }
 }
 
+void TForm1::BuildContestControls() {
+    // Under the status line, as wide as the sets row above it.
+    ContestPanel = Place<QWidget>(this, 18, 354, 382, 17);
+    RulesLabel = MakeLabel(ContestPanel, QStringLiteral("コンテスト"), 0, 2, 66, 13);
+    RulesBox = Place<QComboBox>(ContestPanel, 70, 0, 144, 17);
+    RulesBox->setObjectName(QStringLiteral("RulesBox"));
+    RulesBox->setEditable(false);
+    RulesBox->setToolTip(
+        QStringLiteral("得点とチェックに使うコンテストの規約です。データベースのフォルダーに置いた"
+                       "「名前.contest」も選べます"));
+    RulesLabel->setBuddy(RulesBox);
+    CategoryLabel = MakeLabel(ContestPanel, QStringLiteral("参加部門"), 218, 2, 56, 13);
+    CategoryBox = Place<QComboBox>(ContestPanel, 278, 0, 104, 17);
+    CategoryBox->setObjectName(QStringLiteral("CategoryBox"));
+    CategoryBox->setEditable(false);
+    CategoryBox->setToolTip(QStringLiteral("参加部門のコード（例 XAM）です"));
+    CategoryLabel->setBuddy(CategoryBox);
+    connect(RulesBox, &QComboBox::activated, this, [this] {
+        ShowContest(Taken(RulesBox->currentData().toString()), Taken(CategoryBox->currentText()));
+    });
+}
+
+void TForm1::ShowContest(const SjisString& rules, const SjisString& category) {
+    const QSignalBlocker blockRules(RulesBox);
+    const QSignalBlocker blockCategory(CategoryBox);
+    const std::vector<std::filesystem::path> folders =
+        contest::ContestFolders(SjisToUtf8(HamlogFolder).value_or(Utf8String()));
+    RulesBox->clear();
+    RulesBox->addItem(QStringLiteral("（なし）"), QString());
+    for (const std::string& name : contest::ContestNames(folders)) {
+        RulesBox->addItem(ToQt(SjisToUtf8Lossy(name)), ToQt(SjisToUtf8Lossy(name)));
+    }
+    const QString chosen = ToQt(SjisToUtf8Lossy(TrimRightView(rules)));
+    int index = RulesBox->findData(chosen);
+    if (index < 0) {
+        RulesBox->addItem(chosen, chosen);  // a name with no file: kept, said by the run
+        index = RulesBox->count() - 1;
+    }
+    RulesBox->setCurrentIndex(index);
+
+    CategoryBox->clear();
+    if (!chosen.isEmpty()) {
+        try {
+            if (const std::optional<contest::Contest> loaded =
+                    contest::LoadContest(Taken(chosen), folders)) {
+                for (const contest::Category& c : loaded->categories) {
+                    CategoryBox->addItem(ToQt(c.code));
+                }
+            }
+        } catch (const contest::ContestFileError&) {
+            // The preview and the run say what is wrong with the file.
+        }
+    }
+    const QString code = ToQt(SjisToUtf8Lossy(TrimRightView(category)));
+    if (!code.isEmpty() && CategoryBox->findText(code) < 0) {
+        CategoryBox->addItem(code);
+    }
+    CategoryBox->setCurrentIndex(code.isEmpty() ? (CategoryBox->count() > 0 ? 0 : -1)
+                                                : CategoryBox->findText(code));
+}
+
 void TForm1::SetTabOrder() {
     const QWidget* order[] = {Edit1,  Edit2,        RadioButton7, RadioButton8, RadioButton9,
                               Edit9,  RadioButton1, RadioButton2, RadioButton3, CheckBox1,
@@ -472,6 +536,8 @@ void TForm1::SetTabOrder() {
     setTabOrder(Button4, SetsBox);
     setTabOrder(SetsBox, SetSaveButton);
     setTabOrder(SetSaveButton, SetDeleteButton);
+    setTabOrder(SetDeleteButton, RulesBox);
+    setTabOrder(RulesBox, CategoryBox);
 }
 
 WindowSettings TForm1::CurrentValues() const {
@@ -505,6 +571,10 @@ WindowSettings TForm1::CurrentValues() const {
     }
     values.inputs.OutputFilename = outputFilename_;
     values.inputs.DatabasePath = databasePath_;
+    // The contest's two lists hold names, not indexes.
+    values.inputs.ContestRules = Taken(RulesBox->currentData().toString());
+    values.inputs.ContestCategory =
+        values.inputs.ContestRules.empty() ? SjisString() : Taken(CategoryBox->currentText());
     values.lastSet = setsRow_->Chosen();
     return values;
 }
@@ -532,6 +602,7 @@ void TForm1::ShowValues(const ConversionSettings& in) {
         }
     }
     SetPaths(in.OutputFilename, in.DatabasePath);
+    ShowContest(in.ContestRules, in.ContestCategory);
 }
 
 void TForm1::SetPaths(const SjisString& output, const SjisString& database) {

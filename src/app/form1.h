@@ -111,6 +111,14 @@ public:
     QComboBox* SetsBox;
     QPushButton* SetSaveButton;
     QPushButton* SetDeleteButton;
+    // The contest whose rules score the QSOs and the category entered, in
+    // the strip under the status line: the contests shipped and those beside
+    // the sets; the first item is no contest.
+    QWidget* ContestPanel;
+    QLabel* RulesLabel;
+    QComboBox* RulesBox;
+    QLabel* CategoryLabel;
+    QComboBox* CategoryBox;
 
     // Row ①, right of the range: the HAMLOG folder in use, and the choice of
     // another or a recent one.
@@ -177,6 +185,11 @@ protected:
 private:
     void BuildControls();
     void BuildSetControls();
+    void BuildContestControls();
+    // Lists the contests found for the folder in use, `rules` chosen (kept
+    // as an item when no file has its name), and its categories, `category`
+    // chosen likewise.
+    void ShowContest(const SjisString& rules, const SjisString& category);
     void SetTabOrder();
     // The folder box, and the status line and title when the folder in use
     // is not the program's own.

@@ -12,6 +12,7 @@
 #include "app/dialogs.h"
 #include "app/path_box.h"
 #include "messages/japanese.h"
+#include "places/hamlog_database.h"
 #include "places/hamlog_folder.h"
 #include "places/recent_folders.h"
 #include "text/codepage.h"

@@ -17,6 +17,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,9 +50,17 @@ constexpr int kRefreshDelayMs = 400;
 
 const QString kOutsidePeriod = QStringLiteral("期間外");
 
-// The smallest the dialog is placed at: the table still shows a few columns
-// and rows.
-constexpr QSize kLeastSize(480, 300);
+// The table shows at least this many rows wherever the screen has room.
+constexpr int kShownRows = 12;
+// The notes take this many lines and scroll beyond, so that they never take
+// the table's rows.
+constexpr int kNotesLines = 3;
+// The widest text a column up to the received number usually holds.
+const char* const kWidestCells[] = {"999999", "2024/06/15", "21:00J",    "JA1ABC/KH6", "1200MHz",
+                                    "RTTY",   "1,296,000",  "599 1001H", "599 1001H"};
+static_assert(std::size(kWidestCells) == PreviewModel::kRcvd + 1);
+// Room a cell takes beside its text.
+constexpr int kCellMargin = 12;
 
 QString DupeText(const DupeMark& mark) {
     switch (mark.kind) {
@@ -490,6 +500,14 @@ PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSett
     notesText = new QLabel(this);
     notesText->setWordWrap(true);
     notesText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notesText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    notesArea_ = new QScrollArea(this);
+    notesArea_->setWidget(notesText);
+    notesArea_->setWidgetResizable(true);
+    notesArea_->setFrameShape(QFrame::NoFrame);
+    notesArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notesArea_->setFixedHeight(kNotesLines * notesText->fontMetrics().lineSpacing() +
+                               2 * notesText->margin());
 
     progressBar = new QProgressBar(this);
     progressBar->hide();
@@ -517,7 +535,7 @@ PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSett
     layout->addWidget(table, 1);
     layout->addWidget(scoreText);
     layout->addWidget(countsLine);
-    layout->addWidget(notesText);
+    layout->addWidget(notesArea_);
     layout->addLayout(bottomRow);
 
     refreshTimer = new QTimer(this);
@@ -552,6 +570,26 @@ void PreviewDialog::WatchInputs(QWidget* window) {
     }
 }
 
+QSize PreviewDialog::ShowingSize() const {
+    const QHeaderView* header = table->horizontalHeader();
+    const QFontMetrics metrics(table->font());
+    int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column <= PreviewModel::kRcvd; ++column) {
+        width += std::max(
+            header->sectionSizeHint(column),
+            metrics.horizontalAdvance(QString::fromUtf8(kWidestCells[column])) + kCellMargin);
+    }
+    // The columns after it are reached by scrolling sideways.
+    const int height = 2 * table->frameWidth() + header->sizeHint().height() +
+                       kShownRows * table->verticalHeader()->defaultSectionSize() +
+                       table->horizontalScrollBar()->sizeHint().height();
+    // The rest of the dialog at its least, above and below the table.
+    const QSize rest = layout()->totalMinimumSize();
+    const QMargins margins = layout()->contentsMargins();
+    return QSize(std::max(rest.width(), width + margins.left() + margins.right()),
+                 rest.height() - table->minimumSizeHint().height() + height);
+}
+
 void PreviewDialog::PlaceBeside(const QWidget& window, const QList<QRect>& keep) {
     QList<QRect> kept;
     for (const QRect& part : keep) {
@@ -561,9 +599,14 @@ void PreviewDialog::PlaceBeside(const QWidget& window, const QList<QRect>& keep)
     const QRect frame = window.frameGeometry();
     const QSize decoration = frame.size() - window.size();
     const QRect screen = window.screen() != nullptr ? window.screen()->availableGeometry() : frame;
-    const QRect place = PreviewPlace(screen, frame, kept, size() + decoration,
-                                     kLeastSize.expandedTo(minimumSizeHint()) + decoration);
-    resize(place.size() - decoration);
+    const QSize least = ShowingSize();
+    const QRect place = PreviewPlace(screen, frame, kept, size().expandedTo(least) + decoration,
+                                     least + decoration);
+    // Never larger than its place, so it lies wholly on the screen even where
+    // the screen is smaller than its contents like.
+    const QSize inside = place.size() - decoration;
+    setMinimumSize(layout()->totalMinimumSize().boundedTo(inside));
+    resize(inside);
     move(place.topLeft());
 }
 

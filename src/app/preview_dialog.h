@@ -22,6 +22,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 class QProgressBar;
+class QScrollArea;
 class QPushButton;
 class QTableView;
 class QTimer;
@@ -165,6 +166,9 @@ private:
     void ShowPreview(const MarkedPreview& marked);
     void PeriodChanged();
     void CopySelection();
+    // The dialog's least size that shows kShownRows rows and every column up
+    // to the received number whole, the notes' room included.
+    QSize ShowingSize() const;
 
     HamlogAccess& library_;
     std::function<ConversionSettings()> settings_;
@@ -172,6 +176,7 @@ private:
     bool busy_ = false;
     bool again_ = false;  // a refresh was asked for while work ran
     bool periodSet_ = false;
+    QScrollArea* notesArea_ = nullptr;           // the notes, a few lines high
     std::shared_ptr<Job> job_;                   // the work under way
     QFutureWatcher<Finish>* watcher_ = nullptr;  // its end
 };

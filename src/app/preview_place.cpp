@@ -91,20 +91,61 @@ std::optional<QRect> BestIn(const std::vector<QRect>& areas, const QRect& window
     return best;
 }
 
+// The place of `size` on `screen` that covers least of `keep`, then least of
+// the window, then lies next to it, on its right rather than its left, level
+// with its top.
+QRect LeastCovering(const QRect& screen, const QRect& window, const QList<QRect>& keep,
+                    QSize size) {
+    std::vector<int> xs{screen.left(), screen.right() - size.width() + 1, window.right() + 1,
+                        window.left() - size.width(), window.left()};
+    std::vector<int> ys{screen.top(), screen.bottom() - size.height() + 1, window.top(),
+                        window.bottom() + 1, window.top() - size.height()};
+    for (const QRect& k : keep) {
+        xs.push_back(k.right() + 1);
+        xs.push_back(k.left() - size.width());
+        ys.push_back(k.bottom() + 1);
+        ys.push_back(k.top() - size.height());
+    }
+    const int lastX = screen.right() - size.width() + 1;
+    const int lastY = screen.bottom() - size.height() + 1;
+    std::optional<QRect> best;
+    std::tuple<long long, long long, int, int, int> bestScore{};
+    for (const int x : xs) {
+        for (const int y : ys) {
+            const QRect place(
+                QPoint(std::clamp(x, screen.left(), lastX), std::clamp(y, screen.top(), lastY)),
+                size);
+            long long keptCovered = 0;
+            for (const QRect& k : keep) {
+                keptCovered += Area(place.intersected(k));
+            }
+            const auto score =
+                std::tuple(keptCovered, Area(place.intersected(window)), Gap(place, window),
+                           place.center().x() >= window.center().x() ? 0 : 1,
+                           std::abs(place.top() - window.top()));
+            if (!best || score < bestScore) {
+                best = place;
+                bestScore = score;
+            }
+        }
+    }
+    return *best;
+}
+
 }  // namespace
 
 QRect PreviewPlace(const QRect& screen, const QRect& window, const QList<QRect>& keep, QSize wanted,
                    QSize least) {
-    const std::vector<QRect> areas = FreeAreas(screen, window, keep);
-    if (const std::optional<QRect> place = BestIn(areas, window, wanted, least)) {
+    // A screen smaller than the table needs gets the whole screen at most.
+    const QSize fitting = least.boundedTo(screen.size());
+    const QSize most = wanted.expandedTo(fitting).boundedTo(screen.size());
+    if (const std::optional<QRect> place =
+            BestIn(FreeAreas(screen, window, keep), window, most, fitting)) {
         return *place;
     }
-    // A screen too small for it: as large as the free room allows.
-    const auto largest =
-        std::max_element(areas.begin(), areas.end(),
-                         [](const QRect& a, const QRect& b) { return Area(a) < Area(b); });
-    return largest != areas.end() ? QRect(largest->topLeft(), wanted.boundedTo(largest->size()))
-                                  : QRect(screen.topLeft(), wanted.boundedTo(screen.size()));
+    // No place that shows the table leaves ① and ⑧ free: the table comes
+    // first, over as little of them as it can.
+    return LeastCovering(screen, window, keep, fitting);
 }
 
 }  // namespace vardin

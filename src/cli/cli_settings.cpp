@@ -14,6 +14,7 @@
 #include "formats/hamlog_reader.h"
 #include "messages/english.h"
 #include "messages/language.h"
+#include "places/hamlog_database.h"
 #include "places/hamlog_folder.h"
 #include "settings/field_rules.h"
 #include "settings/profile_file.h"
@@ -22,6 +23,7 @@
 #include "settings/window_settings.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
+#include "text/utf8_paths.h"
 
 namespace vardin::cli {
 namespace {
@@ -58,23 +60,6 @@ Utf8String Absolute(const Utf8String& path, const Utf8String& workingFolder, Lan
                            path);
     }
     return WithoutDotParts(workingFolder + "/" + path);
-}
-
-// The path without trailing "/" (the root stays "/").
-Utf8String WithoutTrailingSlash(Utf8String path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
-}
-
-Utf8String NamePart(const Utf8String& path) {
-    return path.substr(path.rfind('/') + 1);
-}
-
-Utf8String FolderOf(const Utf8String& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 ? Utf8String("/") : path.substr(0, slash);
 }
 
 Utf8String CannotSpell(Language language, const Utf8String& what) {
@@ -133,15 +118,15 @@ struct Database {
 // The HAMLOG folder or its database file; the library finds the file in the
 // folder whatever the case of its name, so a file given must be that file.
 Database FindDatabase(const Utf8String& given, Language language) {
-    const Utf8String path = WithoutTrailingSlash(given);
+    const Utf8String path = WithoutFinalSlash(given);
     struct stat status {};
     const bool exists = ::stat(path.c_str(), &status) == 0;
     Utf8String folder;
     Utf8String file;
     if (exists && S_ISDIR(status.st_mode)) {
         folder = path;
-        file = (path == "/" ? "" : path) + "/Hamlog.hdb";
-    } else if (EqualsIgnoringCase(NamePart(path), "Hamlog.hdb")) {
+        file = (path == "/" ? "" : path) + "/" + Utf8String(kDatabaseName);
+    } else if (IsDatabaseName(NameOf(path))) {
         folder = FolderOf(path);
         file = path;
     } else {
@@ -252,7 +237,7 @@ std::pair<Utf8String, std::optional<Utf8String>> DefaultHamlog(const Utf8String&
             const std::optional<Message> cut = SearchCutNote({{}, choice.cutIn, choice.cutAfter});
             throw CliError(RunEnd::DatabaseNotOpened,
                            InLanguage(language, {.kind = MessageKind::NoFolderFound,
-                                                 .path = WithoutTrailingSlash(workingFolder),
+                                                 .path = WithoutFinalSlash(workingFolder),
                                                  .text = SearchedPlacesText(places)}) +
                                (cut ? Say(language, {"; ", "。"}) + InLanguage(language, *cut)
                                     : Utf8String()));

@@ -22,10 +22,11 @@ std::string Trimmed(std::string_view sjis) {
 }  // namespace
 
 std::vector<std::filesystem::path> ContestFoldersFor(const ConversionSettings& settings) {
-    const SjisString folder =
-        settings.DatabasePath.empty() ? SjisString() : FolderPart(settings.DatabasePath);
-    return contest::ContestFolders(folder.empty() ? std::filesystem::path()
-                                                  : std::filesystem::path(folder));
+    // The file system's names are UTF-8; the settings' paths code page 932.
+    const std::optional<Utf8String> folder = settings.DatabasePath.empty()
+                                                 ? std::nullopt
+                                                 : SjisToUtf8(FolderPart(settings.DatabasePath));
+    return contest::ContestFolders(folder.value_or(Utf8String()));
 }
 
 std::optional<ChosenContest> ChooseContest(const ConversionSettings& settings,

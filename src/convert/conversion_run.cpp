@@ -1,8 +1,5 @@
 #include "convert/conversion_run.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +14,10 @@
 #include "formats/hamlog_context.h"
 #include "formats/hamlog_reader.h"
 #include "formats/zlo_record.h"
+#include "places/hamlog_database.h"
 #include "text/codepage.h"
 #include "text/paths.h"
+#include "text/utf8_paths.h"
 
 namespace vardin {
 namespace {
@@ -137,20 +136,6 @@ Message CannotOpenDatabase(std::string_view sjisDatabasePath, const Cause& cause
 
 namespace {
 
-bool SameFile(const Utf8String& a, const Utf8String& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-Utf8String FolderOfPath(const Utf8String& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == Utf8String::npos ? Utf8String(".")
-           : slash == 0              ? Utf8String("/")
-                                     : path.substr(0, slash);
-}
-
 // The folders a database file of `folder` lies in: the folder itself, and,
 // for each name there the library would take for the database that is a
 // link, the folder the link leads to. A log written there under the
@@ -158,20 +143,11 @@ Utf8String FolderOfPath(const Utf8String& path) {
 // that folder.
 std::vector<Utf8String> DatabaseFolders(const Utf8String& folder) {
     std::vector<Utf8String> folders{folder};
-    DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr) {
-        return folders;
-    }
-    while (const dirent* entry = ::readdir(listing)) {
-        if (!EqualsIgnoringCase(entry->d_name, "HAMLOG.HDB")) {
-            continue;
-        }
-        if (char* real = ::realpath((folder + "/" + entry->d_name).c_str(), nullptr)) {
-            folders.push_back(FolderOfPath(real));
-            std::free(real);
+    for (const Utf8String& name : DatabaseNamesIn(folder)) {
+        if (const Utf8String real = RealPath(folder + "/" + name); !real.empty()) {
+            folders.push_back(FolderOf(real));
         }
     }
-    ::closedir(listing);
     return folders;
 }
 
@@ -179,25 +155,13 @@ std::vector<Utf8String> DatabaseFolders(const Utf8String& folder) {
 // database: a name that matches it in any case, there or not yet, or another
 // name of such a file.
 bool IsDatabaseNameIn(const Utf8String& output, const Utf8String& folder) {
-    const std::size_t slash = output.rfind('/');
-    const Utf8String name = slash == Utf8String::npos ? output : output.substr(slash + 1);
-    if (EqualsIgnoringCase(name, "HAMLOG.HDB") && SameFile(FolderOfPath(output), folder)) {
+    if (IsDatabaseName(NameOf(output)) && SameFile(FolderOf(output), folder)) {
         return true;
     }
-    DIR* listing = ::opendir(folder.c_str());
-    if (listing == nullptr) {
-        return false;
-    }
-    bool found = false;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (EqualsIgnoringCase(entry->d_name, "HAMLOG.HDB") &&
-            SameFile(output, folder + "/" + entry->d_name)) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(listing);
-    return found;
+    const std::vector<Utf8String> names = DatabaseNamesIn(folder);
+    return std::any_of(names.begin(), names.end(), [&](const Utf8String& name) {
+        return SameFile(output, folder + "/" + name);
+    });
 }
 
 }  // namespace
@@ -223,6 +187,26 @@ bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePa
     return std::any_of(folders.begin(), folders.end(), [&output](const Utf8String& place) {
         return IsDatabaseNameIn(*output, place);
     });
+}
+
+std::optional<MessageKind> OutputNameRefusal(std::string_view sjisOutput) {
+    const std::string_view name = sjisOutput.substr(sjisOutput.rfind('/') + 1);
+    const std::string upper = UpperCase(name);
+    if (upper == "VARDIN.INI") {
+        return MessageKind::OutputIsSettingsFile;
+    }
+    if (upper.size() > 11 && upper.starts_with("VARDIN.") && upper.ends_with(".INI")) {
+        return MessageKind::OutputIsSettingsSet;
+    }
+    // The library takes any case of the name, and the first it meets: a log
+    // of that name beside another folder's database could take its place.
+    if (IsDatabaseName(name)) {
+        const std::optional<Utf8String> output = FileSystemPath(sjisOutput);
+        if (output && HoldsHamlogDatabase(FolderOf(*output))) {
+            return MessageKind::OutputIsDatabaseName;
+        }
+    }
+    return std::nullopt;
 }
 
 RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdStart ids,
@@ -261,6 +245,10 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
             {.kind = MessageKind::OutputIsDatabase, .path = SjisToUtf8Lossy(*confirmed)}, {});
         return result;
     }
+    if (const std::optional<MessageKind> refusal = OutputNameRefusal(*confirmed)) {
+        window.ShowErrorBox({.kind = *refusal, .path = SjisToUtf8Lossy(*confirmed)}, {});
+        return result;
+    }
     window.ClearStatus();
     window.SetOutputFilename(*confirmed);
     window.SetRunning(true);
@@ -269,7 +257,7 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     // name the file system's root: there is no database to open.
     std::optional<HamlogReader> reader;
     if (!settings.DatabasePath.empty()) {
-        reader.emplace(library, FolderPart(settings.DatabasePath) + "/HAMLOG");
+        reader.emplace(library, HamlogBasePath(settings.DatabasePath));
     }
     if (!reader || !reader->IsOpen()) {
         window.SetStatus(Status(MessageKind::DatabaseNotOpenedShort));

@@ -98,6 +98,12 @@ Message CannotOpenDatabase(std::string_view sjisDatabasePath, const Cause& cause
 // database's name there is a link, in the folder the file really lies in.
 bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePath);
 
+// Why `sjisOutput` may not be a log whatever the run's database: it is named
+// as VARDIN's settings file (VARDIN.ini) or a settings set (VARDIN.<name>.ini),
+// in any case, or as a HAMLOG database (any case) in a folder that holds one.
+// nullopt when none applies.
+std::optional<MessageKind> OutputNameRefusal(std::string_view sjisOutput);
+
 // The whole run, its QSO IDs starting at `ids`. A date or time error in a
 // record is rethrown after the database is closed, the file's end written and
 // the window restored, so the caller shows it. The file's bytes go through

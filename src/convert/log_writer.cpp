@@ -13,18 +13,15 @@
 #include <string>
 #include <utility>
 
+#include "convert/log_format.h"
 #include "hamlog50/little_endian.h"
 #include "text/codepage.h"
 #include "text/file_writes.h"
 #include "text/paths.h"
+#include "text/utf8_paths.h"
 
 namespace vardin {
 namespace {
-
-bool IsRegularFile(const std::optional<Utf8String>& path) {
-    struct stat status {};
-    return path && ::stat(path->c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
 
 int OpenFile(const Utf8String& path, int flags) {
     int fd = -1;
@@ -263,6 +260,12 @@ SjisString BackupPath(std::string_view outputPath) {
         // the 260 bytes the split looks at.
         nameToSplit = "/" + SjisString(outputPath.substr(slash + 1));
     }
+    // A log of any other format than the default keeps its whole name in its
+    // backup's (allja.ZLOX.BAK), so that it never takes the backup of the
+    // .ZLO log beside it, which stays allja.BAK as it always was.
+    if (&LogFormatNamed(outputPath) != &DefaultLogFormat()) {
+        return folder + nameToSplit.substr(1) + ".BAK";
+    }
     return folder + SplitPath(nameToSplit).baseName + ".BAK";
 }
 
@@ -299,7 +302,7 @@ std::int32_t WriteLogRecord(LogFilePath& outputPath, OverwriteQuestion& question
     }
 
     std::optional<BackupSwap> swap;
-    if (IsRegularFile(path)) {
+    if (IsRegularFile(*path)) {
         if (!question.ConfirmOverwrite()) {
             return kOverwriteDeclined;
         }

@@ -27,8 +27,10 @@ public:
 inline constexpr std::int32_t kWriteFailed = -1;
 inline constexpr std::int32_t kOverwriteDeclined = -99;
 
-// Where the old file goes when it is replaced: its base name with ".BAK", in
-// the output file's own folder.
+// Where the old file goes when it is replaced, in the output file's own
+// folder: for a log of the default format (.ZLO) its base name with ".BAK",
+// for any other its whole name with ".BAK" (allja.ZLOX.BAK), so that no log
+// takes another's backup.
 SjisString BackupPath(std::string_view outputPath);
 
 // True when the output's own name ends in ".BAK" (any case): it would be its

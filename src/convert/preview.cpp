@@ -11,6 +11,7 @@
 #include "convert/run_pacer.h"
 #include "formats/hamlog_reader.h"
 #include "formats/zlo_record.h"
+#include "places/hamlog_database.h"
 #include "text/codepage.h"
 #include "text/paths.h"
 
@@ -72,7 +73,7 @@ bool OpenDatabase(std::optional<HamlogReader>& reader, const SjisString& databas
                   HamlogAccess& library, Cause* openCause) {
     // As the run: without a path there is no database to open.
     if (!databasePath.empty()) {
-        reader.emplace(library, FolderPart(databasePath) + "/HAMLOG");
+        reader.emplace(library, HamlogBasePath(databasePath));
     }
     const Cause cause = reader ? reader->OpenCause() : Cause{CauseKind::DatabaseNotFound};
     if (openCause != nullptr) {

@@ -146,6 +146,14 @@ Utf8String English(const Message& m, Tense tense) {
             return "cannot open the HAMLOG database " + m.path + cause;
         case MessageKind::OutputIsDatabase:
             return m.path + " is the HAMLOG database; give another name";
+        case MessageKind::OutputIsSettingsFile:
+            return m.path + " is VARDIN's settings file; give another name";
+        case MessageKind::OutputIsSettingsSet:
+            return m.path + " is a VARDIN settings set; give another name";
+        case MessageKind::OutputIsDatabaseName:
+            return m.path +
+                   " has a HAMLOG database's name (in any case) in a folder that holds a HAMLOG "
+                   "database; give another name";
         case MessageKind::OutputIsBackupName:
             return m.path +
                    " ends in .BAK and could not be told from a backup file; give another "

@@ -148,6 +148,14 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "HAMLOGデータベースを開けません: " + m.path + cause;
         case MessageKind::OutputIsDatabase:
             return m.path + " はHAMLOGのデータベースです。別の名前を指定して下さい";
+        case MessageKind::OutputIsSettingsFile:
+            return m.path + " はVARDINの設定ファイルです。別の名前を指定して下さい";
+        case MessageKind::OutputIsSettingsSet:
+            return m.path + " はVARDINの設定セットのファイルです。別の名前を指定して下さい";
+        case MessageKind::OutputIsDatabaseName:
+            return m.path +
+                   " はHAMLOGのデータベースがあるフォルダーで、データベースと同じ名前です"
+                   "（大文字と小文字は区別されません）。別の名前を指定して下さい";
         case MessageKind::OutputIsBackupName:
             return m.path +
                    " は拡張子が .BAK "

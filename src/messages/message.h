@@ -59,6 +59,9 @@ enum class MessageKind : std::uint8_t {
     DatabaseNotOpened,        // path: the database, cause
     OutputIsDatabase,         // path
     OutputIsBackupName,       // path
+    OutputIsSettingsFile,     // path: VARDIN.ini
+    OutputIsSettingsSet,      // path: VARDIN.<name>.ini
+    OutputIsDatabaseName,     // path: a database's name in a folder that holds one
     CannotSetOldBackupAside,  // path: the output, otherPath: its backup, cause
     CannotMakeBackup,         // path: the output, otherPath: its backup, cause
     CannotCreate,             // path, cause

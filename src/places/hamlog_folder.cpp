@@ -1,31 +1,18 @@
 #include "places/hamlog_folder.h"
 
-#include <sys/stat.h>
-
+#include "places/hamlog_database.h"
 #include "places/recent_folders.h"
+#include "text/utf8_paths.h"
 
 namespace vardin {
-namespace {
-
-Utf8String WithoutFinalSlash(Utf8String path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
-}
-
-}  // namespace
 
 std::optional<Utf8String> HamlogFolderOf(const Utf8String& given) {
     Utf8String path = WithoutFinalSlash(given);
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        const std::size_t slash = path.rfind('/');
-        if (slash == Utf8String::npos ||
-            !EqualsIgnoringCase(std::string_view(path).substr(slash + 1), "Hamlog.hdb")) {
+    if (IsRegularFile(path)) {
+        if (path.find('/') == Utf8String::npos || !IsDatabaseName(NameOf(path))) {
             return std::nullopt;
         }
-        path = slash == 0 ? Utf8String("/") : path.substr(0, slash);
+        path = FolderOf(path);
     }
     return HoldsHamlogDatabase(path) ? std::optional<Utf8String>(path) : std::nullopt;
 }

@@ -8,10 +8,11 @@
 #include <set>
 #include <string>
 
+#include "places/hamlog_database.h"
+#include "text/utf8_paths.h"
+
 namespace vardin {
 namespace {
-
-constexpr const char* kDatabaseName = "Hamlog.hdb";
 
 // The folders whose every subfolder may be a prefix, below the home folder.
 constexpr const char* kPrefixHolders[] = {
@@ -25,21 +26,6 @@ constexpr const char* kPrefixHolders[] = {
 Utf8String AbsoluteOrNothing(const char* value) {
     // A relative value names no place anyone could mean.
     return value != nullptr && value[0] == '/' ? Utf8String(value) : Utf8String();
-}
-
-Utf8String RealPath(const Utf8String& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr) {
-        return Utf8String();
-    }
-    Utf8String result(real);
-    std::free(real);
-    return result;
-}
-
-bool IsFolder(const Utf8String& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool Inside(const Utf8String& path, const Utf8String& boundary) {
@@ -232,25 +218,6 @@ Utf8String SearchedPlacesText(const UserPlaces& places) {
         searched += (searched.empty() ? "" : ", ") + place;
     }
     return searched.empty() ? Utf8String("-") : searched;
-}
-
-bool HoldsHamlogDatabase(const Utf8String& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        return false;
-    }
-    bool holds = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        struct stat status {};
-        if (EqualsIgnoringCase(entry->d_name, kDatabaseName) &&
-            ::stat((folder + "/" + entry->d_name).c_str(), &status) == 0 &&
-            S_ISREG(status.st_mode)) {
-            holds = true;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return holds;
 }
 
 }  // namespace vardin

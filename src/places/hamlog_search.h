@@ -64,7 +64,4 @@ FolderSearch FindHamlogFoldersIn(const Utf8String& prefix, SearchLimits limits =
 // Every HAMLOG folder in every prefix of WinePrefixes.
 FolderSearch FindHamlogFolders(const UserPlaces& places, SearchLimits limits = {});
 
-// True when `folder` holds a regular file named Hamlog.hdb in any case.
-bool HoldsHamlogDatabase(const Utf8String& folder);
-
 }  // namespace vardin

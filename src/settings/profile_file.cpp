@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "settings/profile_text.h"
 #include "text/codepage.h"
@@ -309,7 +310,13 @@ void ProfileFile::Update(const std::function<void(ProfileText&)>& edit) {
         if (::fstat(existing.Get(), &status) != 0) {
             throw SettingsWriteError(CannotWriteSettings(path_, errno));
         }
-        if (!S_ISREG(status.st_mode) || status.st_size > kMaxProfileFileBytes) {
+        if (!S_ISREG(status.st_mode)) {
+            // A FIFO, a device...: what is in the way is said.
+            Message message = CannotWriteSettings(path_, 0);
+            message.cause = {CauseKind::NotRegularFileHasName};
+            throw SettingsWriteError(std::move(message));
+        }
+        if (status.st_size > kMaxProfileFileBytes) {
             throw SettingsWriteError(CannotWriteSettings(path_, 0));
         }
         mode = status.st_mode & 07777;

@@ -2,17 +2,20 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "settings/profile_file.h"
 #include "settings/settings_error.h"
 #include "settings/window_settings.h"
 #include "text/codepage.h"
+#include "text/utf8_paths.h"
 
 namespace vardin {
 namespace {
@@ -48,11 +51,6 @@ Utf8String FirstUnspellable(std::string_view utf8) {
         i += length;
     }
     return Utf8String();
-}
-
-bool IsRegularFile(const Utf8String& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 }  // namespace
@@ -173,30 +171,59 @@ ProfileRead LoadSet(const SjisString& setPath, ConversionSettings& inputs) {
 }
 
 void SaveSet(const SjisString& setPath, const ConversionSettings& inputs, FileWrites& writes) {
+    const SjisString sjisBackup = SetBackupPath(setPath);
     const std::optional<Utf8String> path = FileSystemPath(setPath);
-    const std::optional<Utf8String> backup = FileSystemPath(SetBackupPath(setPath));
+    const std::optional<Utf8String> backup = FileSystemPath(sjisBackup);
     if (!path || !backup) {
         throw SettingsWriteError(CannotWriteSettings(setPath, 0));
     }
+    const auto refused = [&](MessageKind kind, const Cause& cause) {
+        return SettingsWriteError({.kind = kind,
+                                   .path = SjisToUtf8Lossy(setPath),
+                                   .otherPath = SjisToUtf8Lossy(sjisBackup),
+                                   .cause = cause});
+    };
     struct stat status {};
     const bool replacing = ::lstat(path->c_str(), &status) == 0;
+    // The older backup is set aside until the new set is saved, so that a
+    // save that fails leaves both the set and its backup as they were.
+    std::optional<Utf8String> aside;
     if (replacing) {
-        // Only a set is replaced: a folder (or anything else) of that name stays.
+        // Only a set is replaced: a folder, a link to nowhere, a FIFO... of
+        // that name stays, and the message says what is in the way.
         if (!IsRegularFile(*path)) {
-            throw SettingsWriteError(
-                CannotWriteSettings(setPath, S_ISDIR(status.st_mode) ? EISDIR : 0));
+            throw refused(MessageKind::SettingsNotWritten,
+                          S_ISDIR(status.st_mode) ? ErrnoCause(EISDIR)
+                                                  : Cause{CauseKind::NotRegularFileHasName});
+        }
+        struct stat old {};
+        if (::lstat(backup->c_str(), &old) == 0) {
+            if (S_ISDIR(old.st_mode)) {
+                throw refused(MessageKind::CannotMakeBackup, ErrnoCause(EISDIR));
+            }
+            aside = FolderOf(*backup) + "/.VARDIN-" + std::to_string(::getpid()) + ".old-backup";
+            if (::rename(backup->c_str(), aside->c_str()) != 0) {
+                throw refused(MessageKind::CannotSetOldBackupAside, ErrnoCause(errno));
+            }
         }
         if (::rename(path->c_str(), backup->c_str()) != 0) {
-            throw SettingsWriteError(CannotWriteSettings(setPath, errno));
+            const int error = errno;
+            if (aside) {
+                ::rename(aside->c_str(), backup->c_str());
+            }
+            throw refused(MessageKind::CannotMakeBackup, ErrnoCause(error));
         }
     }
     try {
         SaveInputs(setPath, inputs, writes);
     } catch (const SettingsWriteError&) {
-        if (replacing) {
-            ::rename(backup->c_str(), path->c_str());
+        if (replacing && ::rename(backup->c_str(), path->c_str()) == 0 && aside) {
+            ::rename(aside->c_str(), backup->c_str());
         }
         throw;
+    }
+    if (aside) {
+        ::unlink(aside->c_str());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "places/hamlog_database.h"
 #include "settings/profile_file.h"
 #include "settings/profile_text.h"
 #include "settings/setting_table.h"
@@ -60,7 +61,7 @@ WindowSettings DesignValues(const SjisString& appFolder) {
                 break;
         }
     }
-    values.inputs.DatabasePath = appFolder + "Hamlog.hdb";
+    values.inputs.DatabasePath = appFolder + SjisString(kDatabaseName);
     return values;
 }
 

@@ -113,6 +113,11 @@ std::vector<ControlRow> ControlTable(TForm1& f) {
         {f.SetsBox, "SetsBox", "QComboBox", f.SetsPanel, {70, 0, 144, 17}, "", 0, "コンテストごとに保存した設定です。選ぶとその値が①～⑦に入ります"},
         {f.SetSaveButton, "SetSaveButton", "QPushButton", f.SetsPanel, {218, 0, 80, 17}, "保存", 0, "今の入力を、名前を付けた設定セットとして保存します"},
         {f.SetDeleteButton, "SetDeleteButton", "QPushButton", f.SetsPanel, {302, 0, 80, 17}, "削除", 0, "選んでいる設定セットを削除します"},
+        {f.ContestPanel, "ContestPanel", "QWidget", form, {18, 354, 382, 17}, "", 0, ""},
+        {f.RulesLabel, "RulesLabel", "QLabel", f.ContestPanel, {0, 2, 66, 13}, "コンテスト", 0, ""},
+        {f.RulesBox, "RulesBox", "QComboBox", f.ContestPanel, {70, 0, 144, 17}, "", 0, "得点とチェックに使うコンテストの規約です。データベースのフォルダーに置いた「名前.contest」も選べます"},
+        {f.CategoryLabel, "CategoryLabel", "QLabel", f.ContestPanel, {218, 2, 56, 13}, "参加部門", 0, ""},
+        {f.CategoryBox, "CategoryBox", "QComboBox", f.ContestPanel, {278, 0, 104, 17}, "", 0, "参加部門のコード（例 XAM）です"},
     };
     // clang-format on
 }
@@ -245,14 +250,16 @@ TEST_F(FormLayoutTest, TabVisitsTheInputsInStepOrderAndOnlyCheckedRadios) {
     EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
 
     const std::vector<QWidget*> expected = {
-        f.Edit2,   f.HamlogFolderBox, f.RadioButton9, f.Edit9,     f.RadioButton1,  f.CheckBox1,
-        f.Edit7,   f.Edit8,           f.RadioButton6, f.Edit12,    f.Edit10,        f.Edit11,
-        f.Edit3,   f.CheckBox2,       f.Edit6,        f.ComboBox1, f.Edit16,        f.Edit17,
-        f.Button1, f.PreviewButton,   f.Button4,      f.SetsBox,   f.SetSaveButton, f.Edit1};
+        f.Edit2,     f.HamlogFolderBox, f.RadioButton9,  f.Edit9,        f.RadioButton1,
+        f.CheckBox1, f.Edit7,           f.Edit8,         f.RadioButton6, f.Edit12,
+        f.Edit10,    f.Edit11,          f.Edit3,         f.CheckBox2,    f.Edit6,
+        f.ComboBox1, f.Edit16,          f.Edit17,        f.Button1,      f.PreviewButton,
+        f.Button4,   f.SetsBox,         f.SetSaveButton, f.RulesBox,     f.CategoryBox,
+        f.Edit1};
     for (QWidget* next : expected) {
         EXPECT_EQ(FocusAfterTab(f), next) << next->metaObject()->className();
     }
-    EXPECT_EQ(FocusAfterTab(f, Qt::Key_Backtab), f.SetSaveButton);
+    EXPECT_EQ(FocusAfterTab(f, Qt::Key_Backtab), f.CategoryBox);
 
     // Another checked button becomes the group's one tab stop.
     f.RadioButton8->setChecked(true);
@@ -270,7 +277,8 @@ TEST_F(FormLayoutTest, TabVisitsTheInputsInStepOrderAndOnlyCheckedRadios) {
 TEST_F(FormLayoutTest, SetControlsOverlapNothingAndTheirCaptionsFit) {
     TForm1 f(dialogs, errorBox, library);
     f.show();
-    const QList<QWidget*> added = {f.SetsLabel, f.SetsBox, f.SetSaveButton, f.SetDeleteButton};
+    const QList<QWidget*> added = {f.SetsLabel,  f.SetsBox,  f.SetSaveButton, f.SetDeleteButton,
+                                   f.RulesLabel, f.RulesBox, f.CategoryLabel, f.CategoryBox};
     const auto inForm = [&f](const QWidget* w) {
         return QRect(w->mapTo(&f, QPoint(0, 0)), w->size());
     };
@@ -278,8 +286,9 @@ TEST_F(FormLayoutTest, SetControlsOverlapNothingAndTheirCaptionsFit) {
         SCOPED_TRACE(mine->objectName().toStdString());
         EXPECT_TRUE(f.rect().contains(inForm(mine)));
         for (QWidget* other : f.findChildren<QWidget*>()) {
-            if (other == mine || other == f.SetsPanel || !other->isVisible() ||
-                other->window() != &f || other->isAncestorOf(mine) || mine->isAncestorOf(other)) {
+            if (other == mine || other == f.SetsPanel || other == f.ContestPanel ||
+                !other->isVisible() || other->window() != &f || other->isAncestorOf(mine) ||
+                mine->isAncestorOf(other)) {
                 continue;
             }
             EXPECT_FALSE(inForm(mine).intersects(inForm(other)))
@@ -288,7 +297,8 @@ TEST_F(FormLayoutTest, SetControlsOverlapNothingAndTheirCaptionsFit) {
     }
     for (QWidget* caption :
          {static_cast<QWidget*>(f.SetsLabel), static_cast<QWidget*>(f.SetSaveButton),
-          static_cast<QWidget*>(f.SetDeleteButton)}) {
+          static_cast<QWidget*>(f.SetDeleteButton), static_cast<QWidget*>(f.RulesLabel),
+          static_cast<QWidget*>(f.CategoryLabel)}) {
         EXPECT_LE(caption->sizeHint().width(), caption->width())
             << caption->objectName().toStdString();
     }

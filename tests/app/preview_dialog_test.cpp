@@ -350,25 +350,37 @@ TEST_F(PreviewDialogTest, PeriodOfADatabaseThatCannotBeOpenedSaysSo) {
     EXPECT_EQ(f.Edit1->text(), QStringLiteral("1"));  // the range as it was
 }
 
-TEST_F(PreviewDialogTest, OpensBesideTheWindowWithColumnsAsWideAsTheirContent) {
+// On the screen the test program runs on (the offscreen platform, given
+// each size and scale of a table of screens by the test's registration): the
+// preview lies wholly on the screen, shows at least 12 rows and every column
+// up to the received number whole with its notes shown, and stands beside
+// the window where the screen has room for it.
+TEST_F(PreviewDialogTest, OpensOnTheScreenShowingTheTableWithColumnsAsWideAsTheirContent) {
     TForm1& f = CreateForm();
     const QRect screen = f.screen()->availableGeometry();
     f.show();
-    f.move(screen.center() - QPoint(f.width() / 2, f.height() / 2));
+    f.move(screen.center() - QPoint(f.frameGeometry().width() / 2, f.frameGeometry().height() / 2));
     PreviewDialog& d = Open(f);
-    // The record range ① and the convert button ⑧ stay in sight.
-    const QRect range(f.GroupBox2->mapToGlobal(f.Label5->geometry().topLeft()),
-                      f.GroupBox2->mapToGlobal(f.Edit2->geometry().bottomRight()));
-    const QRect convert(f.mapToGlobal(f.Button4->geometry().topLeft()), f.Button4->size());
-    EXPECT_FALSE(d.frameGeometry().intersects(range));
-    EXPECT_FALSE(d.frameGeometry().intersects(convert));
-    EXPECT_TRUE(screen.contains(d.frameGeometry()));
+    ASSERT_FALSE(d.notesText->text().isEmpty());  // "MY CALL" is said
+    EXPECT_TRUE(screen.contains(d.frameGeometry()))
+        << screen.width() << "x" << screen.height() << " " << d.frameGeometry().x() << ","
+        << d.frameGeometry().y() << " " << d.frameGeometry().width() << "x"
+        << d.frameGeometry().height();
+    const QHeaderView* header = d.table->horizontalHeader();
+    const int rowHeight = d.table->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(d.table->viewport()->height() / rowHeight, 12);
+    EXPECT_LE(header->sectionViewportPosition(PreviewModel::kRcvd) +
+                  header->sectionSize(PreviewModel::kRcvd),
+              d.table->viewport()->width());
+    if (screen.width() - f.frameGeometry().width() >= 2 * 860) {
+        // Room for the whole preview on either side: none of the window covered.
+        EXPECT_FALSE(d.frameGeometry().intersects(f.frameGeometry()));
+    }
 
     // Every column fits its content and header; at the dialog's own size the
     // last one, the problems, starts in view and takes the rest.
     d.resize(860, 520);
     QCoreApplication::processEvents();
-    const QHeaderView* header = d.table->horizontalHeader();
     const QAbstractItemView* view = d.table;  // where the content's width is public
     int before = 0;
     for (int column = 0; column < PreviewModel::kProblem; ++column) {

@@ -64,6 +64,9 @@ protected:
         fs::create_directories(root / "lnk");
         fs::copy_file(database + "/Hamlog.hdb", root / "real/Hamlog.hdb");
         fs::create_symlink(root / "real/Hamlog.hdb", root / "lnk/Hamlog.hdb");
+        // Settings a log must never replace, --force or not.
+        WriteBytes(root / "VARDIN.ini", "[zLog]\r\n");
+        WriteBytes(root / "VARDIN.allja.ini", "[zLog]\r\n");
         // A sparse 1 GiB file: its size alone must refuse it.
         WriteBytes(root / "huge.ini", "");
         fs::resize_file(root / "huge.ini", std::uintmax_t{1} << 30);
@@ -544,6 +547,27 @@ TEST_F(Arguments, ExitCodeMessageAndFile) {
          4,
          "real/hamlog.hdb is the HAMLOG database; give another name",
          "{root}/real/hamlog.hdb",
+         false},
+        // Files that are not logs: the settings, a set, another HAMLOG
+        // folder's database.
+        {"the settings file",
+         {"-o", "{root}/VARDIN.ini", "--force", "--to", "4"},
+         4,
+         "VARDIN.ini is VARDIN's settings file; give another name",
+         "{root}/VARDIN.ini",
+         false},
+        {"a settings set",
+         {"-o", "{root}/VARDIN.allja.ini", "--force", "--to", "4"},
+         4,
+         "VARDIN.allja.ini is a VARDIN settings set; give another name",
+         "{root}/VARDIN.allja.ini",
+         false},
+        {"the database's name in another HAMLOG folder",
+         {"-o", "{root}/real/HAMLOG.HDB", "--to", "4"},
+         4,
+         "real/HAMLOG.HDB has a HAMLOG database's name (in any case) in a folder that holds a "
+         "HAMLOG database; give another name",
+         "{root}/real/HAMLOG.HDB",
          false},
         {"folder that is not there",
          {"-o", "{root}/none/out.ZLO", "--to", "4"},

@@ -6,6 +6,7 @@
 
 #include "hamlog_writer.h"
 #include "program.h"
+#include "support/jarl_examples.h"
 
 namespace vardin::testing {
 namespace {
@@ -55,31 +56,13 @@ protected:
     const std::string hamlog = root / "HAMLOG";
 };
 
-// call, date, time, code, his, my, freq, mode, name, qth, remarks 1 (received), remarks 2 (sent)
-constexpr const char* kAllJa =
-    "JA1AAA\t2026/04/25\t21:01J\t\t599\t599\t7.012\tCW\t\t\t13M\t10M\n"
-    "JA3BBB\t2026/04/25\t21:03J\t\t599\t599\t7.015\tCW\t\t\t25H\t10M\n"
-    "JA1AAA\t2026/04/25\t21:10J\t\t59\t59\t7.1\tSSB\t\t\t13M\t10M\n"
-    "JA8CCC\t2026/04/25\t21:15J\t\t59\t59\t7.12\tSSB\t\t\t106M\t10M\n"
-    "JA6DDD\t2026/04/26\t08:02J\t\t599\t599\t21.05\tCW\t\t\t40P\t10M\n"
-    "JA1AAA\t2026/04/26\t08:05J\t\t59\t59\t21.4\tSSB\t\t\t13M\t10M\n"
-    "JA7EEE\t2026/04/26\t20:59J\t\t599\t599\t3.52\tCW\t\t\t02M\t10M\n";
-constexpr const char* kSixD =
-    "JA2AAA\t2026/07/04\t21:05J\t\t599\t599\t50.08\tCW\t\t\t20M\t10M\n"
-    "JA2AAA\t2026/07/04\t21:20J\t\t59\t59\t50.4\tSSB\t\t\t20M\t10M\n"
-    "JA1BBB\t2026/07/05\t09:00J\t\t59\t59\t145.0\tFM\t\t\t12L\t10L\n"
-    "JA1CCC\t2026/07/05\t09:30J\t\t59\t59\t144.3\tSSB\t\t\t12M\t10L\n"
-    // 10:00 and 14:59 Japan time, logged in UTC.
-    "JA1DDD\t2026/07/05\t01:00U\t\t59\t59\t2427\tFM\t\t\t120101P\t100116P\n"
-    "JA1EEE\t2026/07/05\t05:59U\t\t599\t599\t2401\tCW\t\t\t110101P\t100116P\n";
-
 TEST_F(ContestScoreTest, JarlExamplesScoreAsTheirMultiAndPtsColumns) {
-    Table(kAllJa);
+    Table(kAllJaExample);
     Outcome outcome = List({"--rules", "ALLJA", "--category", "XAM"});
     ASSERT_EQ(outcome.code, 0) << outcome.err;
     EXPECT_TRUE(Lines(outcome.out).at(0).ends_with("\tmemo\tMlt\tPts"));
     EXPECT_EQ(Scored(outcome.out),
-              (std::vector<std::string>{"13 1", "25 1", "- 0", "106 1", "40 1", "13 1", "02 1"}));
+              std::vector<std::string>(std::begin(kAllJaScored), std::end(kAllJaScored)));
     std::vector<std::string> err = Lines(outcome.err);
     EXPECT_EQ(err.back(), "score 36") << outcome.err;
     EXPECT_NE(outcome.err.find("1 QSO is a duplicate (same station, same band) (record number 3)"),
@@ -105,16 +88,16 @@ TEST_F(ContestScoreTest, JarlExamplesScoreAsTheirMultiAndPtsColumns) {
 
     fs::remove(hamlog + "/ALLJA.contest");
     fs::remove(hamlog + "/Hamlog.hdb");
-    Table(kSixD);
+    Table(kSixDExample);
     outcome = List({"--rules", "6D", "--category", "XA"});
     ASSERT_EQ(outcome.code, 0) << outcome.err;
     EXPECT_EQ(Scored(outcome.out),
-              (std::vector<std::string>{"20 1", "- 0", "12 1", "- 1", "120101 2", "110101 2"}));
+              std::vector<std::string>(std::begin(kSixDScored), std::end(kSixDScored)));
     EXPECT_EQ(Lines(outcome.err).back(), "score 28") << outcome.err;
 }
 
 TEST_F(ContestScoreTest, UnknownContestOrCategoryIsRefusedBeforeAnyRecord) {
-    Table(kAllJa);
+    Table(kAllJaExample);
     struct Case {
         std::vector<std::string> contest;
         const char* said;

@@ -242,6 +242,13 @@ TEST_F(ConversionRunTest, OutputThatWouldLoseAKeptFileIsRefusedAfterTheDialog) {
     testing::fs::create_hard_link(database, linked);
     const std::string symbolic = folder / "symbolic.ZLO";
     testing::fs::create_symlink(database, symbolic);
+    // Another HAMLOG folder, and settings beside the database.
+    testing::fs::create_directory(folder.path() / "other");
+    WriteBytes(folder / "other/Hamlog.hdb", "other database");
+    WriteBytes(folder / "VARDIN.ini", "[zLog]\r\n");
+    WriteBytes(folder / "VARDIN.allja.ini", "[zLog]\r\n");
+    const Utf8String otherDatabase =
+        " はHAMLOGのデータベースがあるフォルダーで、データベースと同じ名前です";
 
     const std::pair<std::string, std::string> cases[] = {
         {folder / "x.BAK", " は拡張子が .BAK のため"},
@@ -253,6 +260,14 @@ TEST_F(ConversionRunTest, OutputThatWouldLoseAKeptFileIsRefusedAfterTheDialog) {
         {folder / "HAMLOG.HDB", " はHAMLOGのデータベースです"},
         {folder / "hamlog.hdb", " はHAMLOGのデータベースです"},
         {folder.path().string() + "/./HaMlOg.hDb", " はHAMLOGのデータベースです"},
+        // Files that are not logs, wherever they are.
+        {folder / "VARDIN.ini", " はVARDINの設定ファイルです"},
+        {folder / "other/vardin.INI", " はVARDINの設定ファイルです"},
+        {folder / "VARDIN.allja.ini", " はVARDINの設定セットのファイルです"},
+        {folder / "other/VARDIN.x.INI", " はVARDINの設定セットのファイルです"},
+        {folder / "other/HAMLOG.HDB", otherDatabase},
+        {folder / "other/hamlog.hdb", otherDatabase},
+        {folder / "other/Hamlog.hdb", otherDatabase},
     };
     library.records = {Qso("JA1AAA")};
     for (const auto& [answer, refusal] : cases) {
@@ -269,7 +284,13 @@ TEST_F(ConversionRunTest, OutputThatWouldLoseAKeptFileIsRefusedAfterTheDialog) {
         EXPECT_EQ(window.outputFilename, "/home/u/old.ZLO");
     }
     EXPECT_EQ(ReadBytes(database), "database");
-    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"hamlog.HDB", "link.ZLO", "symbolic.ZLO"}));
+    EXPECT_EQ(ReadBytes(folder / "other/Hamlog.hdb"), "other database");
+    EXPECT_EQ(ReadBytes(folder / "VARDIN.ini"), "[zLog]\r\n");
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"hamlog.HDB", "link.ZLO", "symbolic.ZLO",
+                                                       "other", "VARDIN.ini", "VARDIN.allja.ini"}));
+    EXPECT_EQ(testing::Entries(folder.path() / "other"), std::set<std::string>{"Hamlog.hdb"});
+    // Where no database is, the name is a file like any other.
+    EXPECT_EQ(OutputNameRefusal(folder / "plain/HAMLOG.HDB"), std::nullopt);
 }
 
 HamlogRecordFields With(HamlogRecordFields fields, std::string HamlogRecordFields::*field,

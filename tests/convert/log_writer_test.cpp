@@ -251,6 +251,9 @@ TEST_F(LogWriterTest, BackupNameAndPlace) {
         {"A.B.ZLO", "A.B.ZLO", "A.B.BAK"},
         {"TEST", "TEST", "TEST.BAK"},
         {"x.zlo", "x.zlo", "x.BAK"},
+        // Beside allja.ZLO's allja.BAK, a .ZLOX log keeps a backup of its own.
+        {"allja.ZLOX", "allja.ZLOX", "allja.ZLOX.BAK"},
+        {"allja.zlox", "allja.zlox", "allja.zlox.BAK"},
         // 表: its second byte is "\", which must not split the name.
         {"\x95\x5C.ZLO", "表.ZLO", "表.BAK"},
         // "\" separates folders too: the base name is what follows it.
@@ -267,6 +270,21 @@ TEST_F(LogWriterTest, BackupNameAndPlace) {
         EXPECT_EQ(ReadBytes(local / c.diskName), RecordOf('H'));
     }
     EXPECT_TRUE(elsewhere.Entries().empty());
+}
+
+// A .ZLO and a .ZLOX log of one name, each replaced: neither discards the
+// other's backup.
+TEST_F(LogWriterTest, EachFormatKeepsABackupOfItsOwn) {
+    WriteBytes(folder / "allja.ZLO", "old zlo");
+    WriteBytes(folder / "allja.ZLOX", "old zlox");
+    for (const char* name : {"allja.ZLO", "allja.ZLOX"}) {
+        writer.output = folder / name;
+        EXPECT_EQ(Write(writer, RecordOf('H'), 0), 256);
+    }
+    EXPECT_EQ(folder.Entries(),
+              (Names{"allja.ZLO", "allja.ZLOX", "allja.BAK", "allja.ZLOX.BAK"}));
+    EXPECT_EQ(ReadBytes(folder / "allja.BAK"), "old zlo");
+    EXPECT_EQ(ReadBytes(folder / "allja.ZLOX.BAK"), "old zlox");
 }
 
 TEST_F(LogWriterTest, NoFileToAppendToGivesFailureAndCreatesNothing) {

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "messages/japanese.h"
@@ -205,16 +209,68 @@ TEST_F(SetFilesTest, ReplacingAndDeletingKeepTheOldSetAsBak) {
     EXPECT_TRUE(fs::is_directory(File("VARDIN.dir.ini")));
 }
 
-TEST_F(SetFilesTest, AFailedReplaceLeavesTheOldSet) {
+TEST_F(SetFilesTest, AFailedReplaceLeavesTheOldSetAndItsBackup) {
     const SjisString path = SetFilePath(Folder(), "ALL JA");
     SaveSet(path, Inputs("ALL JA コンテスト"));
     const std::string first = ReadBytes(File("VARDIN.ALL JA.ini"));
+    WriteBytes(File("VARDIN.ALL JA.BAK"), "older set");
+    const auto entries = testing::Entries(folder_.path());
     {
         // The new file cannot be written: the old one goes back in place.
         testing::FileSizeLimit limit(16);
         EXPECT_THROW(SaveSet(path, Inputs("ALL JA 2")), SettingsWriteError);
     }
     EXPECT_EQ(ReadBytes(File("VARDIN.ALL JA.ini")), first);
+    EXPECT_EQ(ReadBytes(File("VARDIN.ALL JA.BAK")), "older set");
+    EXPECT_EQ(testing::Entries(folder_.path()), entries);
+}
+
+// What stands in the way of a save is named, with its cause, and stays.
+TEST_F(SetFilesTest, ASaveThatCannotBeDoneNamesTheFileInTheWayAndWhy) {
+    const struct Case {
+        const char* what;
+        std::function<void(const fs::path& set, const fs::path& backup)> make;
+        const char* said;  // {set} and {backup} stand for the two paths
+    } cases[] = {
+        {"backup that is a folder",
+         [](const fs::path& set, const fs::path& backup) {
+             WriteBytes(set, "[zLog]\r\n");
+             fs::create_directory(backup);
+         },
+         "{set} をバックアップファイル {backup} にできません（同じ名前のフォルダーがあります）"},
+        {"set that is a folder",
+         [](const fs::path& set, const fs::path&) { fs::create_directory(set); },
+         "{set} に書き込めません（同じ名前のフォルダーがあります）"},
+        {"set that is a link to nowhere",
+         [](const fs::path& set, const fs::path&) { fs::create_symlink("nowhere", set); },
+         "{set} に書き込めません（同じ名前の、通常のファイルではないもの（リンク、FIFO "
+         "など）があります）"},
+        {"set that is a FIFO",
+         [](const fs::path& set, const fs::path&) { ASSERT_EQ(::mkfifo(set.c_str(), 0600), 0); },
+         "{set} に書き込めません（同じ名前の、通常のファイルではないもの（リンク、FIFO "
+         "など）があります）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder local;
+        const fs::path set = local.path() / "VARDIN.s.ini";
+        const fs::path backup = local.path() / "VARDIN.s.BAK";
+        c.make(set, backup);
+        const auto entries = testing::Entries(local.path());
+        std::string said = c.said;
+        for (const auto& [mark, path] : {std::pair{"{set}", set}, std::pair{"{backup}", backup}}) {
+            if (const std::size_t at = said.find(mark); at != std::string::npos) {
+                said.replace(at, std::string(mark).size(), path.string());
+            }
+        }
+        try {
+            SaveSet(Utf8ToSjis(set.string()).value(), Inputs("x"));
+            ADD_FAILURE() << "saved";
+        } catch (const SettingsWriteError& error) {
+            EXPECT_TRUE(Japanese(error.message()).starts_with(said)) << Japanese(error.message());
+        }
+        EXPECT_EQ(testing::Entries(local.path()), entries);
+    }
 }
 
 }  // namespace
