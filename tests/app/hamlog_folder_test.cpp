@@ -263,9 +263,8 @@ TEST_F(HamlogFolderTest, ASwitchToUnreadableSettingsSaysSoAndKeepsTheFile) {
     emit box.activated(1);
     ASSERT_EQ(InUse(),
               QString::fromStdString(fs::canonical(Prefix(".wine") / "HAMLOG").string()) + "/");
-    EXPECT_EQ(
-        f.StaticText1->text(),
-        QStringLiteral("VARDIN.ini は通常のファイルではありません（保存は変更後）"));
+    EXPECT_EQ(f.StaticText1->text(),
+              QStringLiteral("VARDIN.ini は通常のファイルではありません（保存は変更後）"));
     EXPECT_EQ(f.Edit6->text(), "MY CALL");
     emit box.activated(1);  // back to copy: nothing saved over the FIFO
     EXPECT_EQ(InUse(), copy + "/");
