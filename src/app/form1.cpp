@@ -454,6 +454,17 @@ void TForm1::BuildSetControls() {
     for (QPushButton* button : {SetSaveButton, SetDeleteButton}) {
         button->setAutoDefault(false);
     }
+    // In the free space under the convert button: the strip beside the sets
+    // row has no room left for it.
+    ZlogVersionBox = Place<QComboBox>(this, 416, 354, 111, 17);
+    ZlogVersionBox->setObjectName(QStringLiteral("ZlogVersionBox"));
+    ZlogVersionBox->setEditable(false);
+    ZlogVersionBox->addItems({QStringLiteral("zLog 2"), QStringLiteral("zLog 3")});
+    ZlogVersionBox->setPlaceholderText(QStringLiteral("zLog: 未選択"));
+    ZlogVersionBox->setCurrentIndex(-1);
+    ZlogVersionBox->setToolTip(
+        QStringLiteral("ファイルを読むzLogです。zLog 3 は 10.4 GHz から 248 GHz のバンドと DV を"
+                       "読めます。未選択なら、両方で同じに読める値だけを書き込みます"));
 }
 
 void TForm1::BuildContestControls() {
@@ -538,6 +549,7 @@ void TForm1::SetTabOrder() {
     setTabOrder(SetSaveButton, SetDeleteButton);
     setTabOrder(SetDeleteButton, RulesBox);
     setTabOrder(RulesBox, CategoryBox);
+    setTabOrder(CategoryBox, ZlogVersionBox);
 }
 
 WindowSettings TForm1::CurrentValues() const {
@@ -569,6 +581,10 @@ WindowSettings TForm1::CurrentValues() const {
             *field.number = list->currentIndex();
         }
     }
+    // The zLog box lists zLog 2 and zLog 3; no item while unset.
+    values.inputs.ZlogVersion = ZlogVersionBox->currentIndex() == 0   ? kZlog2
+                                : ZlogVersionBox->currentIndex() == 1 ? kZlog3
+                                                                      : kZlogUnset;
     values.inputs.OutputFilename = outputFilename_;
     values.inputs.DatabasePath = databasePath_;
     // The contest's two lists hold names, not indexes.
@@ -601,6 +617,7 @@ void TForm1::ShowValues(const ConversionSettings& in) {
             list->setCurrentIndex(ShownNumber(setting->kind, *field.number));
         }
     }
+    ShowZlogVersion(in.ZlogVersion);
     SetPaths(in.OutputFilename, in.DatabasePath);
     ShowContest(in.ContestRules, in.ContestCategory);
 }
@@ -622,13 +639,18 @@ void TForm1::TakeOutputPath(const SjisString& path) {
     SetPaths(path, databasePath_);
 }
 
+void TForm1::TakeZlogVersion(std::int32_t zlogVersion) {
+    ShowZlogVersion(zlogVersion);
+}
+
 void TForm1::ShowRunStatus(const QString& text) {
     StaticText1->setText(text);
 }
 
 void TForm1::EnableInputs(bool enabled) {
-    for (QWidget* input : {static_cast<QWidget*>(GroupBox2), static_cast<QWidget*>(GroupBox3),
-                           static_cast<QWidget*>(Button4), SetsPanel}) {
+    for (QWidget* input :
+         {static_cast<QWidget*>(GroupBox2), static_cast<QWidget*>(GroupBox3),
+          static_cast<QWidget*>(Button4), SetsPanel, static_cast<QWidget*>(ZlogVersionBox)}) {
         input->setEnabled(enabled);
     }
     if (enabled) {
@@ -638,6 +660,10 @@ void TForm1::EnableInputs(bool enabled) {
 
 std::chrono::steady_clock::time_point TForm1::PaceTime() const {
     return runClock ? runClock() : std::chrono::steady_clock::now();
+}
+
+void TForm1::ShowZlogVersion(std::int32_t zlogVersion) {
+    ZlogVersionBox->setCurrentIndex(zlogVersion == kZlog2 ? 0 : zlogVersion == kZlog3 ? 1 : -1);
 }
 
 void TForm1::FormCreate(const Utf8String& executablePath) {

@@ -111,6 +111,9 @@ public:
     QComboBox* SetsBox;
     QPushButton* SetSaveButton;
     QPushButton* SetDeleteButton;
+    // Under the convert button: which zLog reads the file (ZlogVersion); no
+    // item while unset.
+    QComboBox* ZlogVersionBox;
     // The contest whose rules score the QSOs and the category entered, in
     // the strip under the status line: the contests shipped and those beside
     // the sets; the first item is no contest.
@@ -158,6 +161,8 @@ public:
     WindowSettings CurrentValues() const;
     // Puts every input into its control (the position is FormCreate's).
     void ShowValues(const ConversionSettings& inputs);
+    // The zLog box shows `zlogVersion` (kZlog2, kZlog3; no item while unset).
+    void ShowZlogVersion(std::int32_t zlogVersion);
 
     // True while a close is under way: held back until the run ends, or
     // saving or asking the user.
@@ -211,6 +216,7 @@ private:
     void TakeOutputPath(const SjisString& path) override;
     void ShowRunStatus(const QString& text) override;
     void EnableInputs(bool enabled) override;
+    void TakeZlogVersion(std::int32_t zlogVersion) override;
     std::chrono::steady_clock::time_point PaceTime() const override;
     // FolderBoxHost
     SjisString FolderInUse() const override { return HamlogFolder; }

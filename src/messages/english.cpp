@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "formats/conversion_settings.h"
+
 namespace vardin {
 namespace {
 
@@ -217,6 +219,12 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::MixedTimesNamingJapan:
             return MixedTimes(m, tense, m.other, "Japan time ");
         case MessageKind::BandlessQsos:
+            return N(m.count) + " QSOs have a frequency that names no band " +
+                   RecordNumbers(m, m.count) +
+                   (m.other == kZlog3   ? "; zLog 3 counts them in its 10.1 GHz band"
+                    : m.other == kZlog2 ? "; zLog counts them in its 10 GHz & up band"
+                                        : "; zLog 2 counts them in its 10 GHz & up band, zLog 3 "
+                                          "in its 10.1 GHz band");
             return Count(m.count, "QSO has", "QSOs have") + " a frequency that names no band " +
                    RecordNumbers(m, m.count) + "; zLog counts " +
                    Utf8String(Of(m.count, "it", "them")) + " in its 10 GHz & up band";
@@ -251,6 +259,37 @@ Utf8String English(const Message& m, Tense tense) {
             return "the fixed sent number \"" + m.text + "\" " +
                    (tense == Tense::Done ? "was" : "would be") + " written as \"" + m.otherText +
                    "\", cut by its first column and number of columns";
+        case MessageKind::ZlogVersionsDiffer:
+            return N(m.count) + " QSOs would be written differently for zLog 2 and zLog 3 " +
+                   RecordNumbers(m, m.count) +
+                   "; only zLog 3 reads the bands from 10.4 GHz to 248 GHz and DV: choose the "
+                   "zLog that reads the file";
+        case MessageKind::ZlogVersionQuestion:
+            return "which zLog reads this file, zLog 2 or zLog 3? The answer is kept in the "
+                   "settings";
+        case MessageKind::ZlogVersionNotGiven:
+            return N(m.count) + " QSOs would be written differently for zLog 2 and zLog 3 " +
+                   RecordNumbers(m, m.count) +
+                   "; give the zLog that reads the file with --zlog 2 or --zlog 3; nothing was "
+                   "written";
+        case MessageKind::DupeQsos: {
+            Utf8String numbers;
+            for (std::size_t i = 0; i < m.records.size(); ++i) {
+                numbers += (i > 0 ? ", " : "") + N(m.records[i]);
+            }
+            return N(m.count) + " QSOs are duplicates to zLog (numbers " + numbers +
+                   (m.count > static_cast<std::int64_t>(m.records.size()) ? " and more" : "") + ")";
+        }
+        case MessageKind::ProblemDupe:
+            return "duplicate (first: number " + N(m.count) + ")";
+        case MessageKind::ProblemOtherMode:
+            return "worked in another mode (number " + N(m.count) + ")";
+        case MessageKind::ProblemCutCall:
+            return "call sign cut to " + N(m.count) + " bytes";
+        case MessageKind::ProblemNoBand:
+            return "no band (zLog shows: " + m.text + ")";
+        case MessageKind::ProblemZlogsDiffer:
+            return "zLog 3: " + m.text;
         case MessageKind::FolderSearchCut:
             return "the search of " + m.path + " stopped after " + N(m.count) + " names" +
                    (m.other > 0
@@ -491,6 +530,26 @@ says where it looked.
 One window runs per user: a second start brings the running one to the front
 and ends. vardin-convert runs the same conversion from a terminal.
 )";
+}
+
+Utf8String EnglishSkipReason(SkipReason reason) {
+    switch (reason) {
+        case SkipReason::OutsideSearch:
+            return "search word not found";
+        case SkipReason::OutsidePeriod:
+            return "outside the period";
+        case SkipReason::Deleted:
+            return "deleted";
+        case SkipReason::Unreadable:
+            return "damaged, cannot be read";
+        case SkipReason::Missing:
+            return "gone from the database";
+        case SkipReason::BadDate:
+            return "bad date: the conversion stops here";
+        case SkipReason::BadTime:
+            return "bad time: the conversion stops here";
+    }
+    return "";
 }
 
 }  // namespace vardin

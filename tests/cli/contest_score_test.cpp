@@ -60,7 +60,7 @@ TEST_F(ContestScoreTest, JarlExamplesScoreAsTheirMultiAndPtsColumns) {
     Table(kAllJaExample);
     Outcome outcome = List({"--rules", "ALLJA", "--category", "XAM"});
     ASSERT_EQ(outcome.code, 0) << outcome.err;
-    EXPECT_TRUE(Lines(outcome.out).at(0).ends_with("\tmemo\tMlt\tPts"));
+    EXPECT_TRUE(Lines(outcome.out).at(0).ends_with("\tmemo\tproblem\tMlt\tPts"));
     EXPECT_EQ(Scored(outcome.out),
               std::vector<std::string>(std::begin(kAllJaScored), std::end(kAllJaScored)));
     std::vector<std::string> err = Lines(outcome.err);
