@@ -129,8 +129,6 @@ Utf8String JapaneseCause(const Cause& cause) {
         case CauseKind::FileNotFound:
         case CauseKind::FileMissing:
             return "見つかりません";
-        case CauseKind::NotRegularFile:
-            return "通常のファイルではありません";
         case CauseKind::ReadRefused:
             return "読み取りが許可されていません";
         case CauseKind::Unreadable:
@@ -140,6 +138,10 @@ Utf8String JapaneseCause(const Cause& cause) {
         case CauseKind::StandardOutput:
             return cause.code == EBADF ? Utf8String("標準出力が閉じられています")
                                        : FileErrorReason(cause.code);
+        case CauseKind::NotRegularFile:
+            return "通常のファイルではありません";
+        case CauseKind::FileTooLarge:
+            return "ファイルが大きすぎます";
     }
     return "";
 }
@@ -201,6 +203,20 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "時刻に変換できない値が渡されました";
         case MessageKind::NotesOfWrittenHeading:
             return "書き込んだレコードについての注意:";
+        case MessageKind::SettingsNotRead: {
+            // Only read: a refusal is one to read it. Short enough for the
+            // status line.
+            const bool refused = m.cause.kind == CauseKind::Errno &&
+                                 (m.cause.code == EACCES || m.cause.code == EPERM);
+            return m.path +
+                   (refused ? Utf8String(" の読み取りが許可されていません")
+                    : m.cause.kind == CauseKind::NotRegularFile
+                        ? Utf8String(" は通常のファイルではありません")
+                    : m.cause.kind == CauseKind::FileTooLarge
+                        ? Utf8String(" が大きすぎて読めません")
+                        : " が読めません: " + JapaneseCause(m.cause)) +
+                   "（保存は変更後）";
+        }
         case MessageKind::SettingsNotWritten:
             return m.path + " に書き込めません" +
                    (m.cause.kind == CauseKind::None ? Utf8String() : cause);
@@ -482,7 +498,7 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::NoHamlogFolderFound:
             return "WineプレフィックスにHAMLOGフォルダーは見つかりません (探した場所: " + m.text +
                    ")";
-        case MessageKind::SettingsNotRead:
+        case MessageKind::SettingsFileRefused:
             return "設定ファイルを読めません: " + m.path + " (" + JapaneseCause(m.cause) + ")";
         case MessageKind::SettingsTooLarge:
             return "設定ファイルを読めません: " + m.path + " (" + N(m.count) +
@@ -540,6 +556,8 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "--format " + m.text + " には名前が ." + m.otherText +
                    " で終わる出力ファイルを指定して下さい（zLogは拡張子で形式を決めます）: " +
                    m.path;
+        case MessageKind::KindCount:
+            break;
     }
     return "";
 }

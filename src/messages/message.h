@@ -28,8 +28,9 @@ enum class CauseKind : std::uint8_t {
     DatabaseNotRegularFile,
     DatabaseLayoutMismatch,  // the fields' widths do not fill the record length
     DatabaseRefused,         // `code` is the access library's result
+    NotRegularFile,          // a folder, a FIFO, a device: nothing to read a file from
+    FileTooLarge,            // `code`: its size in bytes, over what such a file may be
     FileNotFound,
-    NotRegularFile,
     ReadRefused,     // reading is not permitted
     Unreadable,      // no error number says why
     FileMissing,     // a file named on the command line is not there
@@ -73,7 +74,10 @@ enum class MessageKind : std::uint8_t {
     CannotWrite,              // path, cause
     BadDate,
     BadTime,
-    NotesOfWrittenHeading,    // heads the notes that follow a failure in its box
+    NotesOfWrittenHeading,  // heads the notes that follow a failure in its box
+    // A settings file that exists but cannot be read: path, cause. Nothing is
+    // saved over it until a setting changes.
+    SettingsNotRead,
     SettingsNotWritten,       // path, cause (maybe None)
     RecentFoldersNotWritten,  // path: the list of HAMLOG folders used, cause
     // Notes on the records of a run: count, and the first record numbers.
@@ -178,8 +182,8 @@ enum class MessageKind : std::uint8_t {
     FolderUsedLast,               // path
     FolderFoundInPrefix,          // path
     SeveralHamlogFolders,         // names: the folders
-    NoHamlogFolderFound,          // names: the places searched
-    SettingsNotRead,              // path, cause
+    NoHamlogFolderFound,          // text: the places searched
+    SettingsFileRefused,          // path, cause
     SettingsTooLarge,             // path, count: its bytes, other: the most a file may hold
     SettingsLineNotUtf8,          // path, count: the line
     SettingsLineNeitherEncoding,  // path, count: the line
@@ -198,9 +202,10 @@ enum class MessageKind : std::uint8_t {
     StoppedOnUnexpectedError,   // text: what went wrong, as worded
     RecordsPerSecond,           // count
     FormatNeedsExtension,  // path: the output, text: the format asked for, otherText: its suffix
+    // No message: the number of kinds above, for tables over every kind. It
+    // stays last; the tables say nothing for it.
+    KindCount,
 };
-// For tables over every kind.
-inline constexpr MessageKind kLastMessageKind = MessageKind::FormatNeedsExtension;
 
 // What a run, a list or the preview passed over, and what it kept.
 struct SkipCounts {
