@@ -264,10 +264,11 @@ std::vector<Utf8String> SetsBesideDatabase(const CliOptions& options,
     const Database database = FindDatabase(Absolute(hamlog, workingFolder, language), language);
     // Sets of a database no conversion can open name nothing to convert: the
     // same refusal, opened as the conversion opens it.
-    const HamlogReader reader(library, database.folder + "HAMLOG");
-    if (!reader.IsOpen()) {
+    std::optional<HamlogReader> reader;
+    Cause cause;
+    if (!OpenHamlogDatabase(reader, library, database.path, &cause)) {
         throw CliError(RunEnd::DatabaseNotOpened,
-                       InLanguage(language, CannotOpenDatabase(database.path, reader.OpenCause())));
+                       InLanguage(language, CannotOpenDatabase(database.path, cause)));
     }
     return SetNames(database.folder);
 }

@@ -296,19 +296,12 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     window.SetOutputFilename(*confirmed);
     window.SetRunning(true);
 
-    // Without a database path the folder part is empty and the base path would
-    // name the file system's root: there is no database to open.
     std::optional<HamlogReader> reader;
-    if (!givenSettings.DatabasePath.empty()) {
-        reader.emplace(library, HamlogBasePath(givenSettings.DatabasePath));
-    }
-    if (!reader || !reader->IsOpen()) {
+    Cause openCause;
+    if (!OpenHamlogDatabase(reader, library, givenSettings.DatabasePath, &openCause)) {
         window.SetStatus(Status(MessageKind::DatabaseNotOpenedShort));
         window.SetRunning(false);
-        window.ShowErrorBox(
-            CannotOpenDatabase(givenSettings.DatabasePath,
-                               reader ? reader->OpenCause() : Cause{CauseKind::DatabaseNotFound}),
-            {});
+        window.ShowErrorBox(CannotOpenDatabase(givenSettings.DatabasePath, openCause), {});
         result.outcome = RunOutcome::DatabaseNotOpened;
         return result;
     }

@@ -69,23 +69,6 @@ private:
 
 namespace {
 
-// True when `reader` holds the open database.
-bool OpenDatabase(std::optional<HamlogReader>& reader, const SjisString& databasePath,
-                  HamlogAccess& library, Cause* openCause) {
-    // As the run: without a path there is no database to open.
-    if (!databasePath.empty()) {
-        reader.emplace(library, HamlogBasePath(databasePath));
-    }
-    const Cause cause = reader ? reader->OpenCause() : Cause{CauseKind::DatabaseNotFound};
-    if (openCause != nullptr) {
-        *openCause = cause;
-    }
-    if (reader && !reader->IsOpen()) {
-        reader.reset();
-    }
-    return reader.has_value();
-}
-
 // The preview's part of the walk: a row for each record built and each left out.
 class KeepRows final : public RecordVisitor {
 public:
@@ -155,7 +138,7 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
                                     PreviewProgress& progress, Cause* openCause,
                                     const LogFormatFacts* format) {
     std::optional<HamlogReader> reader;
-    if (!OpenDatabase(reader, settings.DatabasePath, library, openCause)) {
+    if (!OpenHamlogDatabase(reader, library, settings.DatabasePath, openCause)) {
         return std::nullopt;
     }
     Preview preview;
@@ -216,7 +199,7 @@ std::optional<RecordNumbers> RecordsInPeriod(const SjisString& databasePath, Ham
                                              const QsoPeriod& period, PreviewProgress& progress,
                                              Cause* openCause) {
     std::optional<HamlogReader> reader;
-    if (!OpenDatabase(reader, databasePath, library, openCause)) {
+    if (!OpenHamlogDatabase(reader, library, databasePath, openCause)) {
         return std::nullopt;
     }
     const std::int32_t total = reader->RecordCount();

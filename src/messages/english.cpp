@@ -108,6 +108,10 @@ Utf8String EnglishCause(const Cause& cause) {
             return "not a regular file";
         case CauseKind::DatabaseLayoutMismatch:
             return "damaged: its fields' widths do not add up to its record length";
+        case CauseKind::NotRegularFile:
+            return "not a regular file";
+        case CauseKind::FileTooLarge:
+            return N(cause.code) + " bytes, too large";
         case CauseKind::DatabaseRefused:
             return "the access library refused it with code " + N(cause.code);
     }
@@ -172,6 +176,13 @@ Utf8String English(const Message& m, Tense tense) {
             return "a value that is no time was given";
         case MessageKind::NotesOfWrittenHeading:
             return "notes on the records written:";
+        case MessageKind::SettingsNotRead:
+            return "cannot read " + m.path + " (" +
+                   (m.cause.kind == CauseKind::Errno &&
+                            (m.cause.code == EACCES || m.cause.code == EPERM)
+                        ? Utf8String("reading is not permitted")
+                        : EnglishCause(m.cause)) +
+                   "); nothing is saved over it until a setting changes";
         case MessageKind::SettingsNotWritten:
             return "cannot write " + m.path +
                    (m.cause.kind == CauseKind::None ? Utf8String() : cause);

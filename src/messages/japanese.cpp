@@ -113,6 +113,10 @@ Utf8String JapaneseCause(const Cause& cause) {
             return "フィールドの幅の合計がレコードの長さと合わない、壊れたデータベースです";
         case CauseKind::DatabaseRefused:
             return "開けません";
+        case CauseKind::NotRegularFile:
+            return "通常のファイルではありません";
+        case CauseKind::FileTooLarge:
+            return "ファイルが大きすぎます";
     }
     return "";
 }
@@ -174,6 +178,20 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "時刻に変換できない値が渡されました";
         case MessageKind::NotesOfWrittenHeading:
             return "書き込んだレコードについての注意:";
+        case MessageKind::SettingsNotRead: {
+            // Only read: a refusal is one to read it. Short enough for the
+            // status line.
+            const bool refused = m.cause.kind == CauseKind::Errno &&
+                                 (m.cause.code == EACCES || m.cause.code == EPERM);
+            return m.path +
+                   (refused ? Utf8String(" の読み取りが許可されていません")
+                    : m.cause.kind == CauseKind::NotRegularFile
+                        ? Utf8String(" は通常のファイルではありません")
+                    : m.cause.kind == CauseKind::FileTooLarge
+                        ? Utf8String(" が大きすぎて読めません")
+                        : " が読めません: " + JapaneseCause(m.cause)) +
+                   "（保存は変更後）";
+        }
         case MessageKind::SettingsNotWritten:
             return m.path + " に書き込めません" +
                    (m.cause.kind == CauseKind::None ? Utf8String() : cause);

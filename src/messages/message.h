@@ -28,6 +28,8 @@ enum class CauseKind : std::uint8_t {
     DatabaseNotRegularFile,
     DatabaseLayoutMismatch,  // the fields' widths do not fill the record length
     DatabaseRefused,         // `code` is the access library's result
+    NotRegularFile,          // a folder, a FIFO, a device: nothing to read a file from
+    FileTooLarge,            // `code`: its size in bytes, over what such a file may be
 };
 
 struct Cause {
@@ -66,7 +68,10 @@ enum class MessageKind : std::uint8_t {
     CannotWrite,              // path, cause
     BadDate,
     BadTime,
-    NotesOfWrittenHeading,    // heads the notes that follow a failure in its box
+    NotesOfWrittenHeading,  // heads the notes that follow a failure in its box
+    // A settings file that exists but cannot be read: path, cause. Nothing is
+    // saved over it until a setting changes.
+    SettingsNotRead,
     SettingsNotWritten,       // path, cause (maybe None)
     RecentFoldersNotWritten,  // path: the list of HAMLOG folders used, cause
     // Notes on the records of a run: count, and the first record numbers.
