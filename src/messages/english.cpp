@@ -218,16 +218,16 @@ Utf8String English(const Message& m, Tense tense) {
             return MixedTimes(m, tense, m.count, "UTC ");
         case MessageKind::MixedTimesNamingJapan:
             return MixedTimes(m, tense, m.other, "Japan time ");
-        case MessageKind::BandlessQsos:
-            return N(m.count) + " QSOs have a frequency that names no band " +
-                   RecordNumbers(m, m.count) +
-                   (m.other == kZlog3   ? "; zLog 3 counts them in its 10.1 GHz band"
-                    : m.other == kZlog2 ? "; zLog counts them in its 10 GHz & up band"
-                                        : "; zLog 2 counts them in its 10 GHz & up band, zLog 3 "
-                                          "in its 10.1 GHz band");
+        case MessageKind::BandlessQsos: {
+            const Utf8String them(Of(m.count, "it", "them"));
             return Count(m.count, "QSO has", "QSOs have") + " a frequency that names no band " +
-                   RecordNumbers(m, m.count) + "; zLog counts " +
-                   Utf8String(Of(m.count, "it", "them")) + " in its 10 GHz & up band";
+                   RecordNumbers(m, m.count) +
+                   (m.other == kZlog3   ? "; zLog 3 counts " + them + " in its 10.1 GHz band"
+                    : m.other == kZlog2 ? "; zLog counts " + them + " in its 10 GHz & up band"
+                                        : "; zLog 2 counts " + them +
+                                              " in its 10 GHz & up band, zLog 3 in its 10.1 GHz "
+                                              "band");
+        }
         case MessageKind::CutCalls:
             return Count(m.count, "QSO has", "QSOs have") + " a call sign longer than " +
                    N(m.other) + " bytes " + RecordNumbers(m, m.count) + "; zLog keeps " +
@@ -260,7 +260,8 @@ Utf8String English(const Message& m, Tense tense) {
                    (tense == Tense::Done ? "was" : "would be") + " written as \"" + m.otherText +
                    "\", cut by its first column and number of columns";
         case MessageKind::ZlogVersionsDiffer:
-            return N(m.count) + " QSOs would be written differently for zLog 2 and zLog 3 " +
+            return Count(m.count, "QSO", "QSOs") +
+                   " would be written differently for zLog 2 and zLog 3 " +
                    RecordNumbers(m, m.count) +
                    "; only zLog 3 reads the bands from 10.4 GHz to 248 GHz and DV: choose the "
                    "zLog that reads the file";
@@ -268,7 +269,8 @@ Utf8String English(const Message& m, Tense tense) {
             return "which zLog reads this file, zLog 2 or zLog 3? The answer is kept in the "
                    "settings";
         case MessageKind::ZlogVersionNotGiven:
-            return N(m.count) + " QSOs would be written differently for zLog 2 and zLog 3 " +
+            return Count(m.count, "QSO", "QSOs") +
+                   " would be written differently for zLog 2 and zLog 3 " +
                    RecordNumbers(m, m.count) +
                    "; give the zLog that reads the file with --zlog 2 or --zlog 3; nothing was "
                    "written";
@@ -277,7 +279,8 @@ Utf8String English(const Message& m, Tense tense) {
             for (std::size_t i = 0; i < m.records.size(); ++i) {
                 numbers += (i > 0 ? ", " : "") + N(m.records[i]);
             }
-            return N(m.count) + " QSOs are duplicates to zLog (numbers " + numbers +
+            return Count(m.count, "QSO is a duplicate", "QSOs are duplicates") + " to zLog (" +
+                   Utf8String(Of(m.count, "number ", "numbers ")) + numbers +
                    (m.count > static_cast<std::int64_t>(m.records.size()) ? " and more" : "") + ")";
         }
         case MessageKind::ProblemDupe:
