@@ -718,16 +718,7 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
         values.inputs.Power = design.Power;  // what a load selects when none is stored
     }
     ShowHamlogFolder();
-    if (read.status == ProfileRead::Status::BadText) {
-        // The values it could read are used, but the file is the user's to
-        // mend: it is saved over only once the user has changed a setting.
-        StaticText1->setText(
-            QString::fromUtf8(read.marked ? kSettingsNotUtf8 : kSettingsNeitherEncoding)
-                .replace(QStringLiteral("{line}"), QString::number(read.badLine)));
-    } else if (read.utf8) {
-        // Said once: the window saves the file back in Shift-JIS.
-        StaticText1->setText(QString::fromUtf8(kSettingsReadAsUtf8));
-    }
+    const bool keepFile = TellSettingsRead(read);
     const auto stored = [](std::int32_t value) {
         return value != kNotStored ? std::optional<int>(value) : std::nullopt;
     };
@@ -739,10 +730,36 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
         move(*place);
     }
     ShowValues(values.inputs);
-    if (read.status == ProfileRead::Status::BadText) {
+    if (keepFile) {
         unchangedSince_ = CurrentValues().inputs;
     }
     ShowSets(values.lastSet);
+}
+
+bool TForm1::TellSettingsRead(const ProfileRead& read) {
+    bool keep = true;
+    settingsNote_.clear();
+    if (read.status == ProfileRead::Status::BadText) {
+        // The values it could read are used, but the file is the user's to
+        // mend: it is saved over only once the user has changed a setting.
+        settingsNote_ = QString::fromUtf8(read.marked ? kSettingsNotUtf8 : kSettingsNeitherEncoding)
+                            .replace(QStringLiteral("{line}"), QString::number(read.badLine));
+    } else if (const std::optional<Message> cannot = CannotReadSettings(read, "VARDIN.ini")) {
+        // Nothing of it could be read: the window starts from the first
+        // start's values, and the file, whatever it holds, stays as it is
+        // until the user changes a setting.
+        settingsNote_ = QString::fromStdString(Japanese(*cannot, Tense::Done));
+    } else {
+        keep = false;
+        if (read.utf8) {
+            // Said once: the window saves the file back in Shift-JIS.
+            settingsNote_ = QString::fromUtf8(kSettingsReadAsUtf8);
+        }
+    }
+    if (!settingsNote_.isEmpty()) {
+        StaticText1->setText(settingsNote_);
+    }
+    return keep;
 }
 
 void TForm1::FormClose() {
@@ -792,13 +809,8 @@ bool TForm1::OpenHamlogFolder(const Utf8String& folder) {
     unchangedSince_.reset();
     folderChooser_->Remember(*hamlog);
     ShowHamlogFolder();
-    if (read.status == ProfileRead::Status::BadText) {
-        StaticText1->setText(
-            QString::fromUtf8(read.marked ? kSettingsNotUtf8 : kSettingsNeitherEncoding)
-                .replace(QStringLiteral("{line}"), QString::number(read.badLine)));
+    if (TellSettingsRead(read)) {
         unchangedSince_ = CurrentValues().inputs;
-    } else if (read.utf8) {
-        StaticText1->setText(QString::fromUtf8(kSettingsReadAsUtf8));
     }
     ShowSets(values.lastSet);
     return true;
@@ -815,9 +827,12 @@ void TForm1::ShowHamlogFolder() {
     }
     const QFontMetrics statusMetrics(StaticText1->font());
     StaticText1->setText(
-        inUse.empty() ? QString::fromUtf8(kNoFolderStatus)
-                      : statusMetrics.elidedText(QString::fromUtf8(kFolderStatus) + ToQt(inUse),
-                                                 Qt::ElideMiddle, StaticText1->width() - 8));
+        // What reading the folder's settings found comes before its name,
+        // which the title shows too.
+        !settingsNote_.isEmpty() && !inUse.empty() ? settingsNote_
+        : inUse.empty()                            ? QString::fromUtf8(kNoFolderStatus)
+                        : statusMetrics.elidedText(QString::fromUtf8(kFolderStatus) + ToQt(inUse),
+                                                   Qt::ElideMiddle, StaticText1->width() - 8));
     setWindowTitle(inUse.empty() ? QString::fromUtf8(kWindowTitle)
                                  : QStringLiteral(" VARDIN " VARDIN_TITLE_VERSION "   ") +
                                        ToQt(inUse) + QStringLiteral("      ( Use Hamlog50.dll )"));

@@ -199,6 +199,10 @@ private:
     // The folder box, and the status line and title when the folder in use
     // is not the program's own.
     void ShowHamlogFolder();
+    // Says in the status line what reading the settings file found that the
+    // user should know; true when the file is to be left as it is until a
+    // setting changes (it did not read, or not whole).
+    bool TellSettingsRead(const ProfileRead& read);
     // True when a HAMLOG folder is in use, asking for one when none is; else
     // the status line says `refusal`.
     bool FolderChosenFor(const char* refusal);
@@ -236,6 +240,9 @@ private:
     // The inputs as read from a settings file that did not read whole: while
     // they stay so, the close saves nothing over the file.
     std::optional<ConversionSettings> unchangedSince_;
+    // What reading the settings file of the folder in use found, for the
+    // status line; empty when there is nothing to say.
+    QString settingsNote_;
     // The paths the inputs hold beside the controls' values (code page 932).
     SjisString outputFilename_;
     SjisString databasePath_;

@@ -28,6 +28,8 @@ enum class CauseKind : std::uint8_t {
     DatabaseNotRegularFile,
     DatabaseLayoutMismatch,  // the fields' widths do not fill the record length
     DatabaseRefused,         // `code` is the access library's result
+    NotRegularFile,          // a folder, a FIFO, a device: nothing to read a file from
+    FileTooLarge,            // `code`: its size in bytes, over what such a file may be
 };
 
 struct Cause {
@@ -66,7 +68,10 @@ enum class MessageKind : std::uint8_t {
     CannotWrite,              // path, cause
     BadDate,
     BadTime,
-    NotesOfWrittenHeading,    // heads the notes that follow a failure in its box
+    NotesOfWrittenHeading,  // heads the notes that follow a failure in its box
+    // A settings file that exists but cannot be read: path, cause. Nothing is
+    // saved over it until a setting changes.
+    SettingsNotRead,
     SettingsNotWritten,       // path, cause (maybe None)
     RecentFoldersNotWritten,  // path: the list of HAMLOG folders used, cause
     // Notes on the records of a run: count, and the first record numbers.
@@ -128,9 +133,10 @@ enum class MessageKind : std::uint8_t {
     SetNameNotShiftJis,         // text: the character, empty when the name is no UTF-8
     SetNameEndsInDotOrBlank,
     SetNameTooLong,  // count: the most bytes a name may have
+    // No message: the number of kinds above, for tables over every kind. It
+    // stays last; the tables say nothing for it.
+    KindCount,
 };
-// For tables over every kind.
-inline constexpr MessageKind kLastMessageKind = MessageKind::SetNameTooLong;
 
 struct Message {
     MessageKind kind = MessageKind::Progress;

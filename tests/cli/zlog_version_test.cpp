@@ -78,7 +78,8 @@ TEST_F(ZlogVersionTest, UnsetWritesWhatBothZlogsReadAlike) {
     ASSERT_EQ(file.qsos.size(), 2u);
     EXPECT_EQ(ZloByte(file.qsos[1].first256, zlo::kBand), 15);
     // 12 GHz is in no band of zLog 3's plan: the note says where each shows it.
-    EXPECT_NE(outcome.out.find("zLog 2 counts them in its 10 GHz & up band, zLog 3 in its 10.1 "
+    EXPECT_NE(outcome.out.find("1 QSO has a frequency that names no band (record number 2); "
+                               "zLog 2 counts it in its 10 GHz & up band, zLog 3 in its 10.1 "
                                "GHz band"),
               std::string::npos)
         << outcome.out;
