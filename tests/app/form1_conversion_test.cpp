@@ -1,6 +1,7 @@
 // The convert and the folder buttons, through the window with a real database.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -299,6 +300,8 @@ TEST_F(FormConversionTest, ClosingDuringARunWaitsForTheRunThenSavesAndEnds) {
     WriteDatabase(qsos);
     TForm1& f = CreateForm();
     f.show();
+    // Chosen, so the run's first yield comes after its first record written.
+    f.ZlogVersionBox->setCurrentIndex(0);
     dialogs.saveAnswer = output;
     bool settingsAtClose = true;
     bool visibleAfterClose = false;
