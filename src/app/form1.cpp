@@ -579,6 +579,7 @@ WindowSettings TForm1::CurrentValues() const {
                                                                       : kZlogUnset;
     values.inputs.OutputFilename = outputFilename_;
     values.inputs.DatabasePath = databasePath_;
+    values.inputs.Summary = summary_;
     // The contest's two lists hold names, not indexes.
     values.inputs.ContestRules = Taken(RulesBox->currentData().toString());
     values.inputs.ContestCategory =
@@ -612,6 +613,7 @@ void TForm1::ShowValues(const ConversionSettings& in) {
     ShowZlogVersion(in.ZlogVersion);
     SetPaths(in.OutputFilename, in.DatabasePath);
     ShowContest(in.ContestRules, in.ContestCategory);
+    summary_ = in.Summary;
 }
 
 void TForm1::SetPaths(const SjisString& output, const SjisString& database) {

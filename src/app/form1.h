@@ -246,6 +246,8 @@ private:
     // The paths the inputs hold beside the controls' values (code page 932).
     SjisString outputFilename_;
     SjisString databasePath_;
+    // The e-log summary's values: kept from the settings, edited in their own dialog.
+    SummaryValues summary_;
     HamlogFolderChooser* folderChooser_ = nullptr;
     SetsRow* setsRow_ = nullptr;
     bool ownFolder_ = true;  // HamlogFolder is AppFolder, as it always was

@@ -15,6 +15,7 @@
 #include "convert/contest_score.h"
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
+#include "convert/log_format.h"
 #include "messages/english.h"
 #include "messages/language.h"
 #include "places/hamlog_search.h"
@@ -97,6 +98,11 @@ RunEnd AfterRun(const RunResult& result, const TerminalWindow& window, const Rep
              ScoreTableLines(*result.score, language == Language::Japanese)) {
             report.Line(line);
         }
+    }
+    if (end == RunEnd::Converted && &LogFormatNamed(output) == &JarlElogFormat()) {
+        // The e-log is handed in by pasting it into JARL's page.
+        report.Line(Message{
+            .kind = MessageKind::ElogWritten, .path = output, .text = Utf8String(kJarlUploadPage)});
     }
     if (end == RunEnd::NothingConverted) {
         // A script must not take an old file of that name for this run's.

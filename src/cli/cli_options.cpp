@@ -139,7 +139,7 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
         } else if (name == "--zlog") {
             options.zlog = choice("2|3") + 2;
         } else if (name == "--format") {
-            options.format = choice("zlo|zlox");
+            options.format = choice("zlo|zlox|jarl");
         } else if (name == "--since" || name == "--until") {
             const std::string text = value();
             const std::optional<std::int64_t> end = ParsePeriodEnd(text);

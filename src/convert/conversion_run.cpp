@@ -53,21 +53,26 @@ public:
     bool YieldsAfterEachRecord() const override { return true; }
 
     bool Begin() override {
+        began_ = true;
+        if (format_.Facts().wholeText) {
+            return true;  // written whole by Finish
+        }
         const std::span<const std::uint8_t> header = format_.Header(settings_);
-        const std::int32_t written =
-            WriteLogRecord(file_, window_, header.data(), static_cast<std::int32_t>(header.size()),
-                           0, &failure_, std::nullopt, writes_);
-        if (written == kWriteFailed) {
-            return Fail(RunOutcome::CreateFailed, MessageKind::CreateFailed);
+        return Create(header.data(), header.size());
+    }
+    // A format written whole: its file, once every QSO is in it. True when
+    // there is nothing to write or it is written.
+    bool Finish() {
+        if (!began_ || !format_.Facts().wholeText) {
+            return true;
         }
-        if (written == kOverwriteDeclined) {
-            return Fail(RunOutcome::OverwriteDeclined, MessageKind::OverwriteDeclined);
-        }
-        return true;
+        const std::string whole = format_.Whole();
+        return Create(reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size());
     }
     bool Keep(const ConvertedQso& qso) override {
         const std::span<const std::uint8_t> record = format_.Encode(qso);
-        if (WriteLogRecord(file_, window_, record.data(), static_cast<std::int32_t>(record.size()),
+        if (!format_.Facts().wholeText &&
+            WriteLogRecord(file_, window_, record.data(), static_cast<std::int32_t>(record.size()),
                            qso.serial, &failure_, format_.CountAt(), writes_) == kWriteFailed) {
             return Fail(RunOutcome::WriteFailed, MessageKind::WriteFailed);
         }
@@ -83,6 +88,19 @@ public:
     }
 
 private:
+    // The new file with its first bytes, the old one kept as the backup.
+    bool Create(const std::uint8_t* bytes, std::size_t size) {
+        const std::int32_t written =
+            WriteLogRecord(file_, window_, bytes, static_cast<std::int32_t>(size), 0, &failure_,
+                           std::nullopt, writes_);
+        if (written == kWriteFailed) {
+            return Fail(RunOutcome::CreateFailed, MessageKind::CreateFailed);
+        }
+        if (written == kOverwriteDeclined) {
+            return Fail(RunOutcome::OverwriteDeclined, MessageKind::OverwriteDeclined);
+        }
+        return true;
+    }
     bool Fail(RunOutcome outcome, MessageKind status) {
         window_.SetStatus(Status(status));
         result_.outcome = outcome;
@@ -97,6 +115,7 @@ private:
     RunResult& result_;
     FileWrites& writes_;
     std::optional<contest::Scorer> scorer_;
+    bool began_ = false;
 };
 
 // Counts what the run would write, keeping nothing: where ZlogVersion is
@@ -292,6 +311,15 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
         window.ShowErrorBox({.kind = *refusal, .path = SjisToUtf8Lossy(*confirmed)}, {});
         return result;
     }
+    // The name the user confirmed chooses the format, once for the run; a
+    // value the format must carry and lacks is said before anything changes.
+    const std::unique_ptr<LogFormat> format = LogFormatFor(LogFormatNamed(*confirmed), ids);
+    if (const std::optional<Message> refusal =
+            format->Prepare({givenSettings, chosen ? &*chosen : nullptr, window.Now()})) {
+        window.ShowErrorBox(*refusal, {});
+        result.outcome = RunOutcome::SettingsRefused;
+        return result;
+    }
     window.ClearStatus();
     window.SetOutputFilename(*confirmed);
     window.SetRunning(true);
@@ -306,10 +334,9 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
         return result;
     }
 
-    // The name the user confirmed chooses the format, once for the run.
-    const std::unique_ptr<LogFormat> format = LogFormatFor(LogFormatNamed(*confirmed), ids);
     ConversionSettings settings = givenSettings;
-    if (settings.ZlogVersion == kZlogUnset) {
+    // Only zLog's own formats are read differently by the two zLogs.
+    if (settings.ZlogVersion == kZlogUnset && !format->Facts().wholeText) {
         std::optional<Message> differing;
         bool stopped = false;
         try {
@@ -350,10 +377,12 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
         static_cast<WalkReport&>(result) = walk.Report();
         switch (end) {
             case WalkEnd::Walked:
-                result.outcome = RunOutcome::Converted;
+                result.outcome = writer.Finish() ? RunOutcome::Converted : result.outcome;
                 break;
             case WalkEnd::Stopped:
-                window.SetStatus(Status(MessageKind::StoppedBetweenRecords, result.converted));
+                // A file written whole is not written at all when stopped.
+                window.SetStatus(Status(MessageKind::StoppedBetweenRecords,
+                                        format->Facts().wholeText ? 0 : result.converted));
                 result.outcome = RunOutcome::Stopped;
                 break;
             case WalkEnd::Refused:

@@ -37,9 +37,11 @@ constexpr std::int32_t kTopBand = 15;  // zLog's "10 GHz & up"
 // The format table: one row per format, the default first.
 extern const LogFormatFacts kZloFormat;   // zlo_format.cpp
 extern const LogFormatFacts kZloxFormat;  // zlox_format.cpp
+extern const LogFormatFacts kJarlFormat;  // jarl_format.cpp
 constexpr const LogFormatFacts* kLogFormats[] = {
     &kZloFormat,
     &kZloxFormat,
+    &kJarlFormat,
 };
 
 std::span<const LogFormatFacts* const> LogFormats() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/contest_score.h"
 #include "convert/convert_record.h"
 #include "convert/log_writer.h"
 #include "formats/conversion_settings.h"
@@ -48,6 +50,11 @@ struct LogFormatFacts {
     ModeTable zlog3Modes;                         // as zLog 3 reads them (DV its own mode)
     std::span<const std::string_view> modeNames;  // zLog's, by mode code
     std::unique_ptr<LogFormat> (*make)(QsoIdStart ids);
+    // A text written whole once every QSO is seen (LogFormat::Whole), not
+    // record by record: the JARL e-log, Cabrillo, ADIF.
+    bool wholeText = false;
+    // The word vardin-convert's --format takes for it.
+    std::string_view option = {};
 
     // The mode codes a file for that zLog (ConversionSettings::ZlogVersion)
     // gets: unset, those both read alike.
@@ -111,8 +118,22 @@ private:
     std::int32_t random_;
 };
 
+// JARL's e-log (jarl_format.cpp), and the page it is handed in on, where its
+// text is pasted.
+const LogFormatFacts& JarlElogFormat();
+inline constexpr std::string_view kJarlUploadPage = "https://contest.jarl.org/upload";
+
+// What a format written whole takes from its run beside the QSOs.
+struct WholeFileInputs {
+    const ConversionSettings& settings;
+    const ChosenContest* contest = nullptr;     // the settings' contest, if one is chosen
+    std::chrono::system_clock::time_point now;  // the day of writing
+};
+
 // One run's encoder of records: the header, then one record per converted
-// QSO. The bytes it gives stay valid until its next call.
+// QSO. The bytes it gives stay valid until its next call. A format written
+// whole (LogFormatFacts::wholeText) gives no bytes there: it keeps what it
+// needs of each QSO and gives the file's text from Whole.
 class LogFormat {
 public:
     explicit LogFormat(const LogFormatFacts& facts) : facts_(facts) {}
@@ -128,6 +149,14 @@ public:
     // the writer puts it there with every record, so the count is right
     // however the run or the program ends.
     virtual std::optional<std::size_t> CountAt() const = 0;
+
+    // Before anything is written: why the file cannot be made from these
+    // inputs (a value it must carry is missing), or nullopt. Kept for Whole.
+    virtual std::optional<Message> Prepare(const WholeFileInputs& /*inputs*/) {
+        return std::nullopt;
+    }
+    // The whole file of the QSOs encoded so far.
+    virtual std::string Whole() { return {}; }
 
     // A QSO was kept: what only this format tells of its records is counted
     // here.

@@ -115,7 +115,7 @@ WalkEnd RecordWalk::Run(RecordVisitor& visitor) {
                 throw;
             }
         }();
-        if (zlogVersion == kZlogUnset) {
+        if (zlogVersion == kZlogUnset && !format_.Facts().wholeText) {
             // What zLog 3 would be given instead of zLog 2's codes written.
             const LogFormatFacts& facts = format_.Facts();
             qso.zlog3Band = static_cast<std::uint8_t>(ZlogBand(qso.band, qso.frequency, kZlog3));

@@ -101,7 +101,9 @@ constexpr LogFormatFacts kZloFormat{".ZLO",
                                     {kModes, kOtherMode},
                                     {kModes, kOtherMode},  // zLog 3 reads a .ZLO's codes alike
                                     kModeNames,
-                                    MakeZloFormat};
+                                    MakeZloFormat,
+                                    false,
+                                    "zlo"};
 
 namespace {
 ZloFormat::ZloFormat(QsoIdStart ids) : LogFormat(kZloFormat), ids_(ids) {}

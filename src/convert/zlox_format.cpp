@@ -66,7 +66,9 @@ constexpr LogFormatFacts kZloxFormat{".ZLOX",
                                      {kModes, kOtherMode},
                                      {kZlog3Modes, kOtherMode},
                                      kModeNames,
-                                     MakeZloxFormat};
+                                     MakeZloxFormat,
+                                     false,
+                                     "zlox"};
 
 namespace {
 ZloxFormat::ZloxFormat(QsoIdStart ids) : LogFormat(kZloxFormat), ids_(ids) {}

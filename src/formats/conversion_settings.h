@@ -36,6 +36,29 @@ enum ZlogVersion : std::int32_t {
     kZlog3 = 3,
 };
 
+// The values of a JARL e-log's summary sheet that no other setting gives,
+// named after the R2.1 tags they fill (code page 932 texts, as typed).
+struct SummaryValues {
+    SjisString Name;
+    SjisString Address;
+    SjisString Tel;
+    SjisString Email;
+    SjisString Power;  // watts
+    SjisString OpCallsign;
+    SjisString OpPlace;
+    SjisString PowerSupply;
+    SjisString FdCoeff;
+    SjisString Comments;
+    SjisString MultiOpList;
+    SjisString RegClubNumber;
+    SjisString LicenseDate;
+    SjisString Age;
+    SjisString Signature;
+    SjisString Oath;  // empty: JARL's own text
+
+    bool operator==(const SummaryValues&) const = default;
+};
+
 struct ConversionSettings {
     SjisString RecordStart;
     SjisString RecordEnd;
@@ -62,6 +85,7 @@ struct ConversionSettings {
     SjisString ContestRules;
     SjisString ContestCategory;
     SjisString DatabasePath;
+    SummaryValues Summary;
     // Only QSOs of this period are converted (the terminal program's
     // --since and --until); not kept in the settings file.
     QsoPeriod Period;

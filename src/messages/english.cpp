@@ -577,6 +577,17 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::FormatNeedsExtension:
             return "--format " + m.text + " needs an output whose name ends in ." + m.otherText +
                    " (zLog tells the format by the extension): " + m.path;
+        case MessageKind::SummaryValueMissing:
+            return "the JARL e-log needs " + m.text + " in its summary (" + m.otherText +
+                   "); nothing was written";
+        case MessageKind::ElogWritten:
+            return "the JARL e-log is " + m.path + "; paste its text into " + m.text;
+        case MessageKind::ElogHandOff:
+            return "Copy the e-log to the clipboard and open JARL's upload page " + m.text + "?";
+        case MessageKind::ElogCopied:
+            return "the e-log is on the clipboard";
+        case MessageKind::ElogPageNotOpened:
+            return "the page " + m.text + " could not be opened" + cause;
         case MessageKind::KindCount:
             break;
     }
@@ -659,9 +670,11 @@ Utf8String EnglishHelp(HelpEntry entry) {
                    "                     column (duplicates as zLog marks them, cut calls, no "
                    "band)\n";
         case HelpEntry::Format:
-            return "  --format zlo|zlox  the log format --list shows (its mode codes); else the\n"
-                   "                     settings' output name chooses it. With -o the name must\n"
-                   "                     end in the format's suffix, as zLog tells it by that\n";
+            return "  --format zlo|zlox|jarl\n"
+                   "                     the log format written or --list shows: zLog's .ZLO,\n"
+                   "                     .ZLOX, or JARL's e-log R2.1 (.txt); else the settings'\n"
+                   "                     output name chooses it. With -o the name must end in\n"
+                   "                     the format's suffix, as zLog tells it by that\n";
         case HelpEntry::Zlog:
             return "  --zlog 2|3         the zLog that reads the file: 3 writes zLog 3's bands "
                    "above\n"

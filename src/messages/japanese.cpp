@@ -556,6 +556,19 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "--format " + m.text + " には名前が ." + m.otherText +
                    " で終わる出力ファイルを指定して下さい（zLogは拡張子で形式を決めます）: " +
                    m.path;
+        case MessageKind::SummaryValueMissing:
+            return "JARL電子ログのサマリーに " + m.text + " がありません（" + m.otherText +
+                   "）。何も書いていません";
+        case MessageKind::ElogWritten:
+            return "JARL電子ログは " + m.path + " です。その内容を " + m.text +
+                   " に貼り付けて提出して下さい";
+        case MessageKind::ElogHandOff:
+            return "電子ログをクリップボードにコピーし、JARLの提出ページ " + m.text +
+                   " を開きますか？";
+        case MessageKind::ElogCopied:
+            return "電子ログをクリップボードにコピーしました";
+        case MessageKind::ElogPageNotOpened:
+            return "ページ " + m.text + " を開けませんでした" + cause;
         case MessageKind::KindCount:
             break;
     }
@@ -662,9 +675,11 @@ Utf8String JapaneseHelp(HelpEntry entry) {
                    "                     レコードと問題の列 (zLogが付ける重複、切り詰めたコール、\n"
                    "                     バンドなし) を含みます\n";
         case HelpEntry::Format:
-            return "  --format zlo|zlox  --list で表示する形式 (モードの番号)。無ければ設定の出力\n"
-                   "                     ファイル名で決まります。-o では、zLogは拡張子で形式を\n"
-                   "                     決めるため、名前がその拡張子で終わる必要があります\n";
+            return "  --format zlo|zlox|jarl\n"
+                   "                     書き込む形式、または --list で表示する形式: zLogの\n"
+                   "                     .ZLO、.ZLOX、JARL電子ログ R2.1 (.txt)。無ければ設定の\n"
+                   "                     出力ファイル名で決まります。-o では、名前がその形式の\n"
+                   "                     拡張子で終わる必要があります\n";
         case HelpEntry::Zlog:
             return "  --zlog 2|3         ファイルを読むzLog。3 は 10 GHz を超えるバンド (10.1G～\n"
                    "                     248G) と DV を zLog 3 の番号で、2 は 10 GHz 以上を一つの\n"

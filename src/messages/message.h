@@ -202,6 +202,13 @@ enum class MessageKind : std::uint8_t {
     StoppedOnUnexpectedError,   // text: what went wrong, as worded
     RecordsPerSecond,           // count
     FormatNeedsExtension,  // path: the output, text: the format asked for, otherText: its suffix
+    // The JARL e-log's summary lacks a value it must carry (nothing written):
+    // text: its tag, otherText: the setting that gives it ("[Summary] NAME").
+    SummaryValueMissing,
+    ElogWritten,        // path: the e-log written, text: the upload page's address
+    ElogHandOff,        // text: the upload page's address (the window's question)
+    ElogCopied,         // the e-log's text is on the clipboard
+    ElogPageNotOpened,  // text: the address, cause
     // No message: the number of kinds above, for tables over every kind. It
     // stays last; the tables say nothing for it.
     KindCount,

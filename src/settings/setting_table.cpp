@@ -21,6 +21,7 @@ constexpr std::string_view kWindow = "Window";
 constexpr std::string_view kHamlog = "Hamlog";
 constexpr std::string_view kZlog = "zLog";
 constexpr std::string_view kContest = "Contest";
+constexpr std::string_view kSummary = "Summary";
 using W = WindowSettings;
 using K = SettingKind;
 using F = OptionForm;
@@ -113,6 +114,39 @@ constexpr Setting kSettings[] = {
     {kContest, "Category",      K::Text,         "", 0, kAnyText,
      {"--category", F::Text, "", "", H::Category, H::End},
      [](W& v) { return Text(v.inputs.ContestCategory); }},
+    // The JARL e-log's summary sheet, keyed by the tags they fill.
+    {kSummary, "NAME", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.Name); }},
+    {kSummary, "ADDRESS", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.Address); }},
+    {kSummary, "TEL", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.Tel); }},
+    {kSummary, "EMAIL", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.Email); }},
+    {kSummary, "POWER", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.Power); }},
+    {kSummary, "OPCALLSIGN", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.OpCallsign); }},
+    {kSummary, "OPPLACE", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.OpPlace); }},
+    {kSummary, "POWERSUPPLY", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.PowerSupply); }},
+    {kSummary, "FDCOEFF", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.FdCoeff); }},
+    {kSummary, "COMMENTS", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.Comments); }},
+    {kSummary, "MULTIOPLIST", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.MultiOpList); }},
+    {kSummary, "REGCLUBNUMBER", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.RegClubNumber); }},
+    {kSummary, "LICENSEDATE", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.LicenseDate); }},
+    {kSummary, "AGE", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.Age); }},
+    {kSummary, "SIGNATURE", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.Signature); }},
+    {kSummary, "OATH", K::Text, "", 0, kAnyText, kNoOption,
+     [](W& v) { return Text(v.inputs.Summary.Oath); }},
 };
 // clang-format on
 

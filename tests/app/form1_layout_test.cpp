@@ -228,7 +228,7 @@ TEST_F(FormLayoutTest, SaveDialogSettings) {
     EXPECT_EQ(d.windowTitle(), "VARDIN            zLOG形式のログファイルを作成します");
     EXPECT_EQ(d.nameFilters(),
               QStringList({"zLOG Log files (*.zlo)", "zLOG Extended Log files (*.zlox)",
-                           "All files (*.*)"}));
+                           "JARL e-log R2.1 (*.txt)", "All files (*.*)"}));
     EXPECT_EQ(d.selectedNameFilter(), "zLOG Log files (*.zlo)");
     EXPECT_EQ(d.defaultSuffix(), "ZLO");
     EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);

@@ -7,6 +7,7 @@
 #include "hamlog_writer.h"
 #include "program.h"
 #include "support/jarl_examples.h"
+#include "text/codepage.h"
 
 namespace vardin::testing {
 namespace {
@@ -132,6 +133,36 @@ TEST_F(ContestScoreTest, UnknownContestOrCategoryIsRefusedBeforeAnyRecord) {
     EXPECT_NE(broken.err.find("BROKEN.contest, line 3, is wrong (Zone must be JST or UTC)"),
               std::string::npos)
         << broken.err;
+}
+
+// A settings set with the summary's values: --format jarl writes the
+// example's e-log (its DATE the day the run writes it), and says where it
+// is and where it goes.
+TEST_F(ContestScoreTest, SettingsSetGivesTheJarlElogOfTheExample) {
+    Table(kAllJaExample);
+    WriteBytes(hamlog + "/VARDIN.ALL JA.ini",
+               Utf8ToSjisLossy("[Hamlog]\r\nSearchSel=2\r\nRecvCols=8\r\nSendStrSel=1\r\n"
+                               "SendCols=8\r\n[zLog]\r\nMyCall=7K6ABC\r\n"
+                               "[Contest]\r\nRules=ALLJA\r\nCategory=XAM\r\n[Summary]\r\n"
+                               "ADDRESS=〒170-0000 東京都豊島区〇〇1-2-3\r\nNAME=豊島 一郎\r\n"
+                               "TEL=03-0000-0000\r\nEMAIL=7k6abc@example.jp\r\nPOWER=50\r\n"
+                               "COMMENTS=例示用のログです。\r\nSIGNATURE=豊島 一郎\r\n"));
+    const std::string elog = root / "7K6ABC.txt";
+    const Outcome outcome = RunProgram(
+        {"--hamlog", hamlog, "--profile", "ALL JA", "--format", "jarl", "-o", elog}, root.path());
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("the JARL e-log is " + elog +
+                               "; paste its text into https://contest.jarl.org/upload\n"),
+              std::string::npos)
+        << outcome.out;
+    const auto withoutDate = [](std::string text) {
+        const std::size_t date = text.find("<DATE>");
+        return date == std::string::npos ? text : text.erase(date, text.find('\n', date) - date);
+    };
+    const std::string written = ReadBytes(elog);
+    EXPECT_EQ(withoutDate(written),
+              withoutDate(ReadBytes(SOURCE_FOLDER "/tests/convert/elog/allja_r21.cp932.txt")));
+    EXPECT_NE(written.find("<DATE>20"), std::string::npos);
 }
 
 }  // namespace

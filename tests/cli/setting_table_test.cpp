@@ -118,8 +118,8 @@ TEST_F(SettingTableTest, EveryKeyHasItsOwnFieldAndName) {
                             : field.text != nullptr ? static_cast<const void*>(field.text)
                                                     : static_cast<const void*>(field.check);
         EXPECT_TRUE(fields.insert(place).second) << setting.name;
-        // Keys match without regard to case in the file.
-        std::string lower(setting.name);
+        // Keys match without regard to case in the file, within their section.
+        std::string lower = std::string(setting.section) + "]" + std::string(setting.name);
         for (char& c : lower) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }

@@ -128,7 +128,11 @@ TEST_F(WindowSettingsTest, FirstStartKeepsDesignValuesAndFirstCloseWritesEveryKe
                   "\r\n[zLog]\r\nOutputFilename=" +
                   folder + "/VARDIN.ZLO\r\nContestName=" + kContestSjis +
                   "\r\nMyCall=MY CALL\r\nPower=2\r\nTxNumber=0\r\nMemo=\r\nAutoFilename=0\r\n"
-                  "\r\n[Contest]\r\nRules=\r\nCategory=\r\n");
+                  "\r\n[Contest]\r\nRules=\r\nCategory=\r\n"
+                  "\r\n[Summary]\r\nNAME=\r\nADDRESS=\r\nTEL=\r\nEMAIL=\r\nPOWER=\r\n"
+                  "OPCALLSIGN=\r\nOPPLACE=\r\nPOWERSUPPLY=\r\nFDCOEFF=\r\nCOMMENTS=\r\n"
+                  "MULTIOPLIST=\r\nREGCLUBNUMBER=\r\nLICENSEDATE=\r\nAGE=\r\nSIGNATURE=\r\n"
+                  "OATH=\r\n");
     EXPECT_EQ(Loaded(), values);
 }
 
@@ -178,7 +182,8 @@ TEST_F(WindowSettingsTest, HandEditedFileLoadsAndSavesBackNormalised) {
               static_cast<std::ptrdiff_t>(TableSections() + 1));
     // ZlogVersion, unset and not in the file, is not added.
     EXPECT_FALSE(HasLine(saved, "ZlogVersion=0"));
-    EXPECT_EQ(lines.size(), 1 + TableSections() + 1 + AllSettings().size() - 1 + 2u);
+    // One more: the blank line before [Summary], a section the file lacked.
+    EXPECT_EQ(lines.size(), 1 + TableSections() + 1 + AllSettings().size() - 1 + 2u + 1u);
     EXPECT_EQ(Loaded(), values);
 }
 

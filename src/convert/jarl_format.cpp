@@ -1,0 +1,242 @@
+// JARL's electronic log, version R2.1: a summary sheet (the contest, the
+// category, the claimed score and the summary's values) and a log sheet of
+// one QSO a line in Japan time, with each QSO's multiplier and points. The
+// file is code page 932 with CR LF line ends, the log sheet plain ASCII.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "contest/score.h"
+#include "convert/contest_score.h"
+#include "convert/log_format.h"
+#include "convert/text_log.h"
+#include "text/bytes.h"
+#include "text/codepage.h"
+
+namespace vardin {
+namespace {
+
+// JARL asks for its oath word for word.
+constexpr std::string_view kJarlOath =
+    "私は、JARL制定のコンテスト規約および電波法令にしたがい運用した結果、ここに提出するサマリーシー"
+    "トおよびログシートなどが事実と相違ないものであることを、私の名誉において誓います。";
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// One log-sheet line's fields before the columns are measured.
+struct LogLine {
+    std::string date;
+    std::string time;
+    std::string band;
+    std::string mode;
+    std::string call;
+    std::string sentRst;
+    std::string sent;
+    std::string rcvdRst;
+    std::string rcvd;
+};
+
+// A summary value as the file holds it: without blanks at its end.
+SjisString Value(std::string_view sjis) {
+    return SjisString(TrimRightView(sjis));
+}
+
+// The categories that need a value of their own (JARL's rules): newcomers
+// their licence date, silver entrants their age, multi-operator entries
+// their operators.
+bool IsNewcomer(std::string_view code) {
+    return code == "PN";
+}
+bool IsSilver(std::string_view code) {
+    return code == "CS" || code == "XS";
+}
+bool IsMultiOperator(std::string_view code) {
+    return code.size() >= 2 && code[1] == 'M' &&
+           (code[0] == 'C' || code[0] == 'X' || code[0] == 'P');
+}
+
+class JarlFormat final : public LogFormat {
+public:
+    JarlFormat();
+
+    std::span<const std::uint8_t> Header(const ConversionSettings&) override { return {}; }
+    std::span<const std::uint8_t> Encode(const ConvertedQso& qso) override {
+        const CivilTime at = CivilOf(JapanMinute(qso));
+        char date[16];
+        char time[8];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", at.year, at.month, at.day);
+        std::snprintf(time, sizeof time, "%02d:%02d", at.hour, at.minute);
+        contest::ContestQso judged = ContestQsoOf(qso);
+        lines_.push_back({date, time, std::string(QsoBand(qso)), judged.mode, judged.call,
+                          judged.sentRst, judged.sent, judged.rcvdRst, judged.rcvd});
+        qsos_.push_back(std::move(judged));
+        return {};
+    }
+    std::optional<std::size_t> CountAt() const override { return std::nullopt; }
+
+    std::optional<Message> Prepare(const WholeFileInputs& inputs) override {
+        settings_ = &inputs.settings;
+        contest_ = inputs.contest;
+        now_ = inputs.now;
+        const SummaryValues& summary = inputs.settings.Summary;
+        const auto missing = [](std::string_view tag, std::string_view setting) {
+            return Message{.kind = MessageKind::SummaryValueMissing,
+                           .text = Utf8String(tag),
+                           .otherText = Utf8String(setting)};
+        };
+        if (contest_ == nullptr) {
+            return missing("CATEGORYCODE", "[Contest] Rules, Category");
+        }
+        if (Value(inputs.settings.MyCall).empty()) {
+            return missing("CALLSIGN", "[zLog] MyCall");
+        }
+        const std::string& code = contest_->Category().code;
+        const struct {
+            std::string_view tag;
+            const SjisString& value;
+            bool needed;
+        } values[] = {
+            {"ADDRESS", summary.Address, true},
+            {"NAME", summary.Name, true},
+            {"EMAIL", summary.Email, true},
+            {"LICENSEDATE", summary.LicenseDate, IsNewcomer(code)},
+            {"AGE", summary.Age, IsSilver(code)},
+            {"POWER", summary.Power, true},
+            {"FDCOEFF", summary.FdCoeff, contest_->rules.coefficient},
+            {"OPPLACE", summary.OpPlace, contest_->rules.coefficient},
+            {"POWERSUPPLY", summary.PowerSupply, contest_->rules.coefficient},
+            {"MULTIOPLIST", summary.MultiOpList, IsMultiOperator(code)},
+            {"SIGNATURE", summary.Signature, true},
+        };
+        for (const auto& value : values) {
+            if (value.needed && Value(value.value).empty()) {
+                return missing(value.tag, "[Summary] " + std::string(value.tag));
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::string Whole() override {
+        const ChosenContest& chosen = *contest_;
+        const SummaryValues& summary = settings_->Summary;
+        const contest::Category& category = chosen.Category();
+        const int coefficient =
+            ParseLeadingInt(summary.FdCoeff) > 0 ? ParseLeadingInt(summary.FdCoeff) : 1;
+        const contest::Score score = contest::ScoreLog(chosen.rules, category, qsos_, coefficient);
+        const std::int64_t total = category.checkLog ? 0 : score.total;
+
+        std::string text;
+        const auto tag = [&text](std::string_view name, std::string_view sjisValue) {
+            text += "<" + std::string(name) + ">" + std::string(sjisValue) + "</" +
+                    std::string(name) + ">" + std::string(kLineEnd);
+        };
+        const auto optional = [&tag](std::string_view name, const SjisString& value) {
+            if (!Value(value).empty()) {
+                tag(name, Value(value));
+            }
+        };
+        text += "<SUMMARYSHEET VERSION=R2.1>" + std::string(kLineEnd);
+        tag("CONTESTNAME", Utf8ToSjisLossy(chosen.rules.title));
+        tag("CATEGORYCODE", category.code);
+        tag("CALLSIGN", Value(settings_->MyCall));
+        optional("OPCALLSIGN", summary.OpCallsign);
+        tag("TOTALSCORE", std::to_string(total));
+        tag("ADDRESS", Value(summary.Address));
+        tag("NAME", Value(summary.Name));
+        optional("TEL", summary.Tel);
+        tag("EMAIL", Value(summary.Email));
+        optional("LICENSEDATE", summary.LicenseDate);
+        optional("AGE", summary.Age);
+        tag("POWER", Value(summary.Power));
+        optional("FDCOEFF", summary.FdCoeff);
+        optional("OPPLACE", summary.OpPlace);
+        optional("POWERSUPPLY", summary.PowerSupply);
+        optional("COMMENTS", summary.Comments);
+        optional("MULTIOPLIST", summary.MultiOpList);
+        optional("REGCLUBNUMBER", summary.RegClubNumber);
+        tag("OATH", Value(summary.Oath).empty() ? Utf8ToSjisLossy(kJarlOath) : Value(summary.Oath));
+        // The day of writing, in Japan.
+        const auto minutes =
+            std::chrono::floor<std::chrono::minutes>(now_).time_since_epoch().count();
+        const CivilTime today = CivilOf(minutes + 9 * 60 + kUnixEpochMinute);
+        tag("DATE",
+            Utf8ToSjisLossy(std::to_string(today.year) + "年" + std::to_string(today.month) + "月" +
+                            std::to_string(today.day) + "日"));
+        tag("SIGNATURE", Value(summary.Signature));
+        text += "</SUMMARYSHEET>" + std::string(kLineEnd);
+        text += "<LOGSHEET TYPE=VARDIN>" + std::string(kLineEnd);
+        AppendLogLines(text, score);
+        text += "</LOGSHEET>" + std::string(kLineEnd);
+        return text;
+    }
+
+private:
+    // Minutes from 30 December 1899 to 1 January 1970.
+    static constexpr std::int64_t kUnixEpochMinute = 25569LL * 1440;
+
+    // The columns as wide as their longest field and a blank, the narrowest
+    // leaving room for the usual numbers (599 1001M).
+    void AppendLogLines(std::string& text, const contest::Score& score) const {
+        std::vector<std::string> multis;
+        std::size_t band = 5, mode = 5, call = 11, sent = 9, rcvd = 10, multi = 6;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const LogLine& line = lines_[i];
+            const contest::QsoScore& scored = score.qsos[i];
+            multis.push_back(scored.multiplier.empty() ? "-" : scored.multiplier);
+            band = std::max(band, line.band.size() + 1);
+            mode = std::max(mode, line.mode.size() + 1);
+            call = std::max(call, line.call.size() + 1);
+            sent = std::max(sent, 4 + line.sent.size() + 1);
+            rcvd = std::max(rcvd, 4 + line.rcvd.size() + 1);
+            multi = std::max(multi, multis.back().size() + 1);
+        }
+        text += Column("DATE(JST)", 11) + Column("TIME", 6) + Column("BAND", band) +
+                Column("MODE", mode) + Column("CALLSIGN", call) + Column("SENTNo", sent) +
+                Column("RCVDNo", rcvd) + Column("Multi", multi) + "PTS" + std::string(kLineEnd);
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const LogLine& line = lines_[i];
+            text += Column(line.date, 11) + Column(line.time, 6) + Column(line.band, band) +
+                    Column(line.mode, mode) + Column(line.call, call) +
+                    Column(Column(line.sentRst, 4) + line.sent, sent) +
+                    Column(Column(line.rcvdRst, 4) + line.rcvd, rcvd) + Column(multis[i], multi) +
+                    std::to_string(score.qsos[i].points) + std::string(kLineEnd);
+        }
+    }
+
+    const ConversionSettings* settings_ = nullptr;
+    const ChosenContest* contest_ = nullptr;
+    std::chrono::system_clock::time_point now_;
+    std::vector<LogLine> lines_;
+    std::vector<contest::ContestQso> qsos_;
+};
+
+std::unique_ptr<LogFormat> MakeJarlFormat(QsoIdStart) {
+    return std::make_unique<JarlFormat>();
+}
+
+}  // namespace
+
+// Its row in the format table (log_format.cpp).
+extern const LogFormatFacts kJarlFormat;
+constexpr LogFormatFacts kJarlFormat{"JARL電子ログ",
+                                     "TXT",
+                                     "JARL e-log R2.1 (*.txt)",
+                                     0,
+                                     64,
+                                     32,
+                                     kTextModes,
+                                     kTextModes,
+                                     kTextModeNames,
+                                     MakeJarlFormat,
+                                     true,
+                                     "jarl"};
+
+namespace {
+JarlFormat::JarlFormat() : LogFormat(kJarlFormat) {}
+}  // namespace
+
+const LogFormatFacts& JarlElogFormat() {
+    return kJarlFormat;
+}
+
+}  // namespace vardin
