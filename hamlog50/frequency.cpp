@@ -1,6 +1,7 @@
 #include "hamlog50/frequency.h"
 
 #include <iterator>
+#include <span>
 
 #include "ascii_case.h"
 #include "hamlog50/sjis_bytes.h"
@@ -118,6 +119,25 @@ constexpr KhzRange kBandPlan[] = {
     {10'000'000, 90'000'000},
 };
 
+// zLog 3 splits the top range: the same plan up to 5600 MHz, then seven
+// bands above 10 GHz (codes 15 to 21).
+constexpr KhzRange kZlog3Above10G[] = {
+    {10'000'000, 10'449'999},   {10'450'000, 10'499'999}, {24'000'000, 24'049'999},
+    {47'000'000, 47'199'999},   {77'500'000, 77'999'999}, {134'000'000, 135'999'999},
+    {248'000'000, 249'999'999},
+};
+constexpr std::int32_t kZlog3FirstAbove10G = 15;
+
+std::optional<std::int32_t> BandIn(std::uint64_t khz, std::span<const KhzRange> plan,
+                                   std::int32_t firstCode) {
+    for (std::size_t band = 0; band < plan.size(); ++band) {
+        if (khz >= plan[band].first && khz <= plan[band].last) {
+            return firstCode + static_cast<std::int32_t>(band);
+        }
+    }
+    return std::nullopt;
+}
+
 struct Unit {
     int exponent = 6;
     // "k", "kHz", "M", "MHz", "G" or "GHz" with no letter after it: the unit
@@ -155,8 +175,24 @@ Unit UnitAfter(std::string_view text, std::size_t at) {
     return unit;
 }
 
+// A band in either zLog's plan: how the text reads does not hang on which
+// zLog reads the file.
 bool HasBand(const FrequencyNumber& number) {
-    return BandInPlan(number).has_value();
+    return BandInPlan(number, ZlogPlan::Zlog2).has_value() ||
+           BandInPlan(number, ZlogPlan::Zlog3).has_value();
+}
+
+// "," then digits up to the next non-digit, from `at`; the end of the last
+// group when every group has exactly three digits, else nullopt.
+std::optional<std::size_t> ThousandsGroupsEnd(std::string_view text, std::size_t at) {
+    while (CommaBeforeDigit(text, at)) {
+        const std::size_t next = DigitsEnd(text, at + 1);
+        if (next - at - 1 != 3) {
+            return std::nullopt;
+        }
+        at = next;
+    }
+    return at;
 }
 
 // Gives the number its unit. A unit letter that starts some other word
@@ -188,28 +224,33 @@ std::optional<FrequencyNumber> ParseFrequencyText(std::string_view typed) {
     const std::string_view wholeDigits = text.substr(start, wholeEnd - start);
 
     if (!wholeDigits.empty() && CommaBeforeDigit(text, wholeEnd)) {
-        // Read both ways: "3,550" and "1,296" are typed by the same hands.
-        FrequencyNumber thousands;
-        AppendWholeDigits(thousands, wholeDigits);
-        std::size_t groupsEnd = wholeEnd;
-        while (CommaBeforeDigit(text, groupsEnd)) {
-            const std::size_t next = DigitsEnd(text, groupsEnd + 1);
-            AppendWholeDigits(thousands, text.substr(groupsEnd + 1, next - groupsEnd - 1));
-            groupsEnd = next;
-        }
-        if (groupsEnd < text.size() && text[groupsEnd] == '.') {
-            const std::size_t fractionEnd = DigitsEnd(text, groupsEnd + 1);
-            SetFraction(thousands, text.substr(groupsEnd + 1, fractionEnd - groupsEnd - 1));
-            SetUnit(thousands, text, fractionEnd);
-            return thousands;
-        }
-        SetUnit(thousands, text, groupsEnd);
-
+        // The decimal point as Europeans type it ("3,550", "4,36"), or where
+        // every group after it has three digits a thousands separator
+        // ("1,296"): read both ways where both can be meant.
         FrequencyNumber decimal;
         AppendWholeDigits(decimal, wholeDigits);
         const std::size_t fractionEnd = DigitsEnd(text, wholeEnd + 1);
         SetFraction(decimal, text.substr(wholeEnd + 1, fractionEnd - wholeEnd - 1));
         SetUnit(decimal, text, fractionEnd);
+
+        const std::optional<std::size_t> groupsEnd = ThousandsGroupsEnd(text, wholeEnd);
+        if (!groupsEnd) {
+            return decimal;
+        }
+        FrequencyNumber thousands;
+        AppendWholeDigits(thousands, wholeDigits);
+        for (std::size_t at = wholeEnd; at < *groupsEnd; at += 4) {
+            AppendWholeDigits(thousands, text.substr(at + 1, 3));
+        }
+        if (*groupsEnd < text.size() && text[*groupsEnd] == '.') {
+            // A point after the groups leaves only the thousands reading.
+            const std::size_t pointEnd = DigitsEnd(text, *groupsEnd + 1);
+            SetFraction(thousands, text.substr(*groupsEnd + 1, pointEnd - *groupsEnd - 1));
+            SetUnit(thousands, text, pointEnd);
+            return thousands;
+        }
+        SetUnit(thousands, text, *groupsEnd);
+        // Where neither reading gives a band, the decimal one stands.
         return !HasBand(decimal) && HasBand(thousands) ? thousands : decimal;
     }
 
@@ -228,22 +269,23 @@ std::optional<FrequencyNumber> ParseFrequencyText(std::string_view typed) {
     return number;
 }
 
-std::optional<std::int32_t> BandInPlan(const FrequencyNumber& number) {
+std::optional<std::int32_t> BandInPlan(const FrequencyNumber& number, ZlogPlan plan) {
     const std::optional<std::uint64_t> hertz = Hertz(number);
     if (!hertz) {
         return std::nullopt;
     }
     const std::uint64_t khz = *hertz / 1000;
-    for (std::size_t band = 0; band < std::size(kBandPlan); ++band) {
-        if (khz >= kBandPlan[band].first && khz <= kBandPlan[band].last) {
-            return static_cast<std::int32_t>(band);
-        }
+    if (plan == ZlogPlan::Zlog2) {
+        return BandIn(khz, kBandPlan, 0);
     }
-    return std::nullopt;
+    if (const std::optional<std::int32_t> below = BandIn(khz, std::span(kBandPlan).first(15), 0)) {
+        return below;
+    }
+    return BandIn(khz, kZlog3Above10G, kZlog3FirstAbove10G);
 }
 
-std::int32_t BandOf(const FrequencyNumber& number) {
-    return BandInPlan(number).value_or(kNoBand);
+std::int32_t BandOf(const FrequencyNumber& number, ZlogPlan plan) {
+    return BandInPlan(number, plan).value_or(kNoBand);
 }
 
 }  // namespace vardin::hamlog50

@@ -240,6 +240,24 @@ bool QtFormDialogs::AskYesNo(QWidget* parent, const QString& question) {
     return box.exec() == QMessageBox::Yes;
 }
 
+std::optional<int> QtFormDialogs::AskZlogVersion(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("VARDIN"), question,
+                    QMessageBox::NoButton, parent);
+    QPushButton* two = box.addButton(QStringLiteral("zLog 2"), QMessageBox::AcceptRole);
+    QPushButton* three = box.addButton(QStringLiteral("zLog 3"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == two) {
+        return 2;
+    }
+    if (box.clickedButton() == three) {
+        return 3;
+    }
+    return std::nullopt;
+}
+
 bool InstallQtJapanese(QCoreApplication& app) {
     // Owned by the application, so it lives as long as the texts are used.
     auto* translator = new QTranslator(&app);

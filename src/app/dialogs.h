@@ -48,6 +48,10 @@ public:
     // folder, or nullopt when the user cancels.
     virtual std::optional<QString> AskHamlogFolder(QWidget* parent, const QString& explanation,
                                                    const QStringList& found) = 0;
+    // Which zLog reads the file: caption "VARDIN", question icon, buttons
+    // "zLog 2", "zLog 3" and "キャンセル" (the default and the escape
+    // answer); 2 or 3, nullopt when cancelled.
+    virtual std::optional<int> AskZlogVersion(QWidget* parent, const QString& question) = 0;
 };
 
 // The standard error box: caption "VARDIN", error icon, one OK button.
@@ -84,6 +88,7 @@ public:
     bool AskYesNo(QWidget* parent, const QString& question) override;
     std::optional<QString> AskHamlogFolder(QWidget* parent, const QString& explanation,
                                            const QStringList& found) override;
+    std::optional<int> AskZlogVersion(QWidget* parent, const QString& question) override;
 };
 
 // The question that follows the error text in AskCloseWithoutSaving's box.

@@ -454,6 +454,17 @@ void TForm1::BuildSetControls() {
     for (QPushButton* button : {SetSaveButton, SetDeleteButton}) {
         button->setAutoDefault(false);
     }
+    // In the free space under the convert button: the strip beside the sets
+    // row has no room left for it.
+    ZlogVersionBox = Place<QComboBox>(this, 416, 354, 111, 17);
+    ZlogVersionBox->setObjectName(QStringLiteral("ZlogVersionBox"));
+    ZlogVersionBox->setEditable(false);
+    ZlogVersionBox->addItems({QStringLiteral("zLog 2"), QStringLiteral("zLog 3")});
+    ZlogVersionBox->setPlaceholderText(QStringLiteral("zLog: 未選択"));
+    ZlogVersionBox->setCurrentIndex(-1);
+    ZlogVersionBox->setToolTip(
+        QStringLiteral("ファイルを読むzLogです。zLog 3 は 10.4 GHz から 248 GHz のバンドと DV を"
+                       "読めます。未選択なら、両方で同じに読める値だけを書き込みます"));
 }
 
 void TForm1::BuildContestControls() {
@@ -538,6 +549,7 @@ void TForm1::SetTabOrder() {
     setTabOrder(SetSaveButton, SetDeleteButton);
     setTabOrder(SetDeleteButton, RulesBox);
     setTabOrder(RulesBox, CategoryBox);
+    setTabOrder(CategoryBox, ZlogVersionBox);
 }
 
 WindowSettings TForm1::CurrentValues() const {
@@ -569,6 +581,10 @@ WindowSettings TForm1::CurrentValues() const {
             *field.number = list->currentIndex();
         }
     }
+    // The zLog box lists zLog 2 and zLog 3; no item while unset.
+    values.inputs.ZlogVersion = ZlogVersionBox->currentIndex() == 0   ? kZlog2
+                                : ZlogVersionBox->currentIndex() == 1 ? kZlog3
+                                                                      : kZlogUnset;
     values.inputs.OutputFilename = outputFilename_;
     values.inputs.DatabasePath = databasePath_;
     // The contest's two lists hold names, not indexes.
@@ -601,6 +617,7 @@ void TForm1::ShowValues(const ConversionSettings& in) {
             list->setCurrentIndex(ShownNumber(setting->kind, *field.number));
         }
     }
+    ShowZlogVersion(in.ZlogVersion);
     SetPaths(in.OutputFilename, in.DatabasePath);
     ShowContest(in.ContestRules, in.ContestCategory);
 }
@@ -622,13 +639,18 @@ void TForm1::TakeOutputPath(const SjisString& path) {
     SetPaths(path, databasePath_);
 }
 
+void TForm1::TakeZlogVersion(std::int32_t zlogVersion) {
+    ShowZlogVersion(zlogVersion);
+}
+
 void TForm1::ShowRunStatus(const QString& text) {
     StaticText1->setText(text);
 }
 
 void TForm1::EnableInputs(bool enabled) {
-    for (QWidget* input : {static_cast<QWidget*>(GroupBox2), static_cast<QWidget*>(GroupBox3),
-                           static_cast<QWidget*>(Button4), SetsPanel}) {
+    for (QWidget* input :
+         {static_cast<QWidget*>(GroupBox2), static_cast<QWidget*>(GroupBox3),
+          static_cast<QWidget*>(Button4), SetsPanel, static_cast<QWidget*>(ZlogVersionBox)}) {
         input->setEnabled(enabled);
     }
     if (enabled) {
@@ -638,6 +660,10 @@ void TForm1::EnableInputs(bool enabled) {
 
 std::chrono::steady_clock::time_point TForm1::PaceTime() const {
     return runClock ? runClock() : std::chrono::steady_clock::now();
+}
+
+void TForm1::ShowZlogVersion(std::int32_t zlogVersion) {
+    ZlogVersionBox->setCurrentIndex(zlogVersion == kZlog2 ? 0 : zlogVersion == kZlog3 ? 1 : -1);
 }
 
 void TForm1::FormCreate(const Utf8String& executablePath) {
@@ -692,16 +718,7 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
         values.inputs.Power = design.Power;  // what a load selects when none is stored
     }
     ShowHamlogFolder();
-    if (read.status == ProfileRead::Status::BadText) {
-        // The values it could read are used, but the file is the user's to
-        // mend: it is saved over only once the user has changed a setting.
-        StaticText1->setText(
-            QString::fromUtf8(read.marked ? kSettingsNotUtf8 : kSettingsNeitherEncoding)
-                .replace(QStringLiteral("{line}"), QString::number(read.badLine)));
-    } else if (read.utf8) {
-        // Said once: the window saves the file back in Shift-JIS.
-        StaticText1->setText(QString::fromUtf8(kSettingsReadAsUtf8));
-    }
+    const bool keepFile = TellSettingsRead(read);
     const auto stored = [](std::int32_t value) {
         return value != kNotStored ? std::optional<int>(value) : std::nullopt;
     };
@@ -713,10 +730,36 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
         move(*place);
     }
     ShowValues(values.inputs);
-    if (read.status == ProfileRead::Status::BadText) {
+    if (keepFile) {
         unchangedSince_ = CurrentValues().inputs;
     }
     ShowSets(values.lastSet);
+}
+
+bool TForm1::TellSettingsRead(const ProfileRead& read) {
+    bool keep = true;
+    settingsNote_.clear();
+    if (read.status == ProfileRead::Status::BadText) {
+        // The values it could read are used, but the file is the user's to
+        // mend: it is saved over only once the user has changed a setting.
+        settingsNote_ = QString::fromUtf8(read.marked ? kSettingsNotUtf8 : kSettingsNeitherEncoding)
+                            .replace(QStringLiteral("{line}"), QString::number(read.badLine));
+    } else if (const std::optional<Message> cannot = CannotReadSettings(read, "VARDIN.ini")) {
+        // Nothing of it could be read: the window starts from the first
+        // start's values, and the file, whatever it holds, stays as it is
+        // until the user changes a setting.
+        settingsNote_ = QString::fromStdString(Japanese(*cannot, Tense::Done));
+    } else {
+        keep = false;
+        if (read.utf8) {
+            // Said once: the window saves the file back in Shift-JIS.
+            settingsNote_ = QString::fromUtf8(kSettingsReadAsUtf8);
+        }
+    }
+    if (!settingsNote_.isEmpty()) {
+        StaticText1->setText(settingsNote_);
+    }
+    return keep;
 }
 
 void TForm1::FormClose() {
@@ -766,13 +809,8 @@ bool TForm1::OpenHamlogFolder(const Utf8String& folder) {
     unchangedSince_.reset();
     folderChooser_->Remember(*hamlog);
     ShowHamlogFolder();
-    if (read.status == ProfileRead::Status::BadText) {
-        StaticText1->setText(
-            QString::fromUtf8(read.marked ? kSettingsNotUtf8 : kSettingsNeitherEncoding)
-                .replace(QStringLiteral("{line}"), QString::number(read.badLine)));
+    if (TellSettingsRead(read)) {
         unchangedSince_ = CurrentValues().inputs;
-    } else if (read.utf8) {
-        StaticText1->setText(QString::fromUtf8(kSettingsReadAsUtf8));
     }
     ShowSets(values.lastSet);
     return true;
@@ -789,9 +827,12 @@ void TForm1::ShowHamlogFolder() {
     }
     const QFontMetrics statusMetrics(StaticText1->font());
     StaticText1->setText(
-        inUse.empty() ? QString::fromUtf8(kNoFolderStatus)
-                      : statusMetrics.elidedText(QString::fromUtf8(kFolderStatus) + ToQt(inUse),
-                                                 Qt::ElideMiddle, StaticText1->width() - 8));
+        // What reading the folder's settings found comes before its name,
+        // which the title shows too.
+        !settingsNote_.isEmpty() && !inUse.empty() ? settingsNote_
+        : inUse.empty()                            ? QString::fromUtf8(kNoFolderStatus)
+                        : statusMetrics.elidedText(QString::fromUtf8(kFolderStatus) + ToQt(inUse),
+                                                   Qt::ElideMiddle, StaticText1->width() - 8));
     setWindowTitle(inUse.empty() ? QString::fromUtf8(kWindowTitle)
                                  : QStringLiteral(" VARDIN " VARDIN_TITLE_VERSION "   ") +
                                        ToQt(inUse) + QStringLiteral("      ( Use Hamlog50.dll )"));

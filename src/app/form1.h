@@ -111,6 +111,9 @@ public:
     QComboBox* SetsBox;
     QPushButton* SetSaveButton;
     QPushButton* SetDeleteButton;
+    // Under the convert button: which zLog reads the file (ZlogVersion); no
+    // item while unset.
+    QComboBox* ZlogVersionBox;
     // The contest whose rules score the QSOs and the category entered, in
     // the strip under the status line: the contests shipped and those beside
     // the sets; the first item is no contest.
@@ -158,6 +161,8 @@ public:
     WindowSettings CurrentValues() const;
     // Puts every input into its control (the position is FormCreate's).
     void ShowValues(const ConversionSettings& inputs);
+    // The zLog box shows `zlogVersion` (kZlog2, kZlog3; no item while unset).
+    void ShowZlogVersion(std::int32_t zlogVersion);
 
     // True while a close is under way: held back until the run ends, or
     // saving or asking the user.
@@ -194,6 +199,10 @@ private:
     // The folder box, and the status line and title when the folder in use
     // is not the program's own.
     void ShowHamlogFolder();
+    // Says in the status line what reading the settings file found that the
+    // user should know; true when the file is to be left as it is until a
+    // setting changes (it did not read, or not whole).
+    bool TellSettingsRead(const ProfileRead& read);
     // True when a HAMLOG folder is in use, asking for one when none is; else
     // the status line says `refusal`.
     bool FolderChosenFor(const char* refusal);
@@ -207,6 +216,7 @@ private:
     void TakeOutputPath(const SjisString& path) override;
     void ShowRunStatus(const QString& text) override;
     void EnableInputs(bool enabled) override;
+    void TakeZlogVersion(std::int32_t zlogVersion) override;
     std::chrono::steady_clock::time_point PaceTime() const override;
     // FolderBoxHost
     SjisString FolderInUse() const override { return HamlogFolder; }
@@ -230,6 +240,9 @@ private:
     // The inputs as read from a settings file that did not read whole: while
     // they stay so, the close saves nothing over the file.
     std::optional<ConversionSettings> unchangedSince_;
+    // What reading the settings file of the folder in use found, for the
+    // status line; empty when there is nothing to say.
+    QString settingsNote_;
     // The paths the inputs hold beside the controls' values (code page 932).
     SjisString outputFilename_;
     SjisString databasePath_;

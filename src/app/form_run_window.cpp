@@ -1,5 +1,6 @@
 #include "app/form_run_window.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -38,6 +39,17 @@ bool FormRunWindow::ConfirmOverwrite() {
         OverwriteQuestionPosition(window.pos().x(), window.pos().y(), button.x(), button.y(),
                                   screen.width(), screen.height());
     return dialogs_.AskOverwrite(&window, at.x, at.y);
+}
+
+std::optional<std::int32_t> FormRunWindow::AskZlogVersion(const Message& differing) {
+    const std::optional<int> answer = dialogs_.AskZlogVersion(
+        &host_.RunWindow(), ToQt(Japanese(differing, Tense::Planned) + "\n\n" +
+                                 Japanese(Message{.kind = MessageKind::ZlogVersionQuestion})));
+    if (!answer) {
+        return std::nullopt;
+    }
+    host_.TakeZlogVersion(*answer);
+    return *answer;
 }
 
 void FormRunWindow::ShowErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) {

@@ -18,6 +18,9 @@ public:
 
     // The question stands near the convert button, on the screen.
     bool ConfirmOverwrite() override;
+    // Asked once; the answer goes into the window's zLog box, so it is kept
+    // as the settings are.
+    std::optional<std::int32_t> AskZlogVersion(const Message& differing) override;
     void ShowErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) override;
     ConversionSettings ReadSettings() const override;
     std::optional<SjisString> ShowSaveDialog(const SjisString& proposedName) override;

@@ -62,41 +62,9 @@ static_assert(std::size(kWidestCells) == PreviewModel::kRcvd + 1);
 // Room a cell takes beside its text.
 constexpr int kCellMargin = 12;
 
-QString DupeText(const DupeMark& mark) {
-    switch (mark.kind) {
-        case DupeKind::None:
-            return {};
-        case DupeKind::Dupe:
-            return QStringLiteral("重複（最初は番号 %1）").arg(mark.first);
-        case DupeKind::OtherMode:
-            return QStringLiteral("別モードで交信済み（番号 %1）").arg(mark.first);
-    }
-    return {};
-}
-
-// The note under the table: how many QSOs zLog will count as duplicates.
-QString DupeNote(const DupeFindings& dupes) {
-    if (dupes.dupes == 0) {
-        return {};
-    }
-    QStringList numbers;
-    for (const std::int32_t number : dupes.firstDupes) {
-        numbers << QString::number(number);
-    }
-    const bool more = dupes.dupes > static_cast<std::int32_t>(dupes.firstDupes.size());
-    return QStringLiteral("zLogで重複となるQSO %1 件（番号 %2%3）")
-        .arg(dupes.dupes)
-        .arg(numbers.join(QStringLiteral(", ")), more ? QStringLiteral(" ほか") : QString());
-}
-
 // The preview with its duplicate marks, made on the worker thread.
 MarkedPreview MarkDupes(Preview preview) {
-    std::vector<DupeQso> qsos;
-    qsos.reserve(preview.qsos.size());
-    for (const PreviewQso& qso : preview.qsos) {
-        qsos.push_back({preview.Texts(qso).call, qso.number, qso.band, qso.mode});
-    }
-    DupeFindings dupes = FindDupes(qsos);
+    DupeFindings dupes = FindDupes(preview);
     return {std::move(preview), std::move(dupes)};
 }
 
@@ -110,19 +78,7 @@ void PreviewModel::SetPreview(std::shared_ptr<const MarkedPreview> preview) {
     preview_ = marked_ ? &marked_->preview : nullptr;
     rows_.clear();
     if (preview_) {
-        // Both lists are in record order: merged, the table is too.
-        const auto& qsos = preview_->qsos;
-        const auto& skips = preview_->skipped;
-        rows_.reserve(qsos.size() + skips.size());
-        std::size_t q = 0;
-        std::size_t s = 0;
-        while (q < qsos.size() || s < skips.size()) {
-            if (s == skips.size() || (q < qsos.size() && qsos[q].number < skips[s].number)) {
-                rows_.push_back(static_cast<std::int32_t>(q++));
-            } else {
-                rows_.push_back(~static_cast<std::int32_t>(s++));
-            }
-        }
+        rows_ = PreviewRows(*preview_);
     }
     endResetModel();
 }
@@ -172,8 +128,8 @@ QString PreviewModel::ProblemText(int row) const {
     if (period_.Limits() && !period_.Contains(qso->Time().UtcMinute())) {
         problems << kOutsidePeriod;
     }
-    if (const DupeMark* mark = MarkAt(row); mark != nullptr && mark->kind != DupeKind::None) {
-        problems << DupeText(*mark);
+    for (const Message& problem : QsoProblems(*preview_, *qso, MarkAt(row))) {
+        problems << Qt8(Japanese(problem));
     }
     return problems.join(QStringLiteral("、"));
 }
@@ -237,7 +193,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         case kCall:
             return FromSjis(t.call);
         case kBand:
-            return Qt8(BandName(qso.band));
+            return Qt8(BandName(qso.band, preview_->zlogVersion));
         case kMode:
             return Qt8(preview_->format->ModeName(qso.mode));
         case kFreq:
@@ -777,8 +733,8 @@ void PreviewDialog::ShowPreview(const MarkedPreview& marked) {
     countsLine->setText(counts);
     // Nothing is written yet: the notes say what the conversion would do.
     QString notes = Qt8(JapaneseLines(c.notes, Tense::Planned));
-    if (const QString dupes = DupeNote(marked.dupes); !dupes.isEmpty()) {
-        notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + dupes;
+    if (const std::optional<Message> dupes = DupeNote(marked.dupes)) {
+        notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + Qt8(Japanese(*dupes));
     }
     if (preview.contestRefusal) {
         notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +

@@ -27,6 +27,9 @@ public:
     virtual QFileDialog& SaveDialog() = 0;
     // The file the run writes (code page 932), kept as the output path.
     virtual void TakeOutputPath(const SjisString& path) = 0;
+    // The zLog the user said reads the file (kZlog2, kZlog3), kept as the
+    // window's choice.
+    virtual void TakeZlogVersion(std::int32_t zlogVersion) = 0;
     // The status line's text; empty clears it.
     virtual void ShowRunStatus(const QString& text) = 0;
     // Every input and the convert button; enabled again, the convert button

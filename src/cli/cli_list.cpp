@@ -126,7 +126,8 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
     }
     TerminalProgress watch(stopSignal, progress);
     Cause opened;
-    const std::optional<Preview> preview = BuildPreview(inputs.settings, library, watch, &opened);
+    const std::optional<Preview> preview =
+        BuildPreview(inputs.settings, library, watch, &opened, inputs.listFormat);
     if (progress != nullptr) {
         progress->Clear();
     }
@@ -145,6 +146,16 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
                          .c_str());
         return RunEnd::Stopped;
     }
+    // The preview's table: its rows in record order, its problem column.
+    const DupeFindings dupes = FindDupes(*preview);
+    const auto problemText = [&](const std::vector<Message>& problems) {
+        Utf8String text;
+        for (const Message& problem : problems) {
+            text += (text.empty() ? "" : Say(language, {"; ", "、"})) +
+                    InLanguage(language, problem, Tense::Planned);
+        }
+        return text;
+    };
     // Every line is checked, so a list cut by a full disk or a closed output
     // ends at once and is never taken for a whole one.
     const std::optional<contest::Score>& score = preview->score;
@@ -159,8 +170,26 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
     };
     int error = 0;
     bool whole = PutLine(terminal.out, PreviewTsvHeader() + (score ? "\tMlt\tPts" : ""), error);
-    for (std::size_t i = 0; whole && i < preview->qsos.size(); ++i) {
-        whole = PutLine(terminal.out, scored(PreviewTsvLine(*preview, preview->qsos[i]), i), error);
+    for (const std::int32_t row : PreviewRows(*preview)) {
+        if (!whole) {
+            break;
+        }
+        if (row >= 0) {
+            const auto at = static_cast<std::size_t>(row);
+            const PreviewQso& qso = preview->qsos[at];
+            whole = PutLine(
+                terminal.out,
+                scored(PreviewTsvLine(*preview, qso,
+                                      problemText(QsoProblems(*preview, qso, &dupes.marks[at]))),
+                       at),
+                error);
+        } else {
+            const PreviewSkip& skip = preview->skipped[static_cast<std::size_t>(~row)];
+            whole = PutLine(terminal.out,
+                            PreviewTsvLine(*preview, skip, SkipReasonText(language, skip.reason)) +
+                                (score ? "\t\t" : ""),
+                            error);
+        }
     }
     if (!whole || !Flushed(terminal.out, error)) {
         return ListLost(terminal, language, error);
@@ -176,9 +205,12 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
         // Counts that cannot be told are no report of success either; there
         // is nowhere left to say why.
         whole = PutLine(terminal.err, Counts(preview->counts, language), error);
-        for (std::size_t i = 0; whole && i < preview->counts.notes.size(); ++i) {
-            whole = PutLine(terminal.err,
-                            InLanguage(language, preview->counts.notes[i], Tense::Planned), error);
+        std::vector<Message> notes = preview->counts.notes;
+        if (std::optional<Message> dupeNote = DupeNote(dupes)) {
+            notes.push_back(std::move(*dupeNote));
+        }
+        for (std::size_t i = 0; whole && i < notes.size(); ++i) {
+            whole = PutLine(terminal.err, InLanguage(language, notes[i], Tense::Planned), error);
         }
         if (score) {
             for (std::size_t i = 0; whole && i < score->notes.size(); ++i) {

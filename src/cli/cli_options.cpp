@@ -147,6 +147,10 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             options.output = value();
         } else if (name == "--list") {
             flag(options.list);
+        } else if (name == "--zlog") {
+            options.zlog = choice("2|3") + 2;
+        } else if (name == "--format") {
+            options.format = choice("zlo|zlox");
         } else if (name == "--since" || name == "--until") {
             const std::string text = value();
             const std::optional<std::int64_t> end = ParsePeriodEnd(text);

@@ -50,6 +50,10 @@ struct CliOptions {
     // --list: the QSOs to standard output instead of a file; --since and
     // --until: the period's ends (UTC minutes, see QsoPeriod).
     bool list = false;
+    // --zlog: the zLog that reads the file (2 or 3); --format: the log format
+    // (0 .ZLO, 1 .ZLOX) of --list, where no -o names one.
+    std::optional<std::int32_t> zlog;
+    std::optional<std::int32_t> format;
     std::optional<std::int64_t> since;
     std::optional<std::int64_t> until;
     // The settings given, by their key (the last option of a key counts),

@@ -28,6 +28,14 @@
 namespace vardin::cli {
 namespace {
 
+Utf8String LowerCaseAscii(std::string_view text) {
+    Utf8String lower(text);
+    for (char& c : lower) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    }
+    return lower;
+}
+
 // "/a/./b/." and "/a//b" are "/a/b", as the user would write them; ".."
 // stays, since a link before it decides where it leads.
 Utf8String WithoutDotParts(std::string_view path) {
@@ -256,10 +264,11 @@ std::vector<Utf8String> SetsBesideDatabase(const CliOptions& options,
     const Database database = FindDatabase(Absolute(hamlog, workingFolder, language), language);
     // Sets of a database no conversion can open name nothing to convert: the
     // same refusal, opened as the conversion opens it.
-    const HamlogReader reader(library, database.folder + "HAMLOG");
-    if (!reader.IsOpen()) {
+    std::optional<HamlogReader> reader;
+    Cause cause;
+    if (!OpenHamlogDatabase(reader, library, database.path, &cause)) {
         throw CliError(RunEnd::DatabaseNotOpened,
-                       InLanguage(language, CannotOpenDatabase(database.path, reader.OpenCause())));
+                       InLanguage(language, CannotOpenDatabase(database.path, cause)));
     }
     return SetNames(database.folder);
 }
@@ -376,15 +385,36 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
         in.SearchSel = 0;
     }
 
+    if (options.zlog) {
+        in.ZlogVersion = *options.zlog;
+    }
+
     in.Period = {options.since, options.until};
+    const LogFormatFacts* format =
+        options.format ? LogFormats()[static_cast<std::size_t>(*options.format)] : nullptr;
     // A list writes nothing: without -o the settings' output name only
-    // chooses the format.
+    // chooses the format, unless --format does.
     if (options.list && (!options.output || options.output->empty())) {
-        return RunInputs{in, in.OutputFilename, settingsNote, folderNote};
+        return RunInputs{in, in.OutputFilename, format, settingsNote, folderNote};
     }
     const Utf8String output = Absolute(*options.output, workingFolder, language);
-    RunInputs inputs{in, PathInSjis(output, RunEnd::OutputFailed, language), settingsNote,
+    RunInputs inputs{in, PathInSjis(output, RunEnd::OutputFailed, language), format, settingsNote,
                      folderNote};
+    // zLog reads a file by its name's extension: the name must say the
+    // format --format asks for.
+    if (format != nullptr && &LogFormatNamed(inputs.output) != format) {
+        throw CliError(RunEnd::UsageError,
+                       language == Language::Japanese
+                           ? "--format " + LowerCaseAscii(format->suffix) + " には名前が ." +
+                                 Utf8String(format->suffix) +
+                                 " で終わる出力ファイルを指定して下さい（zLogは拡張子で形式を"
+                                 "決めます）: " +
+                                 output
+                           : "--format " + LowerCaseAscii(format->suffix) +
+                                 " needs an output whose name ends in ." +
+                                 Utf8String(format->suffix) +
+                                 " (zLog tells the format by the extension): " + output);
+    }
     inputs.settings.OutputFilename = inputs.output;
     // The window would ask; without --force the answer is known before the run.
     struct stat status {};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "convert/log_format.h"
 #include "formats/conversion_settings.h"
 #include "formats/hamlog_access.h"
 #include "places/hamlog_search.h"
@@ -18,6 +19,9 @@ namespace vardin::cli {
 struct RunInputs {
     ConversionSettings settings;
     SjisString output;  // the full path, code page 932
+    // --list's format, from --format; null: the one the settings' output
+    // name chooses.
+    const LogFormatFacts* listFormat = nullptr;
     // Said once before the run: the settings file was read as UTF-8.
     std::optional<Utf8String> settingsNote;
     // Said once before the run, on standard error: the HAMLOG folder taken

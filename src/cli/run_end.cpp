@@ -39,6 +39,7 @@ constexpr EndCode kExitCodes[] = {
     {RunEnd::NothingConverted, kNothingConverted},
     {RunEnd::UsageError, kUsageError},
     {RunEnd::SettingsRefused, kUsageError},
+    {RunEnd::ZlogNotChosen, kUsageError},
     {RunEnd::NameRefused, kOutputError},
     {RunEnd::DatabaseNotOpened, kDatabaseError},
     {RunEnd::OutputFailed, kOutputError},
@@ -63,6 +64,8 @@ RunEnd EndOf(const RunResult& result) {
                        : RunEnd::Converted;
         case RunOutcome::SettingsRefused:
             return RunEnd::SettingsRefused;
+        case RunOutcome::ZlogNotChosen:
+            return RunEnd::ZlogNotChosen;
         case RunOutcome::NameRefused:
             return RunEnd::NameRefused;
         case RunOutcome::DatabaseNotOpened:

@@ -15,6 +15,7 @@ enum class RunEnd {
     NothingConverted,  // no QSO kept: no file written, an old one untouched
     UsageError,        // an option, a value or the settings it names
     SettingsRefused,   // the power or transmitter number
+    ZlogNotChosen,     // unset ZlogVersion mattered and --zlog was not given
     NameRefused,       // the output's name
     DatabaseNotOpened,
     OutputFailed,     // created, replaced or written: nothing of an old file lost

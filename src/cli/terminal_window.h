@@ -47,6 +47,13 @@ public:
     void ShowErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) override {
         errorBoxes.push_back({error, notesOfWritten});
     }
+    // No one to ask: --zlog gives the answer, so its absence is the error.
+    std::optional<std::int32_t> AskZlogVersion(const Message& differing) override {
+        Message error = differing;
+        error.kind = MessageKind::ZlogVersionNotGiven;
+        errorBoxes.push_back({error, {}});
+        return std::nullopt;
+    }
 
     // The run's clock when a test steps the run with one of its own.
     std::function<std::chrono::steady_clock::time_point()> runClock;

@@ -99,6 +99,49 @@ private:
     std::optional<contest::Scorer> scorer_;
 };
 
+// Counts what the run would write, keeping nothing: where ZlogVersion is
+// unset, whether any QSO would be written differently for the two zLogs.
+// The window keeps answering, but its progress is the run's own: this pass
+// shows none.
+class CountRecords final : public RecordVisitor, public PaceTarget {
+public:
+    explicit CountRecords(ConversionWindow& window) : window_(window) {}
+
+    PaceTarget& Pace() override { return *this; }
+    std::chrono::steady_clock::time_point PaceTime() const override { return window_.PaceTime(); }
+    bool StopRequested() override { return window_.StopRequested(); }
+    bool Keep(const ConvertedQso&) override { return true; }
+    bool YieldsAfterEachRecord() const override { return true; }
+
+    void ShowProgress(std::int64_t, std::int64_t) override {}
+    void ProcessPendingEvents() override { window_.ProcessPendingEvents(); }
+
+private:
+    ConversionWindow& window_;
+};
+
+// The QSOs of the run that zLog 2 and zLog 3 would be given differently,
+// as a ZlogVersionsDiffer note; nullopt when there are none. A record the
+// run would stop on ends the count: the records before it are all it writes.
+std::optional<Message> ZlogsDiffer(ConversionWindow& window, HamlogReader& reader,
+                                   const ConversionSettings& settings, const LogFormatFacts& format,
+                                   bool& stopped) {
+    CountRecords visitor(window);
+    // A maker of its own: the run's counts what the run writes.
+    const std::unique_ptr<LogFormat> maker = LogFormatFor(format);
+    RecordWalk walk(reader, settings, *maker);
+    try {
+        stopped = walk.Run(visitor) == WalkEnd::Stopped;
+    } catch (const ConversionError&) {
+    }
+    for (const Message& note : walk.Report().notes) {
+        if (note.kind == MessageKind::ZlogVersionsDiffer) {
+            return note;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void ConversionWindow::ShowProgress(std::int64_t number, std::int64_t lastNumber) {
@@ -212,8 +255,8 @@ std::optional<MessageKind> OutputNameRefusal(std::string_view sjisOutput) {
 RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdStart ids,
                         FileWrites& writes) {
     RunResult result;
-    const ConversionSettings settings = window.ReadSettings();
-    if (const std::optional<Message> refusal = SettingsRefusal(settings)) {
+    const ConversionSettings givenSettings = window.ReadSettings();
+    if (const std::optional<Message> refusal = SettingsRefusal(givenSettings)) {
         window.ShowErrorBox(*refusal, {});
         result.outcome = RunOutcome::SettingsRefused;
         return result;
@@ -221,14 +264,14 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     // A contest or category that cannot be used is said before anything is asked.
     std::optional<ChosenContest> chosen;
     try {
-        chosen = ChooseContest(settings, ContestFoldersFor(settings));
+        chosen = ChooseContest(givenSettings, ContestFoldersFor(givenSettings));
     } catch (const MessageError& error) {
         window.ShowErrorBox(error.message(), {});
         result.outcome = RunOutcome::SettingsRefused;
         return result;
     }
     const std::optional<SjisString> confirmed =
-        window.ShowSaveDialog(ProposedOutputName(settings, window.Now()));
+        window.ShowSaveDialog(ProposedOutputName(givenSettings, window.Now()));
     if (!confirmed) {
         result.outcome = RunOutcome::Cancelled;
         return result;
@@ -240,7 +283,7 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
             {.kind = MessageKind::OutputIsBackupName, .path = SjisToUtf8Lossy(*confirmed)}, {});
         return result;
     }
-    if (IsDatabaseFile(*confirmed, settings.DatabasePath)) {
+    if (IsDatabaseFile(*confirmed, givenSettings.DatabasePath)) {
         window.ShowErrorBox(
             {.kind = MessageKind::OutputIsDatabase, .path = SjisToUtf8Lossy(*confirmed)}, {});
         return result;
@@ -253,25 +296,48 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     window.SetOutputFilename(*confirmed);
     window.SetRunning(true);
 
-    // Without a database path the folder part is empty and the base path would
-    // name the file system's root: there is no database to open.
     std::optional<HamlogReader> reader;
-    if (!settings.DatabasePath.empty()) {
-        reader.emplace(library, HamlogBasePath(settings.DatabasePath));
-    }
-    if (!reader || !reader->IsOpen()) {
+    Cause openCause;
+    if (!OpenHamlogDatabase(reader, library, givenSettings.DatabasePath, &openCause)) {
         window.SetStatus(Status(MessageKind::DatabaseNotOpenedShort));
         window.SetRunning(false);
-        window.ShowErrorBox(
-            CannotOpenDatabase(settings.DatabasePath,
-                               reader ? reader->OpenCause() : Cause{CauseKind::DatabaseNotFound}),
-            {});
+        window.ShowErrorBox(CannotOpenDatabase(givenSettings.DatabasePath, openCause), {});
         result.outcome = RunOutcome::DatabaseNotOpened;
         return result;
     }
 
     // The name the user confirmed chooses the format, once for the run.
     const std::unique_ptr<LogFormat> format = LogFormatFor(LogFormatNamed(*confirmed), ids);
+    ConversionSettings settings = givenSettings;
+    if (settings.ZlogVersion == kZlogUnset) {
+        std::optional<Message> differing;
+        bool stopped = false;
+        try {
+            differing = ZlogsDiffer(window, *reader, settings, format->Facts(), stopped);
+        } catch (...) {
+            reader.reset();
+            window.SetRunning(false);
+            throw;
+        }
+        if (stopped) {
+            reader.reset();
+            window.SetStatus(Status(MessageKind::StoppedBetweenRecords, 0));
+            window.SetRunning(false);
+            result.outcome = RunOutcome::Stopped;
+            return result;
+        }
+        if (differing) {
+            // Asked once, before anything is written; the answer is kept.
+            const std::optional<std::int32_t> answer = window.AskZlogVersion(*differing);
+            if (!answer) {
+                reader.reset();
+                window.SetRunning(false);
+                result.outcome = RunOutcome::ZlogNotChosen;
+                return result;
+            }
+            settings.ZlogVersion = *answer;
+        }
+    }
     RecordWalk walk(*reader, settings, *format);
     std::optional<Message> failure;
     try {

@@ -54,6 +54,13 @@ public:
     // The standard error box: `error`, then after a run that wrote records
     // the notes on them (empty when none), marked as theirs.
     virtual void ShowErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) = 0;
+    // Which zLog reads the file, asked when it is unset and QSOs of the run
+    // would be written differently for zLog 2 and zLog 3 (`differing`, a
+    // ZlogVersionsDiffer note): kZlog2 or kZlog3, kept as the setting; nullopt
+    // when not answered, and the run ends with nothing written.
+    virtual std::optional<std::int32_t> AskZlogVersion(const Message& /*differing*/) {
+        return std::nullopt;
+    }
 };
 
 // How a run ended.
@@ -66,6 +73,7 @@ enum class RunOutcome {
     OverwriteDeclined,  // (status line)
     WriteFailed,        // a record could not be appended (status line and error box)
     Stopped,            // a stop was requested; the file holds the records before
+    ZlogNotChosen,      // unset ZlogVersion mattered and was not answered; nothing written
     Converted,          // every record of the range was looked at; maybe none written
 };
 

@@ -129,7 +129,8 @@ ConvertedQso ConvertRecord(const HamlogRecordFields& fields, const RecordRules& 
     qso.power = settings.Power;
     qso.txNumber = rules.txNumber;
     qso.memo = rules.memo;
-    qso.bandless = IsBandless(qso.band, qso.frequency);
+    qso.zlogVersion = settings.ZlogVersion;
+    qso.bandless = IsBandless(qso.band, qso.frequency, settings.ZlogVersion);
     qso.longCall = qso.call.size() > zlo::kCallSignRoom;
     return qso;
 }

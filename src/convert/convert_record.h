@@ -113,11 +113,17 @@ struct ConvertedQso {
     std::uint8_t band = 0;       // zLog's band code for the frequency
     std::int32_t power = 0;      // the power code
     std::int32_t txNumber = 0;
-    std::string_view memo;  // WrittenMemo
+    std::string_view memo;                  // WrittenMemo
+    std::int32_t zlogVersion = kZlogUnset;  // the zLog the file is for: its codes
 
     // What the conversion noted about it.
-    bool bandless = false;  // zLog's "10 GHz & up" only for naming no band
+    bool bandless = false;  // band 15 only for naming no band in the plan (IsBandless)
     bool longCall = false;  // longer than zLog keeps
+    // ZlogVersion unset only: the codes zLog 3 would be given (the band and
+    // mode written are zLog 2's), and whether they differ.
+    bool zlogsDiffer = false;
+    std::uint8_t zlog3Band = 0;
+    std::uint8_t zlog3Mode = 0;
 
     // The time of day in minutes since 30 December 1899, in its own zone.
     std::int64_t Minute() const;

@@ -1,6 +1,9 @@
 #include "convert/dupe_check.h"
 
+#include "text/bytes.h"
+
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <utility>
 
@@ -9,17 +12,26 @@ namespace {
 
 constexpr std::size_t kNamedDupes = 5;
 
-// zLog's mode codes 1, 2 and 3 (SSB, FM, AM) are one mode to the check.
-std::uint8_t ModeGroup(std::uint8_t mode) {
-    return mode == 2 || mode == 3 ? 1 : mode;
-}
-
 }  // namespace
 
+std::uint8_t ModeGroup(std::uint8_t mode) {
+    // By code: 0 CW, 1-3 SSB/FM/AM, 4 RTTY, 5-6 FT4/FT8, 7 Other, 8 DV.
+    static constexpr std::uint8_t kGroups[] = {0, 1, 1, 1, 4, 5, 5, 7, 8};
+    return mode < std::size(kGroups) ? kGroups[mode] : mode;
+}
+
 std::string_view CoreCall(std::string_view call) {
-    // zLog: Pos('/', call) > 4, counted from 1.
+    // zLog: Pos('/', call) > 4, in characters counted from 1. No trail byte
+    // is a "/", so the first "/" byte is the first "/" character.
     const std::size_t slash = call.find('/');
-    return slash != std::string_view::npos && slash >= 4 ? call.substr(0, slash) : call;
+    if (slash == std::string_view::npos) {
+        return call;
+    }
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < slash; ++characters) {
+        at += IsSjisLeadByte(static_cast<unsigned char>(call[at])) && at + 1 < slash ? 2 : 1;
+    }
+    return characters >= 4 ? call.substr(0, slash) : call;
 }
 
 DupeFindings FindDupes(std::span<const DupeQso> qsos) {

@@ -1,6 +1,7 @@
-// zLog's duplicate check, so the preview marks what zLog will call a dupe:
-// a QSO repeats an earlier one on the same band with the same core call in
-// the same mode, SSB, FM and AM counting as one mode.
+// zLog's duplicate check as zLog runs it on opening a file, so the preview
+// and --list mark what zLog will call a dupe: a QSO repeats an earlier one on
+// the same band with the same core call in the same mode group (CW; PH: SSB,
+// FM, AM; RTTY; DG: FT4, FT8; Other; DV, which only zLog 3 writes).
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,13 @@ namespace vardin {
 
 // The call zLog compares: the call up to its first "/" when that stands after
 // the fourth character ("JA1ABC/1" is "JA1ABC"), else the whole call
-// ("KH6/JE3HHT", "JA1/K1ABC").
+// ("KH6/JE3HHT", "JA1/K1ABC"). zLog counts characters, so a Shift-JIS
+// double-byte character counts as one ("JA東/1" stays whole).
 std::string_view CoreCall(std::string_view call);
+
+// zLog's mode group of a mode code as written (either format: a .ZLO's
+// "other" code 5 is FT4 to current zLog).
+std::uint8_t ModeGroup(std::uint8_t mode);
 
 // One QSO as the check needs it: the call as written, zLog's band and mode
 // codes, and its HAMLOG record number.

@@ -73,12 +73,44 @@ std::string FrequencyKhzText(std::string_view text, std::size_t maxBytes) {
     return khz;
 }
 
-bool IsBandless(std::int32_t band, std::string_view frequency) {
+std::int32_t ZlogBand(std::int32_t zlog2Band, std::string_view frequency,
+                      std::int32_t zlogVersion) {
+    if (zlogVersion != kZlog3 || zlog2Band != kTopBand) {
+        return zlog2Band;
+    }
+    const std::optional<hamlog50::FrequencyNumber> number = hamlog50::ParseFrequencyText(frequency);
+    return number ? hamlog50::BandOf(*number, hamlog50::ZlogPlan::Zlog3) : kTopBand;
+}
+
+bool IsBandless(std::int32_t band, std::string_view frequency, std::int32_t zlogVersion) {
     if (band != kTopBand) {
         return false;
     }
     const std::optional<hamlog50::FrequencyNumber> number = hamlog50::ParseFrequencyText(frequency);
-    return !number || !hamlog50::BandInPlan(*number);
+    const auto none = [&](hamlog50::ZlogPlan plan) {
+        return !number || !hamlog50::BandInPlan(*number, plan);
+    };
+    switch (zlogVersion) {
+        case kZlog2:
+            return none(hamlog50::ZlogPlan::Zlog2);
+        case kZlog3:
+            return none(hamlog50::ZlogPlan::Zlog3);
+        default:
+            return none(hamlog50::ZlogPlan::Zlog2) || none(hamlog50::ZlogPlan::Zlog3);
+    }
+}
+
+std::string_view BandName(std::uint8_t band, std::int32_t zlogVersion) {
+    static constexpr std::string_view kNames[] = {"1.9M",  "3.5M",  "7M",    "10M", "14M",  "18M",
+                                                  "21M",   "24M",   "28M",   "50M", "144M", "430M",
+                                                  "1200M", "2400M", "5600M", "10G+"};
+    static constexpr std::string_view kZlog3Names[] = {"10.1G", "10.4G", "24G", "47G",
+                                                       "77G",   "135G",  "248G"};
+    if (zlogVersion == kZlog3 && band >= kTopBand &&
+        band - kTopBand < static_cast<int>(std::size(kZlog3Names))) {
+        return kZlog3Names[band - kTopBand];
+    }
+    return band < std::size(kNames) ? kNames[band] : std::string_view("?");
 }
 
 QsoIdStart RandomQsoIdStart() {

@@ -44,9 +44,16 @@ struct LogFormatFacts {
     // The bytes a call and a contest number keep in this format's records.
     std::size_t callRoom;
     std::size_t numberRoom;
-    ModeTable modes;
+    ModeTable modes;                              // as zLog 2 reads them, and both zLogs alike
+    ModeTable zlog3Modes;                         // as zLog 3 reads them (DV its own mode)
     std::span<const std::string_view> modeNames;  // zLog's, by mode code
     std::unique_ptr<LogFormat> (*make)(QsoIdStart ids);
+
+    // The mode codes a file for that zLog (ConversionSettings::ZlogVersion)
+    // gets: unset, those both read alike.
+    const ModeTable& ModesFor(std::int32_t zlogVersion) const {
+        return zlogVersion == kZlog3 ? zlog3Modes : modes;
+    }
 
     // zLog's name for a mode code of this format ("CW", "FT8"), "?" for none.
     std::string_view ModeName(std::uint8_t code) const {
@@ -72,10 +79,21 @@ const LogFormatFacts& LogFormatNamed(std::string_view sjisPath);
 // `maxBytes` bytes.
 std::string FrequencyKhzText(std::string_view text, std::size_t maxBytes = zlox::kFreqRoom);
 
-// True when zLog counts a QSO of this band code and frequency text as
-// "10 GHz & up" only because the frequency is in none of its bands (the code
-// for that band is also the one for no band at all).
-bool IsBandless(std::int32_t band, std::string_view frequency);
+// zLog's band code for a frequency text in the plan of the zLog that reads
+// the file, from the access library's code (`zlog2Band`, zLog 2's plan):
+// the same up to 5600 MHz; above, zLog 3's seven bands (15 to 21), 15 where
+// its plan has none. Unset gives zLog 2's code.
+std::int32_t ZlogBand(std::int32_t zlog2Band, std::string_view frequency, std::int32_t zlogVersion);
+
+// True when that zLog counts a QSO of this band code and frequency text on
+// its band 15 ("10 GHz & up" in zLog 2, "10.1G" in zLog 3) only because the
+// frequency is in none of its bands (the code for that band is also the one
+// for no band at all); unset, when either zLog does.
+bool IsBandless(std::int32_t band, std::string_view frequency, std::int32_t zlogVersion = kZlog2);
+
+// zLog's names for band codes ("7M", "430M", "10G+"; zLog 3's "10.1G" to
+// "248G"); a format names its mode codes (LogFormatFacts::ModeName).
+std::string_view BandName(std::uint8_t band, std::int32_t zlogVersion = kZlog2);
 
 // zLog's QSO IDs for the QSOs of one file, in its own form TT SSSS RR CC
 // (decimal digits): TT the transmitter number, SSSS a counter going up by one

@@ -217,14 +217,8 @@ Cause AppendReason(const Utf8String& path, int error) {
     if (error == kReplaced) {
         return {CauseKind::ReplacedDuringRun};
     }
-    if (error == ENOENT) {
-        const std::size_t slash = path.rfind('/');
-        const Utf8String folder = slash == 0 ? "/" : path.substr(0, slash);
-        struct stat status {};
-        if (slash != Utf8String::npos && ::stat(folder.c_str(), &status) == 0 &&
-            S_ISDIR(status.st_mode)) {
-            return {CauseKind::VanishedDuringRun};
-        }
+    if (error == ENOENT && path.find('/') != Utf8String::npos && IsFolder(FolderOf(path))) {
+        return {CauseKind::VanishedDuringRun};
     }
     return ErrnoCause(error);
 }

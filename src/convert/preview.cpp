@@ -38,7 +38,8 @@ public:
         qso.freqLength = Put(FrequencyKhzText(converted.frequency));
         qso.modeLength = Put(converted.mode);
         qso.band = converted.band;
-        qso.mode = format.modes.Code(converted.mode);
+        qso.mode = format.ModesFor(converted.zlogVersion).Code(converted.mode);
+        qso.marks = PreviewQso::Marks(converted);
         qso.points = static_cast<std::uint8_t>(score.points);
         qso.newMultiplier = !score.multiplier.empty();
         preview_.qsos.push_back(qso);
@@ -67,23 +68,6 @@ private:
 };
 
 namespace {
-
-// True when `reader` holds the open database.
-bool OpenDatabase(std::optional<HamlogReader>& reader, const SjisString& databasePath,
-                  HamlogAccess& library, Cause* openCause) {
-    // As the run: without a path there is no database to open.
-    if (!databasePath.empty()) {
-        reader.emplace(library, HamlogBasePath(databasePath));
-    }
-    const Cause cause = reader ? reader->OpenCause() : Cause{CauseKind::DatabaseNotFound};
-    if (openCause != nullptr) {
-        *openCause = cause;
-    }
-    if (reader && !reader->IsOpen()) {
-        reader.reset();
-    }
-    return reader.has_value();
-}
 
 // The preview's part of the walk: a row for each record built and each left out.
 class KeepRows final : public RecordVisitor {
@@ -151,9 +135,10 @@ PreviewTexts Preview::Texts(const PreviewQso& qso) const {
 }
 
 std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAccess& library,
-                                    PreviewProgress& progress, Cause* openCause) {
+                                    PreviewProgress& progress, Cause* openCause,
+                                    const LogFormatFacts* format) {
     std::optional<HamlogReader> reader;
-    if (!OpenDatabase(reader, settings.DatabasePath, library, openCause)) {
+    if (!OpenHamlogDatabase(reader, library, settings.DatabasePath, openCause)) {
         return std::nullopt;
     }
     Preview preview;
@@ -161,13 +146,16 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     // automatically that is the default format, whatever the box holds.
     // Only the name's suffix counts, so the year the clock gives does not.
     preview.format =
-        &LogFormatNamed(ProposedOutputName(settings, std::chrono::system_clock::now()));
+        format != nullptr
+            ? format
+            : &LogFormatNamed(ProposedOutputName(settings, std::chrono::system_clock::now()));
+    preview.zlogVersion = settings.ZlogVersion;
     preview.memo = SjisString(WrittenMemo(settings.Memo));
     const std::int32_t total = reader->RecordCount();
     preview.recordCount = total;
 
-    const std::unique_ptr<LogFormat> format = LogFormatFor(*preview.format);
-    RecordWalk walk(*reader, settings, *format);
+    const std::unique_ptr<LogFormat> maker = LogFormatFor(*preview.format);
+    RecordWalk walk(*reader, settings, *maker);
     KeepRows rows(progress, preview);
     std::optional<ChosenContest> chosen;
     try {
@@ -211,7 +199,7 @@ std::optional<RecordNumbers> RecordsInPeriod(const SjisString& databasePath, Ham
                                              const QsoPeriod& period, PreviewProgress& progress,
                                              Cause* openCause) {
     std::optional<HamlogReader> reader;
-    if (!OpenDatabase(reader, databasePath, library, openCause)) {
+    if (!OpenHamlogDatabase(reader, library, databasePath, openCause)) {
         return std::nullopt;
     }
     const std::int32_t total = reader->RecordCount();
@@ -233,13 +221,6 @@ std::optional<RecordNumbers> RecordsInPeriod(const SjisString& databasePath, Ham
     return found;
 }
 
-std::string_view BandName(std::uint8_t band) {
-    static constexpr std::string_view kNames[] = {"1.9M",  "3.5M",  "7M",    "10M", "14M",  "18M",
-                                                  "21M",   "24M",   "28M",   "50M", "144M", "430M",
-                                                  "1200M", "2400M", "5600M", "10G+"};
-    return band < std::size(kNames) ? kNames[band] : std::string_view("?");
-}
-
 Utf8String QsoTimeText(const QsoTime& time) {
     const CivilTime t = CivilOf(time.minute);
     char text[40];
@@ -248,22 +229,102 @@ Utf8String QsoTimeText(const QsoTime& time) {
     return text;
 }
 
-Utf8String PreviewTsvHeader() {
-    return "record\tdate\ttime\tcall\tband\tmode\tfreq_khz\tsent\trcvd\tmemo";
+DupeFindings FindDupes(const Preview& preview) {
+    std::vector<DupeQso> qsos;
+    qsos.reserve(preview.qsos.size());
+    for (const PreviewQso& qso : preview.qsos) {
+        qsos.push_back({preview.Texts(qso).call, qso.number, qso.band, qso.mode});
+    }
+    return FindDupes(qsos);
 }
 
-Utf8String PreviewTsvLine(const Preview& preview, const PreviewQso& qso) {
+std::optional<Message> DupeNote(const DupeFindings& dupes) {
+    if (dupes.dupes == 0) {
+        return std::nullopt;
+    }
+    return Message{
+        .kind = MessageKind::DupeQsos, .count = dupes.dupes, .records = dupes.firstDupes};
+}
+
+std::vector<Message> QsoProblems(const Preview& preview, const PreviewQso& qso,
+                                 const DupeMark* mark) {
+    std::vector<Message> problems;
+    if (mark != nullptr && mark->kind == DupeKind::Dupe) {
+        problems.push_back({.kind = MessageKind::ProblemDupe, .count = mark->first});
+    } else if (mark != nullptr && mark->kind == DupeKind::OtherMode) {
+        problems.push_back({.kind = MessageKind::ProblemOtherMode, .count = mark->first});
+    }
+    if (qso.CutCall()) {
+        problems.push_back({.kind = MessageKind::ProblemCutCall, .count = zlo::kCallSignRoom});
+    }
+    if (qso.Bandless()) {
+        // Unset, the band both zLogs are given is named as each shows it.
+        const Utf8String shown = preview.zlogVersion == kZlogUnset
+                                     ? "zLog 2: " + Utf8String(BandName(qso.band, kZlog2)) +
+                                           ", zLog 3: " + Utf8String(BandName(qso.band, kZlog3))
+                                     : Utf8String(BandName(qso.band, preview.zlogVersion));
+        problems.push_back({.kind = MessageKind::ProblemNoBand, .text = shown});
+    }
+    if (qso.ZlogsDiffer()) {
+        const std::uint8_t mode = preview.format->ModesFor(kZlog3).Code(preview.Texts(qso).mode);
+        problems.push_back({.kind = MessageKind::ProblemZlogsDiffer,
+                            .text = Utf8String(BandName(qso.Zlog3Band(), kZlog3)) + " " +
+                                    Utf8String(preview.format->ModeName(mode))});
+    }
+    return problems;
+}
+
+std::vector<std::int32_t> PreviewRows(const Preview& preview) {
+    // Both lists are in record order: merged, the table is too.
+    const auto& qsos = preview.qsos;
+    const auto& skips = preview.skipped;
+    std::vector<std::int32_t> rows;
+    rows.reserve(qsos.size() + skips.size());
+    std::size_t q = 0;
+    std::size_t s = 0;
+    while (q < qsos.size() || s < skips.size()) {
+        if (s == skips.size() || (q < qsos.size() && qsos[q].number < skips[s].number)) {
+            rows.push_back(static_cast<std::int32_t>(q++));
+        } else {
+            rows.push_back(~static_cast<std::int32_t>(s++));
+        }
+    }
+    return rows;
+}
+
+Utf8String PreviewTsvHeader() {
+    return "record\tdate\ttime\tcall\tband\tmode\tfreq_khz\tsent\trcvd\tmemo\tproblem";
+}
+
+namespace {
+
+// A tab inside a text would move the columns; it becomes a blank.
+Utf8String Cell(std::string_view utf8) {
+    Utf8String text(utf8);
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    return text;
+}
+Utf8String SjisCell(std::string_view sjis) {
+    return Cell(SjisToUtf8Lossy(sjis));
+}
+
+}  // namespace
+
+Utf8String PreviewTsvLine(const Preview& preview, const PreviewQso& qso,
+                          const Utf8String& problem) {
     const PreviewTexts t = preview.Texts(qso);
-    // A tab inside a text would move the columns; it becomes a blank.
-    const auto cell = [](std::string_view sjis) {
-        Utf8String text = SjisToUtf8Lossy(sjis);
-        std::replace(text.begin(), text.end(), '\t', ' ');
-        return text;
-    };
-    return std::to_string(qso.number) + "\t" + cell(t.date) + "\t" + cell(t.time) + "\t" +
-           cell(t.call) + "\t" + Utf8String(BandName(qso.band)) + "\t" +
-           Utf8String(preview.format->ModeName(qso.mode)) + "\t" + cell(t.freq) + "\t" +
-           cell(t.sent) + "\t" + cell(t.rcvd) + "\t" + cell(preview.memo);
+    return std::to_string(qso.number) + "\t" + SjisCell(t.date) + "\t" + SjisCell(t.time) + "\t" +
+           SjisCell(t.call) + "\t" + Utf8String(BandName(qso.band, preview.zlogVersion)) + "\t" +
+           Utf8String(preview.format->ModeName(qso.mode)) + "\t" + SjisCell(t.freq) + "\t" +
+           SjisCell(t.sent) + "\t" + SjisCell(t.rcvd) + "\t" + SjisCell(preview.memo) + "\t" +
+           Cell(problem);
+}
+
+Utf8String PreviewTsvLine(const Preview& preview, const PreviewSkip& skip,
+                          const Utf8String& problem) {
+    const PreviewTexts t = preview.Texts(skip);
+    return std::to_string(skip.number) + "\t" + SjisCell(t.date) + "\t" + SjisCell(t.time) + "\t" +
+           SjisCell(t.call) + "\t\t\t\t\t\t\t" + Cell(problem);
 }
 
 }  // namespace vardin

@@ -14,6 +14,7 @@
 #include "contest/score.h"
 #include "convert/conversion_run.h"
 #include "convert/convert_record.h"
+#include "convert/dupe_check.h"
 #include "convert/log_format.h"
 #include "convert/qso_period.h"
 #include "formats/hamlog_access.h"
@@ -53,8 +54,19 @@ struct PreviewQso {
     std::uint8_t band;    // zLog's band code as written
     std::uint8_t mode;    // zLog's mode code as written, in the log's format
     bool utc;
+    // What the conversion noted (ConvertedQso), in one byte: bit 0 bandless,
+    // 1 the call cut, 2 zLog 3 would get other codes, 3 to 7 zLog 3's band.
+    std::uint8_t marks;
 
     QsoTime Time() const { return {minute, utc}; }
+    bool Bandless() const { return (marks & 1) != 0; }
+    bool CutCall() const { return (marks & 2) != 0; }
+    bool ZlogsDiffer() const { return (marks & 4) != 0; }
+    std::uint8_t Zlog3Band() const { return static_cast<std::uint8_t>(marks >> 3); }
+    static std::uint8_t Marks(const ConvertedQso& qso) {
+        return static_cast<std::uint8_t>((qso.bandless ? 1 : 0) | (qso.longCall ? 2 : 0) |
+                                         (qso.zlogsDiffer ? 4 : 0) | (qso.zlog3Band & 0x1F) << 3);
+    }
 };
 static_assert(sizeof(PreviewQso) <= 32);
 
@@ -71,7 +83,8 @@ struct PreviewTexts {
 
 struct Preview {
     const LogFormatFacts* format = &DefaultLogFormat();
-    std::int32_t recordCount = 0;  // the database's
+    std::int32_t zlogVersion = kZlogUnset;  // the settings' ZlogVersion
+    std::int32_t recordCount = 0;           // the database's
     // The first and the last record of the database that hold a QSO time.
     std::optional<QsoTime> firstQso;
     std::optional<QsoTime> lastQso;
@@ -120,9 +133,11 @@ public:
 };
 
 // nullopt with `openCause` set when the database cannot be opened
-// (CannotOpenDatabase makes the message).
+// (CannotOpenDatabase makes the message). The format is `format`, or where
+// that is null the one the run's proposed name chooses.
 std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAccess& library,
-                                    PreviewProgress& progress, Cause* openCause = nullptr);
+                                    PreviewProgress& progress, Cause* openCause = nullptr,
+                                    const LogFormatFacts* format = nullptr);
 
 // The first and last record numbers of the whole database whose QSO time
 // falls inside `period`; nullopt when none does, the database cannot be
@@ -136,15 +151,32 @@ std::optional<RecordNumbers> RecordsInPeriod(const SjisString& databasePath, Ham
                                              const QsoPeriod& period, PreviewProgress& progress,
                                              Cause* openCause = nullptr);
 
-// zLog's names for band codes ("7M", "430M", "10G+"); a format names its
-// mode codes (LogFormatFacts::ModeName).
-std::string_view BandName(std::uint8_t band);
+// The duplicates among the preview's QSOs, as zLog marks them on opening
+// the file (dupe_check.h); one mark per QSO, in the preview's order.
+DupeFindings FindDupes(const Preview& preview);
+// The note on them, told beside the run's notes; nullopt when there are none.
+std::optional<Message> DupeNote(const DupeFindings& dupes);
+
+// What the problem column says of a QSO, in this order: its duplicate mark
+// (`mark` may be null), the call cut, no band (with the band zLog shows it
+// on), zLog 3's codes where ZlogVersion is unset and they differ. A skipped
+// record's problem is its SkipReason.
+std::vector<Message> QsoProblems(const Preview& preview, const PreviewQso& qso,
+                                 const DupeMark* mark);
 
 // A QSO time in HAMLOG's own way of showing it, e.g. "2024/06/15 21:00J".
 Utf8String QsoTimeText(const QsoTime& time);
 
-// The table as tab-separated UTF-8 text: the header line, then one line per QSO.
+// The table as tab-separated UTF-8 text: the header line, then one line per
+// row (a QSO, or a record left out), the problem column last as the caller
+// words it.
 Utf8String PreviewTsvHeader();
-Utf8String PreviewTsvLine(const Preview& preview, const PreviewQso& qso);
+Utf8String PreviewTsvLine(const Preview& preview, const PreviewQso& qso, const Utf8String& problem);
+Utf8String PreviewTsvLine(const Preview& preview, const PreviewSkip& skip,
+                          const Utf8String& problem);
+
+// The rows of the table in record order: a QSO's index into `qsos`, or a
+// skipped record's as ~index into `skipped`.
+std::vector<std::int32_t> PreviewRows(const Preview& preview);
 
 }  // namespace vardin

@@ -28,6 +28,9 @@ void QsoTally::Add(const ConvertedQso& qso) {
     if (qso.longCall) {
         NoteRecord(cutCalls, firstCutCall, qso.number);
     }
+    if (qso.zlogsDiffer) {
+        NoteRecord(zlogsDiffer, firstZlogsDiffer, qso.number);
+    }
 }
 
 RecordSpan RecordRange(const ConversionSettings& settings) {
@@ -55,8 +58,9 @@ WalkEnd RecordWalk::Run(RecordVisitor& visitor) {
     const RecordSpan range = RecordRange(settings_);
     const std::int32_t total = reader.RecordCount();
     const SjisString upperWord = UpperCase(settings_.SearchWord);
-    const BandLookup band = [&reader](const SjisString& frequency) {
-        return reader.Band(frequency);
+    const std::int32_t zlogVersion = settings_.ZlogVersion;
+    const BandLookup band = [&reader, zlogVersion](const SjisString& frequency) {
+        return ZlogBand(reader.Band(frequency), frequency, zlogVersion);
     };
     RunPacer pacer(std::min<std::int64_t>(range.last, total), visitor.PaceTime());
     // 64 bits so that a range ending at the largest number still ends.
@@ -102,7 +106,7 @@ WalkEnd RecordWalk::Run(RecordVisitor& visitor) {
         if (counts.converted == 0 && !visitor.Begin()) {
             return WalkEnd::Refused;
         }
-        const ConvertedQso qso = [&] {
+        ConvertedQso qso = [&] {
             try {
                 return ConvertRecord(*fields, rules_, number, counts.converted + 1, band);
             } catch (const ConversionError& error) {
@@ -111,6 +115,14 @@ WalkEnd RecordWalk::Run(RecordVisitor& visitor) {
                 throw;
             }
         }();
+        if (zlogVersion == kZlogUnset) {
+            // What zLog 3 would be given instead of zLog 2's codes written.
+            const LogFormatFacts& facts = format_.Facts();
+            qso.zlog3Band = static_cast<std::uint8_t>(ZlogBand(qso.band, qso.frequency, kZlog3));
+            qso.zlog3Mode = facts.ModesFor(kZlog3).Code(qso.mode);
+            qso.zlogsDiffer =
+                qso.zlog3Band != qso.band || qso.zlog3Mode != facts.ModesFor(kZlog2).Code(qso.mode);
+        }
         if (!visitor.Keep(qso)) {
             return WalkEnd::Refused;
         }

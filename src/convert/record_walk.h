@@ -65,11 +65,13 @@ struct QsoTally {
     std::int32_t utc = 0;    // times marked "U"
     std::int32_t japan = 0;  // times marked "J"
     std::int32_t bandless = 0;
-    std::int32_t cutCalls = 0;  // calls longer than zLog's 12 bytes
+    std::int32_t cutCalls = 0;     // calls longer than zLog's 12 bytes
+    std::int32_t zlogsDiffer = 0;  // ConvertedQso::zlogsDiffer
     std::vector<std::int32_t> firstUtc;
     std::vector<std::int32_t> firstJapan;
     std::vector<std::int32_t> firstBandless;
     std::vector<std::int32_t> firstCutCall;
+    std::vector<std::int32_t> firstZlogsDiffer;
 
     // One QSO kept.
     void Add(const ConvertedQso& qso);

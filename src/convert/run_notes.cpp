@@ -109,8 +109,13 @@ std::vector<Message> RunNotes(const RecordCounts& counts, const QsoTally& tally,
         notes.push_back(std::move(*mixed));
     }
     if (tally.bandless > 0) {
-        notes.push_back(
-            RecordsNote(MessageKind::BandlessQsos, tally.bandless, tally.firstBandless));
+        Message note = RecordsNote(MessageKind::BandlessQsos, tally.bandless, tally.firstBandless);
+        note.other = settings.ZlogVersion;
+        notes.push_back(std::move(note));
+    }
+    if (tally.zlogsDiffer > 0) {
+        notes.push_back(RecordsNote(MessageKind::ZlogVersionsDiffer, tally.zlogsDiffer,
+                                    tally.firstZlogsDiffer));
     }
     if (tally.cutCalls > 0) {
         Message note = RecordsNote(MessageKind::CutCalls, tally.cutCalls, tally.firstCutCall);

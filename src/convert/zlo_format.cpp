@@ -59,7 +59,7 @@ public:
     }
     std::span<const std::uint8_t> Encode(const ConvertedQso& qso) override {
         record_.fill(0);
-        PutZloBody(record_, qso, Facts().modes, ids_.Next(qso.txNumber));
+        PutZloBody(record_, qso, Facts().ModesFor(qso.zlogVersion), ids_.Next(qso.txNumber));
         return record_;
     }
     std::optional<std::size_t> CountAt() const override { return std::nullopt; }
@@ -99,6 +99,7 @@ constexpr LogFormatFacts kZloFormat{".ZLO",
                                     zlo::kCallSignRoom,
                                     zlo::kNumberRoom,
                                     {kModes, kOtherMode},
+                                    {kModes, kOtherMode},  // zLog 3 reads a .ZLO's codes alike
                                     kModeNames,
                                     MakeZloFormat};
 

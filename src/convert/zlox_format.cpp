@@ -17,7 +17,11 @@ namespace {
 constexpr ModeRow kModes[] = {{"CW", 0},   {"SSB", 1}, {"FM", 2}, {"AM", 3},
                               {"RTTY", 4}, {"FT4", 5}, {"FT8", 6}};
 constexpr std::uint8_t kOtherMode = 7;
-constexpr std::string_view kModeNames[] = {"CW", "SSB", "FM", "AM", "RTTY", "FT4", "FT8", "Other"};
+// zLog 3 adds DV (D-STAR's digital voice) as code 8; zLog 2's table ends at 7.
+constexpr ModeRow kZlog3Modes[] = {{"CW", 0},   {"SSB", 1}, {"FM", 2},  {"AM", 3},
+                                   {"RTTY", 4}, {"FT4", 5}, {"FT8", 6}, {"DV", 8}};
+constexpr std::string_view kModeNames[] = {"CW",  "SSB", "FM",    "AM", "RTTY",
+                                           "FT4", "FT8", "Other", "DV"};
 
 class ZloxFormat final : public LogFormat {
 public:
@@ -33,7 +37,7 @@ public:
     }
     std::span<const std::uint8_t> Encode(const ConvertedQso& qso) override {
         record_.fill(0);
-        PutZloBody(record_, qso, Facts().modes, ids_.Next(qso.txNumber));
+        PutZloBody(record_, qso, Facts().ModesFor(qso.zlogVersion), ids_.Next(qso.txNumber));
         PutShortString(record_, zlox::kFreq, zlox::kFreqRoom, FrequencyKhzText(qso.frequency));
         return record_;
     }
@@ -60,6 +64,7 @@ constexpr LogFormatFacts kZloxFormat{".ZLOX",
                                      zlo::kCallSignRoom,
                                      zlo::kNumberRoom,
                                      {kModes, kOtherMode},
+                                     {kZlog3Modes, kOtherMode},
                                      kModeNames,
                                      MakeZloxFormat};
 

@@ -28,6 +28,14 @@ struct QsoPeriod {
 // The transmitter numbers zLog takes (TxNumber): 0 to this.
 inline constexpr std::int32_t kHighestTxNumber = 15;
 
+// The zLog that reads the file (ZlogVersion): its band plan and mode codes.
+// Unset, a run writes only what both read alike.
+enum ZlogVersion : std::int32_t {
+    kZlogUnset = 0,
+    kZlog2 = 2,
+    kZlog3 = 3,
+};
+
 struct ConversionSettings {
     SjisString RecordStart;
     SjisString RecordEnd;
@@ -48,6 +56,7 @@ struct ConversionSettings {
     SjisString TxNumber;
     SjisString Memo;
     bool AutoFilename = false;
+    std::int32_t ZlogVersion = kZlogUnset;  // kZlog2, kZlog3 or kZlogUnset
     // The contest whose rules score the QSOs (a contest file's name, e.g.
     // "ALLJA") and the category entered (e.g. "XAM"); no contest: no score.
     SjisString ContestRules;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "formats/conversion_settings.h"
+
 namespace vardin {
 namespace {
 
@@ -106,6 +108,10 @@ Utf8String EnglishCause(const Cause& cause) {
             return "not a regular file";
         case CauseKind::DatabaseLayoutMismatch:
             return "damaged: its fields' widths do not add up to its record length";
+        case CauseKind::NotRegularFile:
+            return "not a regular file";
+        case CauseKind::FileTooLarge:
+            return N(cause.code) + " bytes, too large";
         case CauseKind::DatabaseRefused:
             return "the access library refused it with code " + N(cause.code);
     }
@@ -170,6 +176,13 @@ Utf8String English(const Message& m, Tense tense) {
             return "a value that is no time was given";
         case MessageKind::NotesOfWrittenHeading:
             return "notes on the records written:";
+        case MessageKind::SettingsNotRead:
+            return "cannot read " + m.path + " (" +
+                   (m.cause.kind == CauseKind::Errno &&
+                            (m.cause.code == EACCES || m.cause.code == EPERM)
+                        ? Utf8String("reading is not permitted")
+                        : EnglishCause(m.cause)) +
+                   "); nothing is saved over it until a setting changes";
         case MessageKind::SettingsNotWritten:
             return "cannot write " + m.path +
                    (m.cause.kind == CauseKind::None ? Utf8String() : cause);
@@ -205,10 +218,16 @@ Utf8String English(const Message& m, Tense tense) {
             return MixedTimes(m, tense, m.count, "UTC ");
         case MessageKind::MixedTimesNamingJapan:
             return MixedTimes(m, tense, m.other, "Japan time ");
-        case MessageKind::BandlessQsos:
+        case MessageKind::BandlessQsos: {
+            const Utf8String them(Of(m.count, "it", "them"));
             return Count(m.count, "QSO has", "QSOs have") + " a frequency that names no band " +
-                   RecordNumbers(m, m.count) + "; zLog counts " +
-                   Utf8String(Of(m.count, "it", "them")) + " in its 10 GHz & up band";
+                   RecordNumbers(m, m.count) +
+                   (m.other == kZlog3   ? "; zLog 3 counts " + them + " in its 10.1 GHz band"
+                    : m.other == kZlog2 ? "; zLog counts " + them + " in its 10 GHz & up band"
+                                        : "; zLog 2 counts " + them +
+                                              " in its 10 GHz & up band, zLog 3 in its 10.1 GHz "
+                                              "band");
+        }
         case MessageKind::CutCalls:
             return Count(m.count, "QSO has", "QSOs have") + " a call sign longer than " +
                    N(m.other) + " bytes " + RecordNumbers(m, m.count) + "; zLog keeps " +
@@ -240,6 +259,40 @@ Utf8String English(const Message& m, Tense tense) {
             return "the fixed sent number \"" + m.text + "\" " +
                    (tense == Tense::Done ? "was" : "would be") + " written as \"" + m.otherText +
                    "\", cut by its first column and number of columns";
+        case MessageKind::ZlogVersionsDiffer:
+            return Count(m.count, "QSO", "QSOs") +
+                   " would be written differently for zLog 2 and zLog 3 " +
+                   RecordNumbers(m, m.count) +
+                   "; only zLog 3 reads the bands from 10.4 GHz to 248 GHz and DV: choose the "
+                   "zLog that reads the file";
+        case MessageKind::ZlogVersionQuestion:
+            return "which zLog reads this file, zLog 2 or zLog 3? The answer is kept in the "
+                   "settings";
+        case MessageKind::ZlogVersionNotGiven:
+            return Count(m.count, "QSO", "QSOs") +
+                   " would be written differently for zLog 2 and zLog 3 " +
+                   RecordNumbers(m, m.count) +
+                   "; give the zLog that reads the file with --zlog 2 or --zlog 3; nothing was "
+                   "written";
+        case MessageKind::DupeQsos: {
+            Utf8String numbers;
+            for (std::size_t i = 0; i < m.records.size(); ++i) {
+                numbers += (i > 0 ? ", " : "") + N(m.records[i]);
+            }
+            return Count(m.count, "QSO is a duplicate", "QSOs are duplicates") + " to zLog (" +
+                   Utf8String(Of(m.count, "number ", "numbers ")) + numbers +
+                   (m.count > static_cast<std::int64_t>(m.records.size()) ? " and more" : "") + ")";
+        }
+        case MessageKind::ProblemDupe:
+            return "duplicate (first: number " + N(m.count) + ")";
+        case MessageKind::ProblemOtherMode:
+            return "worked in another mode (number " + N(m.count) + ")";
+        case MessageKind::ProblemCutCall:
+            return "call sign cut to " + N(m.count) + " bytes";
+        case MessageKind::ProblemNoBand:
+            return "no band (zLog shows: " + m.text + ")";
+        case MessageKind::ProblemZlogsDiffer:
+            return "zLog 3: " + m.text;
         case MessageKind::FolderSearchCut:
             return "the search of " + m.path + " stopped after " + N(m.count) + " names" +
                    (m.other > 0
@@ -324,6 +377,8 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::SetNameTooLong:
             return "the settings set's name is too long (at most " + N(m.count) +
                    " bytes in Shift-JIS and in UTF-8 alike)";
+        case MessageKind::KindCount:
+            break;
     }
     return "";
 }
@@ -399,7 +454,19 @@ Utf8String EnglishHelp(HelpEntry entry) {
             return "  --list             write no file: print the QSOs that would be converted to\n"
                    "                     standard output (tab-separated, a header line, UTF-8), "
                    "the\n"
-                   "                     counts and notes to standard error (-o not needed)\n";
+                   "                     counts and notes to standard error (-o not needed): the\n"
+                   "                     preview's table, the records left out and a problem\n"
+                   "                     column (duplicates as zLog marks them, cut calls, no band)\n";
+        case HelpEntry::Format:
+            return "  --format zlo|zlox  the log format --list shows (its mode codes); else the\n"
+                   "                     settings' output name chooses it. With -o the name must\n"
+                   "                     end in the format's suffix, as zLog tells it by that\n";
+        case HelpEntry::Zlog:
+            return "  --zlog 2|3         the zLog that reads the file: 3 writes zLog 3's bands above\n"
+                   "                     10 GHz (10.1G to 248G) and DV; 2 writes one 10 GHz & up\n"
+                   "                     band and DV as Other. Not given and not in the settings\n"
+                   "                     (ZlogVersion), a run whose QSOs the two would read\n"
+                   "                     differently stops with exit status 2, writing nothing\n";
         case HelpEntry::Received:
             return "  --received rmks1|rmks2|code  the field the received number is read from\n";
         case HelpEntry::ReceivedTop:
@@ -480,6 +547,26 @@ says where it looked.
 One window runs per user: a second start brings the running one to the front
 and ends. vardin-convert runs the same conversion from a terminal.
 )";
+}
+
+Utf8String EnglishSkipReason(SkipReason reason) {
+    switch (reason) {
+        case SkipReason::OutsideSearch:
+            return "search word not found";
+        case SkipReason::OutsidePeriod:
+            return "outside the period";
+        case SkipReason::Deleted:
+            return "deleted";
+        case SkipReason::Unreadable:
+            return "damaged, cannot be read";
+        case SkipReason::Missing:
+            return "gone from the database";
+        case SkipReason::BadDate:
+            return "bad date: the conversion stops here";
+        case SkipReason::BadTime:
+            return "bad time: the conversion stops here";
+    }
+    return "";
 }
 
 }  // namespace vardin

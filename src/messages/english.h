@@ -13,5 +13,7 @@ Utf8String EnglishCause(const Cause& cause);
 Utf8String EnglishHelp(HelpEntry entry);
 // vardin --help.
 Utf8String EnglishWindowHelp();
+// The preview's and --list's word for a record left out.
+Utf8String EnglishSkipReason(SkipReason reason);
 
 }  // namespace vardin

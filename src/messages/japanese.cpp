@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <string>
 
+#include "formats/conversion_settings.h"
+
 namespace vardin {
 namespace {
 
@@ -111,6 +113,10 @@ Utf8String JapaneseCause(const Cause& cause) {
             return "フィールドの幅の合計がレコードの長さと合わない、壊れたデータベースです";
         case CauseKind::DatabaseRefused:
             return "開けません";
+        case CauseKind::NotRegularFile:
+            return "通常のファイルではありません";
+        case CauseKind::FileTooLarge:
+            return "ファイルが大きすぎます";
     }
     return "";
 }
@@ -172,6 +178,20 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "時刻に変換できない値が渡されました";
         case MessageKind::NotesOfWrittenHeading:
             return "書き込んだレコードについての注意:";
+        case MessageKind::SettingsNotRead: {
+            // Only read: a refusal is one to read it. Short enough for the
+            // status line.
+            const bool refused = m.cause.kind == CauseKind::Errno &&
+                                 (m.cause.code == EACCES || m.cause.code == EPERM);
+            return m.path +
+                   (refused ? Utf8String(" の読み取りが許可されていません")
+                    : m.cause.kind == CauseKind::NotRegularFile
+                        ? Utf8String(" は通常のファイルではありません")
+                    : m.cause.kind == CauseKind::FileTooLarge
+                        ? Utf8String(" が大きすぎて読めません")
+                        : " が読めません: " + JapaneseCause(m.cause)) +
+                   "（保存は変更後）";
+        }
         case MessageKind::SettingsNotWritten:
             return m.path + " に書き込めません" +
                    (m.cause.kind == CauseKind::None ? Utf8String() : cause);
@@ -208,7 +228,11 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return MixedTimes(m, tense, m.other, "日本時間の");
         case MessageKind::BandlessQsos:
             return "周波数からバンドが決まらないQSOが " + N(m.count) + " 件あります" +
-                   RecordNumbers(m) + "。zLogはこれらを 10 GHz 以上のバンドとして数えます";
+                   RecordNumbers(m) +
+                   (m.other == kZlog3 ? "。zLog 3 はこれらを 10.1 GHz のバンドとして数えます"
+                    : m.other == kZlog2 ? "。zLogはこれらを 10 GHz 以上のバンドとして数えます"
+                                        : "。zLog 2 はこれらを 10 GHz 以上、zLog 3 は 10.1 GHz "
+                                          "のバンドとして数えます");
         case MessageKind::CutCalls:
             return "コールサインが " + N(m.other) + " バイトを超えるQSOが " + N(m.count) +
                    " 件あります" + RecordNumbers(m) + "。zLogのコールサインは " + N(m.other) +
@@ -236,6 +260,39 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::CutFixedSent:
             return "④ 送信ナンバーの固定「" + m.text + "」は、先頭と桁数により「" + m.otherText +
                    "」として" + (tense == Tense::Done ? "書き込みました" : "書き込まれます");
+        case MessageKind::ZlogVersionsDiffer:
+            return "zLog 2 と zLog 3 とで書き込む値が違うQSOが " + N(m.count) + " 件あります" +
+                   RecordNumbers(m) +
+                   "。10.4 GHz から 248 GHz のバンドと DV は zLog 3 だけが読めます。"
+                   "ファイルを読むzLogを選んで下さい";
+        case MessageKind::ZlogVersionQuestion:
+            return "このファイルを読むのは zLog 2 と zLog 3 のどちらですか？"
+                   "答えは設定に保存されます";
+        case MessageKind::ZlogVersionNotGiven:
+            return "zLog 2 と zLog 3 とで書き込む値が違うQSOが " + N(m.count) + " 件あります" +
+                   RecordNumbers(m) +
+                   "。ファイルを読むzLogを --zlog 2 か --zlog 3 で指定して下さい。"
+                   "何も書き込んでいません";
+        case MessageKind::DupeQsos:
+            return "zLogで重複となるQSO " + N(m.count) + " 件（番号 " +
+                   [&m] {
+                       Utf8String numbers;
+                       for (std::size_t i = 0; i < m.records.size(); ++i) {
+                           numbers += (i > 0 ? ", " : "") + N(m.records[i]);
+                       }
+                       return numbers;
+                   }() +
+                   (m.count > static_cast<std::int64_t>(m.records.size()) ? " ほか" : "") + "）";
+        case MessageKind::ProblemDupe:
+            return "重複（最初は番号 " + N(m.count) + "）";
+        case MessageKind::ProblemOtherMode:
+            return "別モードで交信済み（番号 " + N(m.count) + "）";
+        case MessageKind::ProblemCutCall:
+            return "コールサインを " + N(m.count) + " バイトに切り詰め";
+        case MessageKind::ProblemNoBand:
+            return "バンドなし（zLogでの表示: " + m.text + "）";
+        case MessageKind::ProblemZlogsDiffer:
+            return "zLog 3 では " + m.text;
         case MessageKind::FolderSearchCut:
             return m.path + " の探索は " + N(m.count) + " 個の名前を読んだところで打ち切りました" +
                    (m.other > 0 ? "（ほか " + N(m.other) + " 個のプレフィックスも）"
@@ -305,6 +362,8 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::SetNameTooLong:
             return "設定セットの名前が長すぎます（Shift-JISとUTF-8でそれぞれ " + N(m.count) +
                    " バイトまで）";
+        case MessageKind::KindCount:
+            break;
     }
     return "";
 }
@@ -405,7 +464,19 @@ Utf8String JapaneseHelp(HelpEntry entry) {
         case HelpEntry::List:
             return "  --list             ファイルを書かず、変換されるQSOをタブ区切り (見出し行\n"
                    "                     付き、UTF-8) で標準出力に、件数と注意を標準エラーに表示\n"
-                   "                     します (-o は不要)\n";
+                   "                     します (-o は不要)。プレビューの表と同じく、除外した\n"
+                   "                     レコードと問題の列 (zLogが付ける重複、切り詰めたコール、\n"
+                   "                     バンドなし) を含みます\n";
+        case HelpEntry::Format:
+            return "  --format zlo|zlox  --list で表示する形式 (モードの番号)。無ければ設定の出力\n"
+                   "                     ファイル名で決まります。-o では、zLogは拡張子で形式を\n"
+                   "                     決めるため、名前がその拡張子で終わる必要があります\n";
+        case HelpEntry::Zlog:
+            return "  --zlog 2|3         ファイルを読むzLog。3 は 10 GHz を超えるバンド (10.1G～\n"
+                   "                     248G) と DV を zLog 3 の番号で、2 は 10 GHz 以上を一つの\n"
+                   "                     バンド、DV を Other で書き込みます。指定も設定\n"
+                   "                     (ZlogVersion) も無く、二つのzLogで読み方が違うQSOが\n"
+                   "                     あると、何も書かずに終了コード 2 で止まります\n";
         case HelpEntry::Received:
             return "  --received rmks1|rmks2|code  受信ナンバーが記述された項目\n";
         case HelpEntry::ReceivedTop:

@@ -11,6 +11,10 @@ Utf8String InLanguage(Language language, const Message& message, Tense tense) {
     return language == Language::Japanese ? Japanese(message, tense) : English(message, tense);
 }
 
+Utf8String SkipReasonText(Language language, SkipReason reason) {
+    return language == Language::Japanese ? SkipReasonText(reason) : EnglishSkipReason(reason);
+}
+
 Utf8String ErrnoText(Language language, int error) {
     return language == Language::Japanese ? FileErrorReason(error) : std::strerror(error);
 }

@@ -13,6 +13,9 @@ enum class Language { English, Japanese };
 // `message` in `language`.
 Utf8String InLanguage(Language language, const Message& message, Tense tense = Tense::Done);
 
+// A record the preview and --list leave out, why, in `language`.
+Utf8String SkipReasonText(Language language, SkipReason reason);
+
 // An error number's reason in `language`: the C library's words in English,
 // the window's words in Japanese.
 Utf8String ErrnoText(Language language, int error);

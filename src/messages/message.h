@@ -28,6 +28,8 @@ enum class CauseKind : std::uint8_t {
     DatabaseNotRegularFile,
     DatabaseLayoutMismatch,  // the fields' widths do not fill the record length
     DatabaseRefused,         // `code` is the access library's result
+    NotRegularFile,          // a folder, a FIFO, a device: nothing to read a file from
+    FileTooLarge,            // `code`: its size in bytes, over what such a file may be
 };
 
 struct Cause {
@@ -66,7 +68,10 @@ enum class MessageKind : std::uint8_t {
     CannotWrite,              // path, cause
     BadDate,
     BadTime,
-    NotesOfWrittenHeading,    // heads the notes that follow a failure in its box
+    NotesOfWrittenHeading,  // heads the notes that follow a failure in its box
+    // A settings file that exists but cannot be read: path, cause. Nothing is
+    // saved over it until a setting changes.
+    SettingsNotRead,
     SettingsNotWritten,       // path, cause (maybe None)
     RecentFoldersNotWritten,  // path: the list of HAMLOG folders used, cause
     // Notes on the records of a run: count, and the first record numbers.
@@ -79,16 +84,28 @@ enum class MessageKind : std::uint8_t {
     TableCutShort,
     MixedTimesNamingUtc,    // count: UTC times, other: Japan times, records: the UTC ones
     MixedTimesNamingJapan,  // the same, records: the Japan time ones
-    BandlessQsos,
-    CutCalls,       // other: the bytes zLog keeps of a call sign
-    ZloOtherModes,  // count
-    MemoFrequency,  // text: the memo up to ")", otherText: what zLog takes as frequency
+    BandlessQsos,           // other: ZlogVersion (which zLog's band 15 it lands on)
+    CutCalls,               // other: the bytes zLog keeps of a call sign
+    ZloOtherModes,          // count
+    MemoFrequency,          // text: the memo up to ")", otherText: what zLog takes as frequency
     MemoForced,
     MemoQslWanted,
     MemoNoQsl,
     MemoDupe,
     PlaceholderCall,
     CutFixedSent,  // text: the fixed sent number typed, otherText: the part written
+    // ZlogVersion unset: QSOs zLog 2 and zLog 3 would be given differently.
+    ZlogVersionsDiffer,
+    ZlogVersionQuestion,  // the window's question, after the ZlogVersionsDiffer note
+    ZlogVersionNotGiven,  // vardin-convert's error: --zlog names the zLog
+    // Duplicates as zLog marks them on opening the file: count, records.
+    DupeQsos,
+    // The problem column of the preview and --list, one QSO's each.
+    ProblemDupe,         // count: the record number of the first QSO
+    ProblemOtherMode,    // count: the record number of the first QSO on the band
+    ProblemCutCall,      // count: the bytes zLog keeps
+    ProblemNoBand,       // text: the band zLog shows it on
+    ProblemZlogsDiffer,  // text: zLog 3's band and mode
     // The search for HAMLOG folders in the Wine prefixes.
     FolderSearchCut,  // path: the prefix, count: the names read; more prefixes: other
     NoFolderFound,    // path: the folder without Hamlog.hdb, text: the places searched
@@ -116,9 +133,10 @@ enum class MessageKind : std::uint8_t {
     SetNameNotShiftJis,         // text: the character, empty when the name is no UTF-8
     SetNameEndsInDotOrBlank,
     SetNameTooLong,  // count: the most bytes a name may have
+    // No message: the number of kinds above, for tables over every kind. It
+    // stays last; the tables say nothing for it.
+    KindCount,
 };
-// For tables over every kind.
-inline constexpr MessageKind kLastMessageKind = MessageKind::SetNameTooLong;
 
 struct Message {
     MessageKind kind = MessageKind::Progress;

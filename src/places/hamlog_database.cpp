@@ -39,4 +39,19 @@ SjisString HamlogBasePath(std::string_view sjisDatabasePath) {
     return FolderPart(sjisDatabasePath) + "/HAMLOG";
 }
 
+bool OpenHamlogDatabase(std::optional<HamlogReader>& reader, HamlogAccess& library,
+                        const SjisString& sjisDatabasePath, Cause* cause) {
+    reader.reset();
+    if (!sjisDatabasePath.empty()) {
+        reader.emplace(library, HamlogBasePath(sjisDatabasePath));
+    }
+    if (cause != nullptr) {
+        *cause = reader ? reader->OpenCause() : Cause{CauseKind::DatabaseNotFound};
+    }
+    if (reader && !reader->IsOpen()) {
+        reader.reset();
+    }
+    return reader.has_value();
+}
+
 }  // namespace vardin

@@ -3,9 +3,12 @@
 // it by.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "formats/hamlog_reader.h"
+#include "messages/message.h"
 #include "text/bytes.h"
 
 namespace vardin {
@@ -28,5 +31,12 @@ bool HoldsHamlogDatabase(const Utf8String& folder);
 // The base path the access library opens the database at `sjisDatabasePath`
 // (code page 932) by: its folder followed by "/HAMLOG".
 SjisString HamlogBasePath(std::string_view sjisDatabasePath);
+
+// Opens the database at `sjisDatabasePath` into `reader` by its base path;
+// true when it is open. Else `reader` holds nothing and `cause` (when given)
+// says why: without a path there is no database to open (the base path
+// would name the file system's root).
+bool OpenHamlogDatabase(std::optional<HamlogReader>& reader, HamlogAccess& library,
+                        const SjisString& sjisDatabasePath, Cause* cause = nullptr);
 
 }  // namespace vardin

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "text/utf8_paths.h"
+
 namespace vardin {
 namespace {
 
@@ -85,7 +87,7 @@ std::optional<Message> RememberFolder(const UserPlaces& places, const Utf8String
     for (const Utf8String& line : folders) {
         text += line + "\n";
     }
-    if (!MakeFolders(path.substr(0, path.rfind('/')))) {
+    if (!MakeFolders(FolderOf(path))) {
         return notWritten(errno);
     }
     // Opening the list for writing is the test of whether it may be written:

@@ -214,6 +214,28 @@ Message CannotWriteSettings(std::string_view sjisPath, int error) {
             .cause = error != 0 ? ErrnoCause(error) : Cause{}};
 }
 
+std::optional<Message> CannotReadSettings(const ProfileRead& read, std::string_view shownName) {
+    Cause cause;
+    switch (read.status) {
+        case ProfileRead::Status::Read:
+        case ProfileRead::Status::Missing:
+        case ProfileRead::Status::BadText:
+            return std::nullopt;
+        case ProfileRead::Status::NotRegular:
+            cause = {CauseKind::NotRegularFile};
+            break;
+        case ProfileRead::Status::TooLarge:
+            cause = {CauseKind::FileTooLarge,
+                     static_cast<int>(std::min<std::int64_t>(read.size, INT_MAX))};
+            break;
+        case ProfileRead::Status::Unreadable:
+            cause = ErrnoCause(read.error != 0 ? read.error : EIO);
+            break;
+    }
+    return Message{
+        .kind = MessageKind::SettingsNotRead, .path = Utf8String(shownName), .cause = cause};
+}
+
 ProfileRead ProfileFile::ReadFile() const {
     ProfileRead read;
     const auto utf8 = FileSystemPath(path_);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "settings/profile_text.h"
@@ -95,5 +96,9 @@ private:
 // A settings file that cannot be written, for the error number `error` (0:
 // none known).
 Message CannotWriteSettings(std::string_view sjisPath, int error);
+
+// A settings file there that could not be read, named `shownName`: why;
+// nullopt when it was read (a bad line included) or is not there at all.
+std::optional<Message> CannotReadSettings(const ProfileRead& read, std::string_view shownName);
 
 }  // namespace vardin

@@ -103,6 +103,9 @@ constexpr Setting kSettings[] = {
      [](W& v) { return Text(v.inputs.Memo); }},
     {kZlog,   "AutoFilename",   K::CurrentCheck, "", 0, kNoBox, kNoOption,
      [](W& v) { return Check(v.inputs.AutoFilename); }},
+    // The zLog that reads the file; vardin-convert's --zlog 2|3.
+    {kZlog,   "ZlogVersion",    K::ZlogVersion,  "", 0, kNoBox, kNoOption,
+     [](W& v) { return Number(v.inputs.ZlogVersion); }},
     // Names of files and codes, as the contest files spell them.
     {kContest, "Rules",         K::Text,         "", 0, kAnyText,
      {"--rules", F::Text, "", "", H::Rules, H::End},
@@ -134,6 +137,9 @@ std::int32_t ShownNumber(SettingKind kind, std::int32_t value) {
     }
     if (kind == SettingKind::Power) {
         return value >= 0 && value <= 3 ? value : -1;
+    }
+    if (kind == SettingKind::ZlogVersion) {
+        return value == kZlog2 || value == kZlog3 ? value : kZlogUnset;
     }
     return value;
 }

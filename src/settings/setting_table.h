@@ -26,6 +26,7 @@ enum class SettingKind : std::uint8_t {
     Power,         // integer 0 to 3 or -1 for no item; the table's default
     Check,         // boolean; the table's default
     CurrentCheck,  // boolean; the control's current check
+    ZlogVersion,   // 2 or 3, else unset (0); written once chosen
 };
 
 // A value's place in WindowSettings: one of the three.
@@ -78,7 +79,8 @@ inline const FieldRule& RuleOf(std::string_view name) {
 }
 
 // A number as the window can show it: a group's 0 or 1, else its third
-// choice; a power index the list holds, else -1 for no selection.
+// choice; a power index the list holds, else -1 for no selection; a zLog
+// version 2 or 3, else 0 (unset).
 std::int32_t ShownNumber(SettingKind kind, std::int32_t value);
 
 }  // namespace vardin

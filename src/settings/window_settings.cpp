@@ -57,6 +57,7 @@ WindowSettings DesignValues(const SjisString& appFolder) {
             case SettingKind::Position:
             case SettingKind::Selection:
             case SettingKind::Power:
+            case SettingKind::ZlogVersion:
                 *field.number = key.number;
                 break;
         }
@@ -91,6 +92,7 @@ ProfileRead LoadSettings(const SjisString& settingsPath, WindowSettings& values)
                 break;
             case SettingKind::Selection:
             case SettingKind::Power:
+            case SettingKind::ZlogVersion:  // a file without it (every older one): unset
                 *field.number =
                     ShownNumber(key.kind, ini.ReadInteger(key.section, key.name, key.number));
                 break;
@@ -114,6 +116,13 @@ void Save(const SjisString& path, const WindowSettings& values, bool withPlace,
     ProfileFile(path, writes).Update([&copy, withPlace](ProfileText& ini) {
         for (const Setting& key : AllSettings()) {
             if (key.kind == SettingKind::Position && !withPlace) {
+                continue;
+            }
+            // Unset, the key is written only over one the file holds: an
+            // older file stays as it was.
+            if (key.kind == SettingKind::ZlogVersion &&
+                ShownNumber(key.kind, *key.field(copy).number) == kZlogUnset &&
+                !ini.Find(key.section, key.name).has_value()) {
                 continue;
             }
             const SettingField field = key.field(copy);

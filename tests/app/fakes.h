@@ -72,6 +72,13 @@ public:
         setNameOffers << names.join(QLatin1Char('|'));
         return setNameAnswer;
     }
+    // The zLog the question about ZlogVersion is answered with; nullopt cancels.
+    std::optional<int> zlogAnswer;
+    QStringList zlogQuestions;
+    std::optional<int> AskZlogVersion(QWidget*, const QString& question) override {
+        zlogQuestions << question;
+        return zlogAnswer;
+    }
     bool yesNoAnswer = true;
     QStringList yesNoQuestions;
     bool AskYesNo(QWidget*, const QString& question) override {

@@ -113,6 +113,7 @@ std::vector<ControlRow> ControlTable(TForm1& f) {
         {f.SetsBox, "SetsBox", "QComboBox", f.SetsPanel, {70, 0, 144, 17}, "", 0, "コンテストごとに保存した設定です。選ぶとその値が①～⑦に入ります"},
         {f.SetSaveButton, "SetSaveButton", "QPushButton", f.SetsPanel, {218, 0, 80, 17}, "保存", 0, "今の入力を、名前を付けた設定セットとして保存します"},
         {f.SetDeleteButton, "SetDeleteButton", "QPushButton", f.SetsPanel, {302, 0, 80, 17}, "削除", 0, "選んでいる設定セットを削除します"},
+        {f.ZlogVersionBox, "ZlogVersionBox", "QComboBox", form, {416, 354, 111, 17}, "", 0, "ファイルを読むzLogです。zLog 3 は 10.4 GHz から 248 GHz のバンドと DV を読めます。未選択なら、両方で同じに読める値だけを書き込みます"},
         {f.ContestPanel, "ContestPanel", "QWidget", form, {18, 354, 382, 17}, "", 0, ""},
         {f.RulesLabel, "RulesLabel", "QLabel", f.ContestPanel, {0, 2, 66, 13}, "コンテスト", 0, ""},
         {f.RulesBox, "RulesBox", "QComboBox", f.ContestPanel, {70, 0, 144, 17}, "", 0, "得点とチェックに使うコンテストの規約です。データベースのフォルダーに置いた「名前.contest」も選べます"},
@@ -250,16 +251,15 @@ TEST_F(FormLayoutTest, TabVisitsTheInputsInStepOrderAndOnlyCheckedRadios) {
     EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
 
     const std::vector<QWidget*> expected = {
-        f.Edit2,     f.HamlogFolderBox, f.RadioButton9,  f.Edit9,        f.RadioButton1,
-        f.CheckBox1, f.Edit7,           f.Edit8,         f.RadioButton6, f.Edit12,
-        f.Edit10,    f.Edit11,          f.Edit3,         f.CheckBox2,    f.Edit6,
-        f.ComboBox1, f.Edit16,          f.Edit17,        f.Button1,      f.PreviewButton,
-        f.Button4,   f.SetsBox,         f.SetSaveButton, f.RulesBox,     f.CategoryBox,
-        f.Edit1};
+        f.Edit2,       f.HamlogFolderBox, f.RadioButton9, f.Edit9,     f.RadioButton1,  f.CheckBox1,
+        f.Edit7,       f.Edit8,           f.RadioButton6, f.Edit12,    f.Edit10,        f.Edit11,
+        f.Edit3,       f.CheckBox2,       f.Edit6,        f.ComboBox1, f.Edit16,        f.Edit17,
+        f.Button1,     f.PreviewButton,   f.Button4,      f.SetsBox,   f.SetSaveButton, f.RulesBox,
+        f.CategoryBox, f.ZlogVersionBox,  f.Edit1};
     for (QWidget* next : expected) {
         EXPECT_EQ(FocusAfterTab(f), next) << next->metaObject()->className();
     }
-    EXPECT_EQ(FocusAfterTab(f, Qt::Key_Backtab), f.CategoryBox);
+    EXPECT_EQ(FocusAfterTab(f, Qt::Key_Backtab), f.ZlogVersionBox);
 
     // Another checked button becomes the group's one tab stop.
     f.RadioButton8->setChecked(true);
@@ -277,8 +277,9 @@ TEST_F(FormLayoutTest, TabVisitsTheInputsInStepOrderAndOnlyCheckedRadios) {
 TEST_F(FormLayoutTest, SetControlsOverlapNothingAndTheirCaptionsFit) {
     TForm1 f(dialogs, errorBox, library);
     f.show();
-    const QList<QWidget*> added = {f.SetsLabel,  f.SetsBox,  f.SetSaveButton, f.SetDeleteButton,
-                                   f.RulesLabel, f.RulesBox, f.CategoryLabel, f.CategoryBox};
+    const QList<QWidget*> added = {f.SetsLabel,       f.SetsBox,     f.SetSaveButton,
+                                   f.SetDeleteButton, f.RulesLabel,  f.RulesBox,
+                                   f.CategoryLabel,   f.CategoryBox, f.ZlogVersionBox};
     const auto inForm = [&f](const QWidget* w) {
         return QRect(w->mapTo(&f, QPoint(0, 0)), w->size());
     };
@@ -298,7 +299,7 @@ TEST_F(FormLayoutTest, SetControlsOverlapNothingAndTheirCaptionsFit) {
     for (QWidget* caption :
          {static_cast<QWidget*>(f.SetsLabel), static_cast<QWidget*>(f.SetSaveButton),
           static_cast<QWidget*>(f.SetDeleteButton), static_cast<QWidget*>(f.RulesLabel),
-          static_cast<QWidget*>(f.CategoryLabel)}) {
+          static_cast<QWidget*>(f.CategoryLabel), static_cast<QWidget*>(f.ZlogVersionBox)}) {
         EXPECT_LE(caption->sizeHint().width(), caption->width())
             << caption->objectName().toStdString();
     }

@@ -1,4 +1,6 @@
 // FormCreate and FormClose: the settings file beside the program.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -207,6 +210,58 @@ TEST_F(FormSettingsTest, SettingsThatDoNotReadWholeAreKeptUntilASettingChanges) 
             QByteArray::fromStdString("ContestName=" + Sjis(QStringLiteral("ALL JA コンテスト")))))
             << saved.toStdString();
         form.reset();
+    }
+}
+
+// A settings file that cannot be read at all is named in the status line
+// with its cause; the window starts from the first start's values and leaves
+// the file as it is until the user changes a setting.
+TEST_F(FormSettingsTest, UnreadableSettingsAreSaidAndLeftAsTheyAre) {
+    const struct {
+        const char* name;
+        std::function<bool(const fs::path&)> make;  // false: cannot be made here
+        QString status;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
+         QStringLiteral("VARDIN.ini は通常のファイルではありません（保存は変更後）")},
+        {"a folder", [](const fs::path& p) { return fs::create_directory(p); },
+         QStringLiteral("VARDIN.ini は通常のファイルではありません（保存は変更後）")},
+        {"2.1 MB",
+         [](const fs::path& p) {
+             WriteBytes(p, "[zLog]\r\nMyCall=JA1ZZZ\r\n" + std::string(2'100'000, ';'));
+             return true;
+         },
+         QStringLiteral("VARDIN.ini が大きすぎて読めません（保存は変更後）")},
+        // Root reads a file of mode 000 all the same.
+        {"mode 000",
+         [](const fs::path& p) {
+             WriteBytes(p, "[zLog]\r\nMyCall=JA1ZZZ\r\n");
+             return ::geteuid() != 0 && ::chmod(p.c_str(), 0) == 0;
+         },
+         QStringLiteral("VARDIN.ini の読み取りが許可されていません（保存は変更後）")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = SettingsPath().toStdString();
+        fs::remove_all(path);
+        if (!c.make(path)) {
+            SkipRow(c.name, "cannot be made here");
+            continue;
+        }
+        const auto before = fs::status(path).type();
+        const std::uintmax_t size = fs::is_regular_file(path) ? fs::file_size(path) : 0;
+        TForm1& f = CreateForm();
+        EXPECT_EQ(f.StaticText1->text(), c.status);
+        EXPECT_LE(f.StaticText1->fontMetrics().horizontalAdvance(c.status), f.StaticText1->width());
+        EXPECT_EQ(f.Edit6->text(), "MY CALL");  // the first start's own call
+        f.show();
+        EXPECT_TRUE(f.close());
+        EXPECT_EQ(fs::status(path).type(), before);
+        if (size > 0) {
+            EXPECT_EQ(fs::file_size(path), size);
+        }
+        form.reset();
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
     }
 }
 

@@ -247,6 +247,32 @@ TEST_F(HamlogFolderTest, TheFolderBoxOffersRecentAndFoundFoldersAndAnother) {
     home.MakeWritable(copy.toStdString() + "/VARDIN.ini");
 }
 
+// A folder switched to whose settings file cannot be read says so in the
+// status line, and leaving it saves nothing over the file.
+TEST_F(HamlogFolderTest, ASwitchToUnreadableSettingsSaysSoAndKeepsTheFile) {
+    MakeHamlog(Prefix(".wine") / "HAMLOG", "JA1WINE");
+    const QString copy = MakeHamlog(home.path() / "copy", "JA1COPY");
+    RememberFolder(places, copy.toStdString());
+    TForm1& f = Start();
+    ASSERT_EQ(InUse(), copy + "/");
+    const fs::path wineIni = Prefix(".wine") / "HAMLOG" / "VARDIN.ini";
+    fs::remove(wineIni);
+    ASSERT_EQ(::mkfifo(wineIni.c_str(), 0600), 0);
+    QComboBox& box = *f.HamlogFolderBox;
+    ASSERT_EQ(box.count(), 3);
+    emit box.activated(1);
+    ASSERT_EQ(InUse(),
+              QString::fromStdString(fs::canonical(Prefix(".wine") / "HAMLOG").string()) + "/");
+    EXPECT_EQ(f.StaticText1->text(),
+              QStringLiteral("VARDIN.ini は通常のファイルではありません（保存は変更後）"));
+    EXPECT_EQ(f.Edit6->text(), "MY CALL");
+    emit box.activated(1);  // back to copy: nothing saved over the FIFO
+    EXPECT_EQ(InUse(), copy + "/");
+    EXPECT_TRUE(fs::is_fifo(wineIni));
+    EXPECT_TRUE(errorBox.shown.isEmpty()) << errorBox.shown.join("\n").toStdString();
+    EXPECT_TRUE(dialogs.yesNoQuestions.isEmpty());
+}
+
 // A wheel turned over the folder box or the sets box, or an arrow key on the
 // closed folder box, changes nothing; the folder box's list, opened and used
 // from the keyboard alone, still switches.

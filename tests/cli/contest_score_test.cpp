@@ -60,7 +60,7 @@ TEST_F(ContestScoreTest, JarlExamplesScoreAsTheirMultiAndPtsColumns) {
     Table(kAllJaExample);
     Outcome outcome = List({"--rules", "ALLJA", "--category", "XAM"});
     ASSERT_EQ(outcome.code, 0) << outcome.err;
-    EXPECT_TRUE(Lines(outcome.out).at(0).ends_with("\tmemo\tMlt\tPts"));
+    EXPECT_TRUE(Lines(outcome.out).at(0).ends_with("\tmemo\tproblem\tMlt\tPts"));
     EXPECT_EQ(Scored(outcome.out),
               std::vector<std::string>(std::begin(kAllJaScored), std::end(kAllJaScored)));
     std::vector<std::string> err = Lines(outcome.err);
@@ -94,6 +94,19 @@ TEST_F(ContestScoreTest, JarlExamplesScoreAsTheirMultiAndPtsColumns) {
     EXPECT_EQ(Scored(outcome.out),
               std::vector<std::string>(std::begin(kSixDScored), std::end(kSixDScored)));
     EXPECT_EQ(Lines(outcome.err).back(), "score 28") << outcome.err;
+}
+
+// Above 10 GHz each band is its own for duplicates and multipliers, as zLog 3
+// tells them apart.
+TEST_F(ContestScoreTest, BandsAboveTenGigahertzCountApart) {
+    Table(
+        "JA1DDD\t2026/07/05\t10:00J\t\t599\t599\t10100\tCW\t\t\t120101P\t100116P\n"
+        "JA1DDD\t2026/07/05\t10:10J\t\t599\t599\t24000\tCW\t\t\t120101P\t100116P\n"
+        "JA1DDD\t2026/07/05\t10:20J\t\t599\t599\t24010\tCW\t\t\t120101P\t100116P\n");
+    const Outcome outcome = List({"--rules", "6D", "--category", "C10G", "--zlog", "3"});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(Scored(outcome.out), (std::vector<std::string>{"120101 2", "120101 2", "- 0"}));
+    EXPECT_EQ(Lines(outcome.err).back(), "score 8") << outcome.err;
 }
 
 TEST_F(ContestScoreTest, UnknownContestOrCategoryIsRefusedBeforeAnyRecord) {

@@ -185,7 +185,7 @@ TEST(HamlogFiles, TypedFrequenciesAndCutNumbersAgreeInListAndFile) {
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].freq);
         const std::vector<std::string>& cells = lines[i + 1];
-        ASSERT_EQ(cells.size(), 10u);
+        ASSERT_EQ(cells.size(), 11u);
         EXPECT_EQ(cells[4], rows[i].bandName);
         EXPECT_EQ(cells[6], rows[i].khz);
         EXPECT_EQ(cells[7], "100");

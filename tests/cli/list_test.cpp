@@ -22,17 +22,22 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// The call sign column of --list's lines after the header.
+// The call sign column of --list's QSO lines (those with a band) after the
+// header.
 std::vector<std::string> ListedCalls(const std::string& out) {
     std::vector<std::string> calls;
     const std::vector<std::string> lines = Lines(out);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::istringstream cells(lines[i]);
         std::string cell;
-        for (int column = 0; column < 4; ++column) {
+        std::string call;
+        for (int column = 0; column < 5; ++column) {
             std::getline(cells, cell, '\t');
+            call = column == 3 ? cell : call;
         }
-        calls.push_back(cell);
+        if (!cell.empty()) {
+            calls.push_back(call);
+        }
     }
     return calls;
 }
@@ -58,11 +63,15 @@ TEST_F(ListTest, ListsTheSampleAsTabSeparatedUtf8AndWritesNoFile) {
     EXPECT_EQ(root.Entries(), (std::set<std::string>{"HAMLOG"}));
 
     const std::vector<std::string> lines = Lines(outcome.out);
-    ASSERT_EQ(lines.size(), 49u);
-    EXPECT_EQ(lines[0], "record\tdate\ttime\tcall\tband\tmode\tfreq_khz\tsent\trcvd\tmemo");
-    EXPECT_EQ(lines[1], "1\t24/06/15\t21:00J\tJA1YAA\t7M\tCW\t7012.0\t31M\t1001\tｺﾝﾃｽﾄ参加");
-    EXPECT_EQ(lines[24], "24\t24/06/15\t23:50J\tJK1LLL\t144M\tSSB\t144230.0\t31M\t1005\tｺﾝﾃｽﾄ参加");
-    EXPECT_EQ(lines[48], "48\t24/06/16\t08:59J\tJA7JKJ\t7M\tCW\t7010.0\t31M\t0201\tｺﾝﾃｽﾄ参加");
+    // The preview's table: every record of the range, those left out with why.
+    ASSERT_EQ(lines.size(), 51u);
+    EXPECT_EQ(lines[0],
+              "record\tdate\ttime\tcall\tband\tmode\tfreq_khz\tsent\trcvd\tmemo\tproblem");
+    EXPECT_EQ(lines[1], "1\t24/06/15\t21:00J\tJA1YAA\t7M\tCW\t7012.0\t31M\t1001\tｺﾝﾃｽﾄ参加\t");
+    EXPECT_EQ(lines[24],
+              "24\t24/06/15\t23:50J\tJK1LLL\t144M\tSSB\t144230.0\t31M\t1005\tｺﾝﾃｽﾄ参加\t");
+    EXPECT_EQ(lines[48], "48\t24/06/16\t08:59J\tJA7JKJ\t7M\tCW\t7010.0\t31M\t0201\tｺﾝﾃｽﾄ参加\t");
+    EXPECT_EQ(lines[50], "50\t24/06/17\t20:30J\tJA1KLK\t\t\t\t\t\t\t検索ワードなし");
     // Counts and notes go to standard error, in the locale's language.
     EXPECT_EQ(Lines(outcome.err).at(0),
               "48 QSO（スキップ: 検索外 2 件、期間外 0 件、削除 0 件、読めない 0 件）");

@@ -81,7 +81,8 @@ TEST_F(LongRun, SignalStopsBetweenTwoRecordsWithTheCountRight) {
         SCOPED_TRACE(signal);
         const std::string output = folder / "out.ZLOX";
         fs::remove(output);
-        const Printed printed = Run({"-o", "out.ZLOX", "--power", "H"}, false, signal, 1000);
+        const Printed printed =
+            Run({"-o", "out.ZLOX", "--power", "H", "--zlog", "2"}, false, signal, 1000);
 
         EXPECT_EQ(printed.code, 128 + signal);
         EXPECT_NE(printed.err.find("stopped by signal"), std::string::npos) << printed.err;

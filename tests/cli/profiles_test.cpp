@@ -2,10 +2,10 @@
 // script.
 #include <gtest/gtest.h>
 
-#include "messages/english.h"
-#include "messages/language.h"
 #include "hamlog_writer.h"
+#include "messages/english.h"
 #include "messages/japanese.h"
+#include "messages/language.h"
 #include "program.h"
 #include "settings/settings_sets.h"
 #include "support/zlo_fields.h"
@@ -154,16 +154,14 @@ TEST(SetNameTexts, EveryRefusalHasItsEnglishForm) {
         const auto problem = CheckSetName(name).problem;
         ASSERT_TRUE(problem) << name;
         const Utf8String japanese = Japanese(SetNameMessage(*problem));
-        const Utf8String english =
-            InLanguage(Language::English, SetNameMessage(*problem));
+        const Utf8String english = InLanguage(Language::English, SetNameMessage(*problem));
         EXPECT_NE(english, japanese);
         EXPECT_EQ(english.find("設定"), std::string::npos) << english;
     }
-    EXPECT_EQ(
-        InLanguage(Language::English, SetNameMessage(CheckSetName("😀").problem.value())),
-        "\"😀\" of the settings set's name has no Shift-JIS form");
+    EXPECT_EQ(InLanguage(Language::English, SetNameMessage(CheckSetName("😀").problem.value())),
+              "\"😀\" of the settings set's name has no Shift-JIS form");
     EXPECT_EQ(InLanguage(Language::English,
-                              SetNameMessage(CheckSetName(std::string(300, 'a')).problem.value())),
+                         SetNameMessage(CheckSetName(std::string(300, 'a')).problem.value())),
               "the settings set's name is too long (at most 244 bytes in Shift-JIS and in UTF-8 "
               "alike)");
 }

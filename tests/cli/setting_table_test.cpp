@@ -45,6 +45,8 @@ Sample SampleOf(const Setting& setting) {
             return {.line = "1", .number = 1};
         case SettingKind::Power:
             return {.line = "3", .number = 3};
+        case SettingKind::ZlogVersion:
+            return {.line = "3", .number = 3};
         case SettingKind::Check:
         case SettingKind::CurrentCheck:
             return {.line = "1", .check = true};

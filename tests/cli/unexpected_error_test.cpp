@@ -74,7 +74,7 @@ TEST(UnexpectedError, HasItsOwnExitCodeAndOneLineSayingWhat) {
     };
     const Case cases[] = {
         {"a run, on a terminal",
-         {"-o", "out.ZLOX", "--power", "H"},
+         {"-o", "out.ZLOX", "--power", "H", "--zlog", "2"},
          cli::Language::English,
          false,
          true,

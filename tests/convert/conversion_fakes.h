@@ -37,7 +37,16 @@ public:
     std::function<void(int)> onEvents;
     int eventsProcessed = 0;
 
+    // The answer to which zLog reads the file; nullopt leaves it unanswered.
+    std::optional<std::int32_t> zlogAnswer;
+    std::vector<Message> zlogQuestions;  // what each question was about
+
     ConversionSettings ReadSettings() const override { return settings; }
+    std::optional<std::int32_t> AskZlogVersion(const Message& differing) override {
+        journal_.push_back("zlog question");
+        zlogQuestions.push_back(differing);
+        return zlogAnswer;
+    }
     std::optional<SjisString> ShowSaveDialog(const SjisString& proposed) override {
         journal_.push_back("dialog");
         proposedName = proposed;
@@ -162,9 +171,12 @@ private:
     std::uint8_t* context_ = nullptr;
 };
 
-// The first-start values of the window, as a conversion reads them.
+// The first-start values of the window, as a conversion reads them, for a
+// file that zLog 2 reads (an unset ZlogVersion has tests of its own).
 inline ConversionSettings DesignSettings() {
-    return DesignValues(SjisString()).inputs;
+    ConversionSettings settings = DesignValues(SjisString()).inputs;
+    settings.ZlogVersion = kZlog2;
+    return settings;
 }
 
 }  // namespace vardin::testing

@@ -299,6 +299,92 @@ HamlogRecordFields With(HamlogRecordFields fields, std::string HamlogRecordField
     return fields;
 }
 
+// The zLog that reads the file decides the bands above 10 GHz and DV's code.
+// Unset, a run whose QSOs the two would be given differently asks first; not
+// answered, it writes nothing; answered, it writes for that zLog.
+TEST_F(ConversionRunTest, ZlogVersionGivesBandsAndModesAndUnsetAsksFirst) {
+    using F = HamlogRecordFields;
+    const auto qso = [](const char* call, const char* freq, const char* mode) {
+        return std::optional(With(With(Qso(call), &F::Freq, freq), &F::Mode, mode));
+    };
+    const std::vector<std::optional<HamlogRecordFields>> differing = {
+        qso("JA1AAA", "24G", "SSB"), qso("JA1BBB", "14", "DV"),
+        qso("JA1CCC", "135G", "CW"), qso("JA1DDD", "10450000k", "FM"),
+        qso("JA1EEE", "12G", "CW"),  qso("JA1FFF", "10449999k", "CW"),
+    };
+    const std::vector<std::optional<HamlogRecordFields>> alike = {
+        qso("JA1AAA", "14", "SSB"), qso("JA1EEE", "12G", "CW"), qso("JA1FFF", "10G", "FT8")};
+    const std::vector<int> zlog2Bands = {15, 4, 15, 15, 15, 15};
+    const std::vector<int> zlog2Modes = {1, 7, 0, 2, 0, 0};
+    const std::vector<int> zlog3Bands = {17, 4, 20, 16, 15, 15};
+    const std::vector<int> zlog3Modes = {1, 8, 0, 2, 0, 0};
+    const struct Case {
+        const char* name;
+        std::int32_t version;
+        const std::vector<std::optional<HamlogRecordFields>>& records;
+        std::optional<std::int32_t> answer;
+        bool asked;
+        RunOutcome outcome;
+        std::vector<int> bands;  // empty: no file written
+        std::vector<int> modes;
+    } cases[] = {
+        {"zLog 2", kZlog2, differing, std::nullopt, false, RunOutcome::Converted, zlog2Bands,
+         zlog2Modes},
+        {"zLog 3", kZlog3, differing, std::nullopt, false, RunOutcome::Converted, zlog3Bands,
+         zlog3Modes},
+        {"unset, answered 3", kZlogUnset, differing, kZlog3, true, RunOutcome::Converted,
+         zlog3Bands, zlog3Modes},
+        {"unset, answered 2", kZlogUnset, differing, kZlog2, true, RunOutcome::Converted,
+         zlog2Bands, zlog2Modes},
+        {"unset, not answered",
+         kZlogUnset,
+         differing,
+         std::nullopt,
+         true,
+         RunOutcome::ZlogNotChosen,
+         {},
+         {}},
+        {"unset, all alike",
+         kZlogUnset,
+         alike,
+         std::nullopt,
+         false,
+         RunOutcome::Converted,
+         {4, 15, 15},
+         {1, 0, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            folder / (std::string("zlog") + std::to_string(&c - cases) + ".ZLOX");
+        library.records = c.records;
+        window.settings.ZlogVersion = c.version;
+        window.zlogAnswer = c.answer;
+        window.zlogQuestions.clear();
+        window.dialogAnswer = path;
+        Run();
+        EXPECT_EQ(lastRun.outcome, c.outcome);
+        ASSERT_EQ(window.zlogQuestions.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            // The question names the QSOs it is about: all but the two
+            // whose codes both zLogs read alike.
+            EXPECT_EQ(window.zlogQuestions[0].kind, MessageKind::ZlogVersionsDiffer);
+            EXPECT_EQ(window.zlogQuestions[0].count, 4);
+            EXPECT_EQ(window.zlogQuestions[0].records, (std::vector<std::int32_t>{1, 2, 3, 4}));
+        }
+        if (c.bands.empty()) {
+            EXPECT_FALSE(testing::fs::exists(path));
+            continue;
+        }
+        const testing::ZloxFile zlox = testing::ReadZlox(path);
+        ASSERT_EQ(zlox.qsos.size(), c.bands.size());
+        for (std::size_t i = 0; i < c.bands.size(); ++i) {
+            EXPECT_EQ(testing::ZloByte(zlox.qsos[i].first256, zlo::kBand), c.bands[i]) << i;
+            EXPECT_EQ(zlox.qsos[i].mode, c.modes[i]) << i;
+        }
+    }
+}
+
 TEST_F(ConversionRunTest, NotesAfterTheRunTellWhatZlogReadsItsOwnWay) {
     using F = HamlogRecordFields;
     const auto bandless = [](const Utf8String& records) {

@@ -23,6 +23,9 @@ TEST(CoreCallTest, CutsAtASlashOnlyAfterTheFourthCharacter) {
         {"JA1/1", "JA1/1"},
         {"JA1ABC", "JA1ABC"},
         {"/JA1ABC", "/JA1ABC"},
+        // Characters, not bytes: "JA東" is three.
+        {"JA\x93\x8C/1", "JA\x93\x8C/1"},
+        {"JA\x93\x8C\x8B\x9E/1", "JA\x93\x8C\x8B\x9E"},
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -68,6 +71,44 @@ TEST(FindDupesTest, MarksEachQsoAgainstTheOnesBeforeIt) {
     // Counted: only the duplicates, named in log order, the first five.
     EXPECT_EQ(found.dupes, 6);
     EXPECT_EQ(found.firstDupes, (std::vector<std::int32_t>{12, 15, 16, 19, 22}));
+}
+
+// Pairs of QSOs on one band, the second after the first, with what zLog's
+// SetDupeFlags makes of the second. Modes by code as written: 0 CW, 1 SSB,
+// 2 FM, 3 AM, 4 RTTY, 5 FT4 (a .ZLO's "other"), 6 FT8, 7 Other, 8 DV.
+TEST(FindDupesTest, PairsAsZlogMarksThemOnOpeningTheFile) {
+    const struct {
+        const char* first;
+        std::uint8_t firstMode;
+        const char* second;
+        std::uint8_t secondMode;
+        DupeKind zlog;
+    } pairs[] = {
+        {"JA1ABC", 5, "JA1ABC", 6, DupeKind::Dupe},  // FT4 then FT8: one group
+        {"JA1ABC", 6, "JA1ABC", 5, DupeKind::Dupe},
+        {"JA1ABC", 1, "JA1ABC", 2, DupeKind::Dupe},  // SSB, FM, AM: phone
+        {"JA1ABC", 1, "JA1ABC", 3, DupeKind::Dupe},
+        {"JA1ABC", 3, "JA1ABC", 2, DupeKind::Dupe},
+        {"JA1ABC", 0, "JA1ABC", 4, DupeKind::OtherMode},  // CW and RTTY apart
+        {"JA1ABC", 6, "JA1ABC", 7, DupeKind::OtherMode},  // FT8 and Other apart
+        {"JA1ABC", 8, "JA1ABC", 1, DupeKind::OtherMode},  // DV its own group
+        {"JA1ABC", 8, "JA1ABC", 7, DupeKind::OtherMode},
+        {"JA1ABC", 8, "JA1ABC", 8, DupeKind::Dupe},
+        {"JA\x93\x8C", 0, "JA\x93\x8C/1", 0, DupeKind::None},  // "JA東/1" stays whole
+        {"JA1ABC", 0, "JA1ABC/1", 0, DupeKind::Dupe},
+        {"JE3HHT", 0, "KH6/JE3HHT", 0, DupeKind::None},  // "KH6/JE3HHT" stays whole
+        {"KH6/JE3HHT", 0, "KH6/JE3HHT", 0, DupeKind::Dupe},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(std::string(p.first) + " " + std::to_string(p.firstMode) + " / " + p.second +
+                     " " + std::to_string(p.secondMode));
+        const std::vector<DupeQso> log = {{p.first, 1, 2, p.firstMode},
+                                          {p.second, 2, 2, p.secondMode}};
+        const DupeFindings found = FindDupes(log);
+        EXPECT_EQ(found.marks[1].kind, p.zlog);
+        // Only a duplicate counts; a station worked in another mode is marked.
+        EXPECT_EQ(found.dupes, p.zlog == DupeKind::Dupe ? 1 : 0);
+    }
 }
 
 }  // namespace

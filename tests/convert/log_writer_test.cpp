@@ -281,8 +281,7 @@ TEST_F(LogWriterTest, EachFormatKeepsABackupOfItsOwn) {
         writer.output = folder / name;
         EXPECT_EQ(Write(writer, RecordOf('H'), 0), 256);
     }
-    EXPECT_EQ(folder.Entries(),
-              (Names{"allja.ZLO", "allja.ZLOX", "allja.BAK", "allja.ZLOX.BAK"}));
+    EXPECT_EQ(folder.Entries(), (Names{"allja.ZLO", "allja.ZLOX", "allja.BAK", "allja.ZLOX.BAK"}));
     EXPECT_EQ(ReadBytes(folder / "allja.BAK"), "old zlo");
     EXPECT_EQ(ReadBytes(folder / "allja.ZLOX.BAK"), "old zlox");
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "hamlog50/frequency.h"
 #include "hamlog50/hamlog50.h"
 
 namespace {
@@ -99,10 +100,19 @@ TEST(FreqPCheck, GivesZlogsBandCode) {
         {"7 kHz", 15},
         {"7k", 15},
         {"135kc", 15},
-        // A comma between digits: the decimal point, or where that gives no
-        // band (10 GHz and up is one) a thousands separator; with a "." after
-        // it always a thousands separator.
+        // A comma between digits: the decimal point, or before groups of
+        // exactly three digits, where that gives no band (10 GHz and up is
+        // one), a thousands separator; with a "." after them always one.
+        // Neither reading with a band: the decimal one ("4,36" is 4.36 MHz).
         {"3,550", 1},
+        {"3,5", 1},
+        {"14,025", 4},
+        {"10,000", 3},
+        {"1,274", 12},
+        {"4,36", 15},
+        {"1,1", 15},
+        {"1,2960", 15},
+        {"1,296,000k", 12},
         {"7,1", 2},
         {"1,296", 12},
         {"10,368", 3},  // 10.368 MHz is in zLog's 10 MHz range
@@ -169,6 +179,37 @@ TEST(FreqPCheck, TakesZlogsRangesByWholeKilohertz) {
         for (const std::string& text : outside) {
             EXPECT_EQ(FreqPCheck(text.c_str()), 15) << '"' << text << '"';
         }
+    }
+}
+
+// zLog 3's plan at every edge above 5600 MHz, beside zLog 2's; -1: no band.
+TEST(BandInPlan, GivesEachZlogsBandAtEveryEdgeAbove5600Megahertz) {
+    using vardin::hamlog50::BandInPlan;
+    using vardin::hamlog50::ParseFrequencyText;
+    using vardin::hamlog50::ZlogPlan;
+    const struct {
+        const char* freq;
+        int zlog2;
+        int zlog3;
+    } cases[] = {
+        {"5899.999", 14, 14},   {"9999999k", -1, -1},   {"10G", 15, 15},
+        {"10449999k", 15, 15},  {"10450000k", 15, 16},  {"10499999k", 15, 16},
+        {"10500000k", 15, -1},  {"23999999k", 15, -1},  {"24000000k", 15, 17},
+        {"24049999k", 15, 17},  {"24050000k", 15, -1},  {"46999999k", 15, -1},
+        {"47000000k", 15, 18},  {"47199999k", 15, 18},  {"47200000k", 15, -1},
+        {"77499999k", 15, -1},  {"77500000k", 15, 19},  {"77999999k", 15, 19},
+        {"78000000k", 15, -1},  {"90000000k", 15, -1},  {"90000001k", -1, -1},
+        {"133999999k", -1, -1}, {"134000000k", -1, 20}, {"135G", -1, 20},
+        {"135999999k", -1, 20}, {"136000000k", -1, -1}, {"247999999k", -1, -1},
+        {"248000000k", -1, 21}, {"249999999k", -1, 21}, {"250000000k", -1, -1},
+        {"7.012", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.freq);
+        const auto number = ParseFrequencyText(c.freq);
+        ASSERT_TRUE(number.has_value());
+        EXPECT_EQ(BandInPlan(*number, ZlogPlan::Zlog2).value_or(-1), c.zlog2);
+        EXPECT_EQ(BandInPlan(*number, ZlogPlan::Zlog3).value_or(-1), c.zlog3);
     }
 }
 

@@ -113,6 +113,7 @@ protected:
         in.Power = 3;
         in.Memo = Utf8ToSjis("移動 ソ").value();
         in.AutoFilename = true;
+        in.ZlogVersion = kZlog3;
         in.ContestRules = "FD";
         in.ContestCategory = "XA";
         in.OutputFilename = Utf8ToSjis("/log/フィールド.ZLO").value();

@@ -176,7 +176,9 @@ TEST_F(WindowSettingsTest, HandEditedFileLoadsAndSavesBackNormalised) {
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with('['); }),
               static_cast<std::ptrdiff_t>(TableSections() + 1));
-    EXPECT_EQ(lines.size(), 1 + TableSections() + 1 + AllSettings().size() + 2u);
+    // ZlogVersion, unset and not in the file, is not added.
+    EXPECT_FALSE(HasLine(saved, "ZlogVersion=0"));
+    EXPECT_EQ(lines.size(), 1 + TableSections() + 1 + AllSettings().size() - 1 + 2u);
     EXPECT_EQ(Loaded(), values);
 }
 

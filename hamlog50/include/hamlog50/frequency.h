@@ -27,11 +27,19 @@ struct FrequencyNumber {
 // zLog's band code for "no band": its last band, "10 GHz & up".
 inline constexpr std::int32_t kNoBand = 15;
 
+// Which zLog's band plan: zLog 2 ends in one "10 GHz & up" band (code 15,
+// 10 to 90 GHz); zLog 3 has seven bands above 10 GHz (codes 15 to 21).
+enum class ZlogPlan : std::uint8_t { Zlog2, Zlog3 };
+
 // The leading number of a Shift-JIS frequency text. Full-width digits,
 // letters, "．", "，" and the ideographic blank count as their ASCII forms;
-// leading blanks are skipped. A "," between digits where no "." follows is
-// the decimal point, or a thousands separator where the point gives no band
-// ("3,550" 3.55 MHz, "1,296" 1296 MHz). After the number (blanks between
+// leading blanks are skipped. A "," between digits is the decimal point
+// ("3,550" 3.55 MHz, "4,36" 4.36 MHz); only where every group of digits
+// after it has exactly three digits can it be a thousands separator, and
+// then it is one where a "." follows the groups, or where the decimal
+// reading gives no band in either zLog's plan and the thousands reading
+// does ("1,296" 1296 MHz); where neither gives a band the decimal reading
+// stands. After the number (blanks between
 // allowed) a first letter k, M or G sets the unit, whatever follows it; where
 // it starts a word other than "kHz", "MHz" or "GHz" and gives no band, MHz
 // counts if it gives one ("7012kc" 7012 kHz, "7kc" 7 MHz, "7 kHz" 7 kHz). Any
@@ -39,12 +47,13 @@ inline constexpr std::int32_t kNoBand = 15;
 // there is no digit.
 std::optional<FrequencyNumber> ParseFrequencyText(std::string_view text);
 
-// zLog's band code for the number by zLog's band plan (whole kHz, both ends
-// of each range included, "10 GHz & up" from 10 to 90 GHz); nullopt when the
-// number falls in none of its ranges.
-std::optional<std::int32_t> BandInPlan(const FrequencyNumber& number);
+// zLog's band code for the number by that zLog's band plan (whole kHz, both
+// ends of each range included); nullopt when the number falls in none of its
+// ranges.
+std::optional<std::int32_t> BandInPlan(const FrequencyNumber& number,
+                                       ZlogPlan plan = ZlogPlan::Zlog2);
 
 // zLog's band code for the number: its band in the plan, else 15.
-std::int32_t BandOf(const FrequencyNumber& number);
+std::int32_t BandOf(const FrequencyNumber& number, ZlogPlan plan = ZlogPlan::Zlog2);
 
 }  // namespace vardin::hamlog50
