@@ -46,6 +46,7 @@
 #include "formats/hamlog_context.h"
 #include "formats/hamlog_reader.h"
 #include "formats/zlo_record.h"
+#include "formats/zlox_record.h"
 #include "hamlog_writer.h"
 #include "messages/japanese.h"
 #include "settings/window_settings.h"
@@ -138,7 +139,12 @@ Times Best(const Times& a, const Times& b) {
 Times TimeFloor(const std::string& path, std::uint32_t records) {
     vardin::bench::PrepareFloorFile(path);
     const Stopwatch watch;
-    vardin::bench::WriteFloorRecords(path, records);
+    if (extended) {
+        vardin::bench::WriteFloorRecords(path, records, vardin::kZloxRecordSize,
+                                         vardin::zlox::kCount);
+    } else {
+        vardin::bench::WriteFloorRecords(path, records);
+    }
     const Times times = watch.Elapsed();
     vardin::bench::RemoveAndSettle(path);
     return times;
@@ -276,7 +282,8 @@ int MeasureOne(const fs::path& folder, std::uint32_t records, int reps) {
     PreviewTimes preview{{1e300}};
     // Alternate, and keep the best of each, so neither gains from the order.
     for (int rep = 0; rep < reps; ++rep) {
-        floor = Best(floor, TimeFloor((folder / "floor.ZLO").string(), records));
+        floor = Best(
+            floor, TimeFloor((folder / (extended ? "floor.ZLOX" : "floor.ZLO")).string(), records));
         run = Best(run, TimeRun(database, output, records));
         qtGated = Best(qtGated, TimeRun(database, output, records, Events::Gated));
         qtEvery = Best(qtEvery, TimeRun(database, output, records, Events::EveryRecord));

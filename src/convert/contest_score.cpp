@@ -60,9 +60,11 @@ std::optional<ChosenContest> ChooseContest(const ConversionSettings& settings,
 }
 
 std::string_view JarlBandName(std::uint8_t zlogBand) {
-    static constexpr std::string_view kNames[] = {"1.9",  "3.5",  "7",    "10",   "14",  "18",
-                                                  "21",   "24",   "28",   "50",   "144", "430",
-                                                  "1200", "2400", "5600", "10.1G"};
+    // zLog 3's codes from 15 on name each band above 10 GHz; zLog 2's 15, every
+    // band from 10 GHz up, is taken for the first of them.
+    static constexpr std::string_view kNames[] = {
+        "1.9", "3.5",  "7",    "10",   "14",    "18",    "21",  "24",  "28",  "50",   "144",
+        "430", "1200", "2400", "5600", "10.1G", "10.4G", "24G", "47G", "77G", "135G", "248G"};
     return zlogBand < std::size(kNames) ? kNames[zlogBand] : std::string_view();
 }
 

@@ -32,7 +32,7 @@ std::vector<std::filesystem::path> ContestFoldersFor(const ConversionSettings& s
 std::optional<ChosenContest> ChooseContest(const ConversionSettings& settings,
                                            const std::vector<std::filesystem::path>& folders);
 
-// JARL's name of a zLog band ("1.9", "430", "10.1G").
+// JARL's name of a zLog band code of either plan ("1.9", "430", "10.1G").
 std::string_view JarlBandName(std::uint8_t zlogBand);
 
 // A converted QSO as the contest judges it.

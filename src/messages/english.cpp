@@ -377,6 +377,8 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::SetNameTooLong:
             return "the settings set's name is too long (at most " + N(m.count) +
                    " bytes in Shift-JIS and in UTF-8 alike)";
+        case MessageKind::KindCount:
+            break;
     }
     return "";
 }

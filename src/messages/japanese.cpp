@@ -362,6 +362,8 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::SetNameTooLong:
             return "設定セットの名前が長すぎます（Shift-JISとUTF-8でそれぞれ " + N(m.count) +
                    " バイトまで）";
+        case MessageKind::KindCount:
+            break;
     }
     return "";
 }

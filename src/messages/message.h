@@ -133,9 +133,10 @@ enum class MessageKind : std::uint8_t {
     SetNameNotShiftJis,         // text: the character, empty when the name is no UTF-8
     SetNameEndsInDotOrBlank,
     SetNameTooLong,  // count: the most bytes a name may have
+    // No message: the number of kinds above, for tables over every kind. It
+    // stays last; the tables say nothing for it.
+    KindCount,
 };
-// For tables over every kind.
-inline constexpr MessageKind kLastMessageKind = MessageKind::SetNameTooLong;
 
 struct Message {
     MessageKind kind = MessageKind::Progress;

@@ -96,6 +96,19 @@ TEST_F(ContestScoreTest, JarlExamplesScoreAsTheirMultiAndPtsColumns) {
     EXPECT_EQ(Lines(outcome.err).back(), "score 28") << outcome.err;
 }
 
+// Above 10 GHz each band is its own for duplicates and multipliers, as zLog 3
+// tells them apart.
+TEST_F(ContestScoreTest, BandsAboveTenGigahertzCountApart) {
+    Table(
+        "JA1DDD\t2026/07/05\t10:00J\t\t599\t599\t10100\tCW\t\t\t120101P\t100116P\n"
+        "JA1DDD\t2026/07/05\t10:10J\t\t599\t599\t24000\tCW\t\t\t120101P\t100116P\n"
+        "JA1DDD\t2026/07/05\t10:20J\t\t599\t599\t24010\tCW\t\t\t120101P\t100116P\n");
+    const Outcome outcome = List({"--rules", "6D", "--category", "C10G", "--zlog", "3"});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(Scored(outcome.out), (std::vector<std::string>{"120101 2", "120101 2", "- 0"}));
+    EXPECT_EQ(Lines(outcome.err).back(), "score 8") << outcome.err;
+}
+
 TEST_F(ContestScoreTest, UnknownContestOrCategoryIsRefusedBeforeAnyRecord) {
     Table(kAllJaExample);
     struct Case {

@@ -43,7 +43,7 @@ Message Sample(MessageKind kind) {
 }
 
 TEST(Messages, EveryKindIsSaidInEachLanguageAlone) {
-    for (int k = 0; k <= static_cast<int>(kLastMessageKind); ++k) {
+    for (int k = 0; k < static_cast<int>(MessageKind::KindCount); ++k) {
         const Message message = Sample(static_cast<MessageKind>(k));
         SCOPED_TRACE(k);
         for (const Tense tense : {Tense::Done, Tense::Planned}) {
