@@ -454,7 +454,21 @@ Utf8String EnglishHelp(HelpEntry entry) {
             return "  --list             write no file: print the QSOs that would be converted to\n"
                    "                     standard output (tab-separated, a header line, UTF-8), "
                    "the\n"
-                   "                     counts and notes to standard error (-o not needed)\n";
+                   "                     counts and notes to standard error (-o not needed): the\n"
+                   "                     preview's table, the records left out and a problem\n"
+                   "                     column (duplicates as zLog marks them, cut calls, no "
+                   "band)\n";
+        case HelpEntry::Format:
+            return "  --format zlo|zlox  the log format --list shows (its mode codes); else the\n"
+                   "                     settings' output name chooses it. With -o the name must\n"
+                   "                     end in the format's suffix, as zLog tells it by that\n";
+        case HelpEntry::Zlog:
+            return "  --zlog 2|3         the zLog that reads the file: 3 writes zLog 3's bands "
+                   "above\n"
+                   "                     10 GHz (10.1G to 248G) and DV; 2 writes one 10 GHz & up\n"
+                   "                     band and DV as Other. Not given and not in the settings\n"
+                   "                     (ZlogVersion), a run whose QSOs the two would read\n"
+                   "                     differently stops with exit status 2, writing nothing\n";
         case HelpEntry::Received:
             return "  --received rmks1|rmks2|code  the field the received number is read from\n";
         case HelpEntry::ReceivedTop:

@@ -464,7 +464,19 @@ Utf8String JapaneseHelp(HelpEntry entry) {
         case HelpEntry::List:
             return "  --list             ファイルを書かず、変換されるQSOをタブ区切り (見出し行\n"
                    "                     付き、UTF-8) で標準出力に、件数と注意を標準エラーに表示\n"
-                   "                     します (-o は不要)\n";
+                   "                     します (-o は不要)。プレビューの表と同じく、除外した\n"
+                   "                     レコードと問題の列 (zLogが付ける重複、切り詰めたコール、\n"
+                   "                     バンドなし) を含みます\n";
+        case HelpEntry::Format:
+            return "  --format zlo|zlox  --list で表示する形式 (モードの番号)。無ければ設定の出力\n"
+                   "                     ファイル名で決まります。-o では、zLogは拡張子で形式を\n"
+                   "                     決めるため、名前がその拡張子で終わる必要があります\n";
+        case HelpEntry::Zlog:
+            return "  --zlog 2|3         ファイルを読むzLog。3 は 10 GHz を超えるバンド (10.1G～\n"
+                   "                     248G) と DV を zLog 3 の番号で、2 は 10 GHz 以上を一つの\n"
+                   "                     バンド、DV を Other で書き込みます。指定も設定\n"
+                   "                     (ZlogVersion) も無く、二つのzLogで読み方が違うQSOが\n"
+                   "                     あると、何も書かずに終了コード 2 で止まります\n";
         case HelpEntry::Received:
             return "  --received rmks1|rmks2|code  受信ナンバーが記述された項目\n";
         case HelpEntry::ReceivedTop:
