@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,8 @@ std::int32_t Uint16At(const ZloRecord& record, std::size_t offset) {
 ZloRecord ConvertToZlo(const HamlogRecordFields& fields, const RecordRules& rules,
                        std::int32_t serial, const BandLookup& band) {
     const ConvertedQso qso = ConvertRecord(fields, rules, 1, serial, band);
-    const std::span<const std::uint8_t> bytes = LogFormatFor(DefaultLogFormat())->Encode(qso);
+    const std::unique_ptr<LogFormat> format = LogFormatFor(DefaultLogFormat());
+    const std::span<const std::uint8_t> bytes = format->Encode(qso);
     ZloRecord record{};
     std::copy(bytes.begin(), bytes.end(), record.begin());
     return record;
