@@ -59,14 +59,6 @@ namespace vardin {
 const char* const kFolderNotOpened =
     "ファイルマネージャーでフォルダーを開けませんでした。\n\n保存フォルダー: ";
 
-const char* const kSettingsReadAsUtf8 = "VARDIN.ini をUTF-8として読みました（保存はShift-JIS）";
-
-// A settings file that does not read whole: "{line}" stands for its first bad
-// line. Short enough for the status line with a line number of six digits.
-const char* const kSettingsNotUtf8 = "VARDIN.ini {line}行目にUTF-8でない文字（保存は変更後）";
-const char* const kSettingsNeitherEncoding =
-    "VARDIN.ini {line}行目が読めません（保存は設定の変更後）";
-
 const char* const kWindowTitle = " VARDIN " VARDIN_TITLE_VERSION
                                  "                                                            "
                                  "( Use Hamlog50.dll )";
@@ -672,10 +664,7 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
     // window then works on its design values and saves nothing.
     const std::optional<SjisString> sjisExecutable = Utf8ToSjis(executablePath);
     if (!sjisExecutable) {
-        throw std::runtime_error(
-            "VARDINのフォルダー名をShift-JISで表せないため、設定ファイルとHAMLOGデータベースは"
-            "使えません: " +
-            executablePath);
+        throw MessageError({.kind = MessageKind::ProgramFolderNotShiftJis, .path = executablePath});
     }
     AppFolder = AppFolderOf(*sjisExecutable);
     HamlogFolder = AppFolder;
@@ -688,7 +677,7 @@ void TForm1::FormCreate(const Utf8String& executablePath) {
         HamlogFolder = sjis.value_or(SjisString());
         if (chosen && !sjis) {
             errorBox_.Show(ErrorBoxText(
-                "HAMLOGのフォルダー名をShift-JISで表せないため使えません: " + *chosen));
+                Japanese({.kind = MessageKind::HamlogFolderNotShiftJis, .path = *chosen})));
         } else if (chosen) {
             folderChooser_->Remember(*chosen);
         }
@@ -742,8 +731,10 @@ bool TForm1::TellSettingsRead(const ProfileRead& read) {
     if (read.status == ProfileRead::Status::BadText) {
         // The values it could read are used, but the file is the user's to
         // mend: it is saved over only once the user has changed a setting.
-        settingsNote_ = QString::fromUtf8(read.marked ? kSettingsNotUtf8 : kSettingsNeitherEncoding)
-                            .replace(QStringLiteral("{line}"), QString::number(read.badLine));
+        settingsNote_ = QString::fromUtf8(
+            Japanese({.kind = read.marked ? MessageKind::SettingsLineNotUtf8Status
+                                          : MessageKind::SettingsLineUnreadableStatus,
+                      .count = read.badLine}));
     } else if (const std::optional<Message> cannot = CannotReadSettings(read, "VARDIN.ini")) {
         // Nothing of it could be read: the window starts from the first
         // start's values, and the file, whatever it holds, stays as it is
@@ -753,7 +744,8 @@ bool TForm1::TellSettingsRead(const ProfileRead& read) {
         keep = false;
         if (read.utf8) {
             // Said once: the window saves the file back in Shift-JIS.
-            settingsNote_ = QString::fromUtf8(kSettingsReadAsUtf8);
+            settingsNote_ =
+                QString::fromUtf8(Japanese({.kind = MessageKind::SettingsReadAsUtf8Status}));
         }
     }
     if (!settingsNote_.isEmpty()) {
@@ -779,12 +771,11 @@ void TForm1::UsePlaces(const UserPlaces& places, std::optional<Utf8String> folde
 bool TForm1::OpenHamlogFolder(const Utf8String& folder) {
     const std::optional<Utf8String> hamlog = HamlogFolderOf(folder);
     if (!hamlog) {
-        throw std::runtime_error("選んだフォルダーに Hamlog.hdb がありません: " + folder);
+        throw MessageError({.kind = MessageKind::ChosenFolderWithoutDatabase, .path = folder});
     }
     const std::optional<SjisString> sjis = Utf8ToSjis(*hamlog == "/" ? *hamlog : *hamlog + "/");
     if (!sjis) {
-        throw std::runtime_error("HAMLOGのフォルダー名をShift-JISで表せないため使えません: " +
-                                 *hamlog);
+        throw MessageError({.kind = MessageKind::HamlogFolderNotShiftJis, .path = *hamlog});
     }
     // The folder left keeps its settings. When they cannot be saved there (a
     // read-only folder or file) the user chooses, as at close: stay to fix

@@ -82,8 +82,8 @@ HamlogFolderChooser::StartChoice HamlogFolderChooser::ChooseAtStart(const Utf8St
         Search();  // offered in the folder box
     }
     if (choice.givenRefused) {
-        errorBox_.Show(
-            ErrorBoxText("指定されたフォルダーに Hamlog.hdb がありません: " + *folderArgument_));
+        errorBox_.Show(ErrorBoxText(
+            Japanese({.kind = MessageKind::GivenFolderWithoutDatabase, .path = *folderArgument_})));
     }
     StartChoice start;
     switch (choice.source) {

@@ -712,16 +712,7 @@ void PreviewDialog::ShowPreview(const MarkedPreview& marked) {
             .arg(preview.recordCount)
             .arg(time(preview.firstQso), time(preview.lastQso), Qt8(preview.format->name)));
     const WalkReport& c = preview.counts;
-    QString counts =
-        QStringLiteral("変換されるQSO %1 件（スキップ: 検索外 %2 件、削除 %3 件、読めない %4 件")
-            .arg(c.converted)
-            .arg(c.skippedBySearch)
-            .arg(c.deleted)
-            .arg(c.unreadable);
-    if (c.missing > 0) {
-        counts += QStringLiteral("、データベースから無くなった %1 件").arg(c.missing);
-    }
-    counts += QStringLiteral("）");
+    QString counts = Qt8(Japanese({.kind = MessageKind::PreviewSummary, .skips = SkipsOf(c)}));
     if (preview.stopsAt) {
         counts += QStringLiteral("\nレコード番号 %1 で変換が止まります: %2")
                       .arg(*preview.stopsAt)

@@ -18,33 +18,27 @@
 namespace vardin {
 namespace {
 
-// A set that does not read whole: "{name}" stands for the set, "{line}" for
-// its first bad line.
-const char* const kSetNotUtf8 = "設定セット「{name}」{line}行目にUTF-8でない文字";
-const char* const kSetNeitherEncoding = "設定セット「{name}」{line}行目が読めません";
-
 // Why a set's values could not be taken; nullopt when they were, a set with a
 // bad line included.
-std::optional<Utf8String> SetNotReadCause(const ProfileRead& read) {
+std::optional<Cause> SetNotReadCause(const ProfileRead& read) {
     switch (read.status) {
         case ProfileRead::Status::Read:
         case ProfileRead::Status::BadText:
             return std::nullopt;
         case ProfileRead::Status::Missing:
-            return "見つかりません";
+            return Cause{CauseKind::FileNotFound};
         case ProfileRead::Status::NotRegular:
-            return "通常のファイルではありません";
+            return Cause{CauseKind::NotRegularFile};
         case ProfileRead::Status::TooLarge:
-            return "ファイルが大きすぎます";
+            return ErrnoCause(EFBIG);
         case ProfileRead::Status::Unreadable:
             // The file was only read: a refusal is one to read it.
             if (read.error == EACCES || read.error == EPERM) {
-                return "読み取りが許可されていません";
+                return Cause{CauseKind::ReadRefused};
             }
-            return read.error != 0 ? JapaneseCause(ErrnoCause(read.error))
-                                   : Utf8String("読み取れません");
+            return read.error != 0 ? ErrnoCause(read.error) : Cause{CauseKind::Unreadable};
     }
-    return "読み取れません";
+    return Cause{CauseKind::Unreadable};
 }
 
 QString ToQt(std::string_view utf8) {
@@ -123,11 +117,11 @@ void SetsRow::Choose(int index) {
     const SjisString name = Taken(shownName);
     ConversionSettings inputs = host_.Inputs();
     const ProfileRead read = LoadSet(SetFilePath(*folder, name), inputs);
-    if (const std::optional<Utf8String> cause = SetNotReadCause(read)) {
+    if (const std::optional<Cause> cause = SetNotReadCause(read)) {
         // Gone or changed since the list was made: the list is made afresh.
         Show();
-        throw std::runtime_error("設定セット「" + shownName.toStdString() + "」を読めません（" +
-                                 *cause + "）");
+        throw MessageError(
+            {.kind = MessageKind::SetNotRead, .text = shownName.toStdString(), .cause = *cause});
     }
     // As if the user had typed them: the preview follows, and VARDIN.ini
     // takes them at close.
@@ -137,12 +131,14 @@ void SetsRow::Choose(int index) {
         // has to mend is named.
         const QFontMetrics metrics(status_.font());
         status_.setText(metrics.elidedText(
-            QString::fromUtf8(read.marked ? kSetNotUtf8 : kSetNeitherEncoding)
-                .replace(QStringLiteral("{name}"), shownName)
-                .replace(QStringLiteral("{line}"), QString::number(read.badLine)),
+            QString::fromUtf8(Japanese({.kind = read.marked ? MessageKind::SetLineNotUtf8Status
+                                                            : MessageKind::SetLineUnreadableStatus,
+                                        .count = read.badLine,
+                                        .text = shownName.toStdString()})),
             Qt::ElideMiddle, status_.width() - 8));
     } else if (read.utf8) {
-        status_.setText(QStringLiteral("設定セット「%1」をUTF-8として読みました").arg(shownName));
+        status_.setText(QString::fromUtf8(
+            Japanese({.kind = MessageKind::SetReadAsUtf8Status, .text = shownName.toStdString()})));
     }
 }
 
@@ -198,8 +194,9 @@ void SetsRow::DeleteClick() {
     const int error = DeleteSet(path);
     Show();
     if (error != 0) {
-        throw std::runtime_error("設定セット「" + shownName.toStdString() + "」を削除できません（" +
-                                 JapaneseCause(ErrnoCause(error)) + "）");
+        throw MessageError({.kind = MessageKind::SetNotDeleted,
+                            .text = shownName.toStdString(),
+                            .cause = ErrnoCause(error)});
     }
 }
 

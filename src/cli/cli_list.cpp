@@ -32,27 +32,6 @@ private:
     ProgressLine* line_;
 };
 
-Utf8String Counts(const WalkReport& r, Language language) {
-    const auto n = [](std::int32_t count) { return std::to_string(count); };
-    if (language == Language::Japanese) {
-        Utf8String line = n(r.converted) + " QSO（スキップ: 検索外 " + n(r.skippedBySearch) +
-                          " 件、期間外 " + n(r.outsidePeriod) + " 件、削除 " + n(r.deleted) +
-                          " 件、読めない " + n(r.unreadable) + " 件";
-        if (r.missing > 0) {
-            line += "、ファイルの終わりより後 " + n(r.missing) + " 件";
-        }
-        return line + "）";
-    }
-    Utf8String line = n(r.converted) + (r.converted == 1 ? " QSO" : " QSOs") +
-                      "; skipped: " + n(r.skippedBySearch) + " outside the search, " +
-                      n(r.outsidePeriod) + " outside the period, " + n(r.deleted) + " deleted, " +
-                      n(r.unreadable) + " unreadable";
-    if (r.missing > 0) {
-        line += ", " + n(r.missing) + " past the database's end";
-    }
-    return line;
-}
-
 // Writes `text` and a line break; false when the stream has lost anything,
 // `error` then saying why.
 bool PutLine(std::FILE* stream, const Utf8String& text, int& error) {
@@ -74,22 +53,6 @@ bool Flushed(std::FILE* stream, int& error) {
     return false;
 }
 
-Utf8String OutputCause(Language language, int error) {
-    switch (error) {
-        case EBADF:
-            return Say(language, {"standard output closed", "標準出力が閉じられています"});
-        case ENOSPC:
-        case EDQUOT:
-            return Say(language, {"disk full", "ディスクに空きがありません"});
-        case EFBIG:
-            return Say(language, {"file too large", "ファイルが大きすぎます"});
-        case EIO:
-            return Say(language, {"input/output error", "入出力エラーです"});
-        default:
-            return ErrnoText(language, error);
-    }
-}
-
 // A list that did not reach its reader whole: a reader that went away (a
 // closed pipe, as after `head`) ends the run quietly, as SIGPIPE would
 // have; anything else is said, with its cause, on standard error.
@@ -97,12 +60,8 @@ RunEnd ListLost(const Terminal& terminal, Language language, int error) {
     if (error == EPIPE) {
         return RunEnd::ReaderGone;
     }
-    const Utf8String cause = OutputCause(language, error);
-    std::fprintf(terminal.err, "vardin-convert: %s\n",
-                 (language == Language::Japanese
-                      ? "一覧を標準出力に書き込めませんでした（" + cause + "）"
-                      : "cannot write the list to standard output (" + cause + ")")
-                     .c_str());
+    const Message lost{.kind = MessageKind::ListLost, .cause = {CauseKind::StandardOutput, error}};
+    std::fprintf(terminal.err, "vardin-convert: %s\n", InLanguage(language, lost).c_str());
     return RunEnd::OutputFailed;
 }
 
@@ -139,22 +98,18 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
     }
     if (preview->cancelled) {
         const int signal = stopSignal.load();
-        std::fprintf(terminal.err, "vardin-convert: %s\n",
-                     (language == Language::Japanese
-                          ? "シグナル " + std::to_string(signal) + " により中止しました"
-                          : "stopped by signal " + std::to_string(signal))
-                         .c_str());
+        const Message stopped{.kind = MessageKind::StoppedBySignal, .count = signal};
+        std::fprintf(terminal.err, "vardin-convert: %s\n", InLanguage(language, stopped).c_str());
         return RunEnd::Stopped;
     }
     // The preview's table: its rows in record order, its problem column.
     const DupeFindings dupes = FindDupes(*preview);
     const auto problemText = [&](const std::vector<Message>& problems) {
-        Utf8String text;
+        std::vector<Utf8String> worded;
         for (const Message& problem : problems) {
-            text += (text.empty() ? "" : Say(language, {"; ", "、"})) +
-                    InLanguage(language, problem, Tense::Planned);
+            worded.push_back(InLanguage(language, problem, Tense::Planned));
         }
-        return text;
+        return Joined(language, worded);
     };
     // Every line is checked, so a list cut by a full disk or a closed output
     // ends at once and is never taken for a whole one.
@@ -204,7 +159,8 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
     if (!quiet) {
         // Counts that cannot be told are no report of success either; there
         // is nowhere left to say why.
-        whole = PutLine(terminal.err, Counts(preview->counts, language), error);
+        const Message counts{.kind = MessageKind::ListSummary, .skips = SkipsOf(preview->counts)};
+        whole = PutLine(terminal.err, InLanguage(language, counts), error);
         std::vector<Message> notes = preview->counts.notes;
         if (std::optional<Message> dupeNote = DupeNote(dupes)) {
             notes.push_back(std::move(*dupeNote));

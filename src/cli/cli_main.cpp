@@ -61,33 +61,6 @@ private:
     bool quiet_;
 };
 
-// The line that ends a run: what was converted and what was skipped.
-Utf8String Summary(const RunResult& result, const Message& status, Language language) {
-    const auto n = [](std::int32_t count) { return std::to_string(count); };
-    if (language == Language::Japanese) {
-        Utf8String line = InLanguage(language, status) + "（スキップ: 検索外 " +
-                          n(result.skippedBySearch) + " 件、削除 " + n(result.deleted) +
-                          " 件、読めない " + n(result.unreadable) + " 件";
-        if (result.outsidePeriod > 0) {
-            line += "、期間外 " + n(result.outsidePeriod) + " 件";
-        }
-        if (result.missing > 0) {
-            line += "、ファイルの終わりより後 " + n(result.missing) + " 件";
-        }
-        return line + "）";
-    }
-    Utf8String line = InLanguage(language, status) + "; skipped: " + n(result.skippedBySearch) +
-                      " outside the search, " + n(result.deleted) + " deleted, " +
-                      n(result.unreadable) + " unreadable";
-    if (result.outsidePeriod > 0) {
-        line += ", " + n(result.outsidePeriod) + " outside the period";
-    }
-    if (result.missing > 0) {
-        line += ", " + n(result.missing) + " past the database's end";
-    }
-    return line;
-}
-
 RunEnd AfterRun(const RunResult& result, const TerminalWindow& window, const Reporter& report,
                 const Utf8String& output, bool outputExisted, Language language) {
     const RunEnd end = EndOf(result);
@@ -109,7 +82,10 @@ RunEnd AfterRun(const RunResult& result, const TerminalWindow& window, const Rep
     if (failed) {
         return end;
     }
-    report.Line(Summary(result, window.status.value_or(Message{}), language));
+    // The line that ends a run: what was converted and what was skipped.
+    report.Line(Message{.kind = MessageKind::RunSummary,
+                        .text = InLanguage(language, window.status.value_or(Message{})),
+                        .skips = SkipsOf(result)});
     for (const Message& note : result.notes) {
         report.Line(note);
     }
@@ -124,20 +100,13 @@ RunEnd AfterRun(const RunResult& result, const TerminalWindow& window, const Rep
     }
     if (end == RunEnd::NothingConverted) {
         // A script must not take an old file of that name for this run's.
-        report.Error(
-            outputExisted
-                ? Say(language, {"nothing converted: no file written; ",
-                                 "変換したQSOはありません。ファイルは書き込まず、"}) +
-                      output +
-                      Say(language, {" is the old file, untouched", " は元のファイルのままです"})
-                : Say(language, {"nothing converted: no file written (",
-                                 "変換したQSOはありません。ファイルは作成していません ("}) +
-                      output + ")");
+        report.Error(Message{.kind = outputExisted ? MessageKind::NothingConvertedOldFile
+                                                   : MessageKind::NothingConvertedNoFile,
+                             .path = output});
     }
     // A summary that could not be written is no report of success.
     if (!report.Flushed()) {
-        report.Error(Say(language, {"the summary could not be written to standard output",
-                                    "結果を標準出力に書き込めませんでした"}));
+        report.Error(Message{.kind = MessageKind::SummaryNotWritten});
         return RunEnd::OutputFailed;
     }
     return end;
@@ -164,9 +133,8 @@ RunEnd ShowText(const Invocation& call) {
     if (std::fputs(text.c_str(), call.terminal.out) < 0 || std::fflush(call.terminal.out) != 0) {
         // A script that reads the text must not take silence for it.
         Reporter(call.terminal, language, false)
-            .Error(
-                Say(language, {"cannot write to standard output: ", "標準出力に書き込めません: "}) +
-                ErrnoText(language, errno != 0 ? errno : EIO));
+            .Error(Message{.kind = MessageKind::CannotWriteStandardOutput,
+                           .cause = {CauseKind::SystemErrno, errno != 0 ? errno : EIO}});
         return RunEnd::OutputFailed;
     }
     return RunEnd::Answered;
@@ -238,14 +206,11 @@ RunEnd FindFolders(const Invocation& call) {
         report.Error(*cut);
     }
     if (listed == 0 && !call.options.quiet) {
-        report.Error(Say(language, {"no HAMLOG folder found in the Wine prefixes (searched: ",
-                                    "WineプレフィックスにHAMLOGフォルダーは見つかりません (探した"
-                                    "場所: "}) +
-                     SearchedPlacesText(call.places) + ")");
+        report.Error(Message{.kind = MessageKind::NoHamlogFolderFound,
+                             .text = SearchedPlacesText(call.places)});
     }
     if (!report.Flushed()) {
-        report.Error(Say(language, {"the list could not be written to standard output",
-                                    "一覧を標準出力に書き込めませんでした"}));
+        report.Error(Message{.kind = MessageKind::ListNotWritten});
         return RunEnd::OutputFailed;
     }
     return listed == 0 ? RunEnd::NothingFound : RunEnd::Answered;
@@ -266,8 +231,7 @@ RunEnd ListSets(const Invocation& call) {
         return error.end();
     }
     if (std::fflush(call.terminal.out) != 0 || std::ferror(call.terminal.out) != 0) {
-        report.Error(Say(language, {"the list could not be written to standard output",
-                                    "一覧を標準出力に書き込めませんでした"}));
+        report.Error(Message{.kind = MessageKind::ListNotWritten});
         return RunEnd::OutputFailed;
     }
     return RunEnd::Answered;
@@ -328,11 +292,8 @@ RunEnd ConvertOrList(const Invocation& call) {
     }
     if (result.outcome == RunOutcome::Stopped) {
         const int signal = stopSignal.load();
-        report.Error(language == Language::Japanese
-                         ? "シグナル " + std::to_string(signal) + " により中止しました。" + output +
-                               " はそこまでの完全なレコードを持ちます"
-                         : "stopped by signal " + std::to_string(signal) + "; " + output +
-                               " holds the whole records converted before");
+        report.Error(
+            Message{.kind = MessageKind::StoppedBySignal, .count = signal, .path = output});
         return RunEnd::Stopped;
     }
     const RunEnd end = AfterRun(result, window, report, output, outputExisted, language);
@@ -363,10 +324,8 @@ RunEnd Convert(const std::vector<std::string>& arguments, const Utf8String& work
         options = ParseOptions(arguments, language);
     } catch (const CliError& error) {
         Reporter(terminal, language, false).Error(error.what());
-        std::fputs(Say(language, {"Try 'vardin-convert --help'.\n",
-                                  "使い方は vardin-convert --help で表示されます。\n"})
-                       .c_str(),
-                   terminal.err);
+        std::fprintf(terminal.err, "%s\n",
+                     InLanguage(language, {.kind = MessageKind::TryHelp}).c_str());
         return error.end();
     }
     const UserPlaces places = UserPlaces::FromEnvironment();
@@ -395,9 +354,7 @@ int ConvertMain(const std::vector<std::string>& arguments, const Utf8String& wor
         const Utf8String cause =
             carried != nullptr ? InLanguage(language, carried->message()) : error.what();
         Reporter(terminal, language, false)
-            .Error(Say(language,
-                       {"stopped on an unexpected error: ", "予期しないエラーで中止しました: "}) +
-                   cause);
+            .Error(Message{.kind = MessageKind::StoppedOnUnexpectedError, .text = cause});
     }
     // The one place an end becomes the exit code.
     return ExitCodeOf(end, stopSignal.load());

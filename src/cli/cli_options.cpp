@@ -12,8 +12,8 @@
 namespace vardin::cli {
 namespace {
 
-CliError Usage(Language language, Text text, std::string_view detail) {
-    return CliError(RunEnd::UsageError, Say(language, text) + Utf8String(detail));
+CliError Usage(Language language, const Message& message) {
+    return CliError(RunEnd::UsageError, InLanguage(language, message));
 }
 
 bool SameLetters(std::string_view text, std::string_view lowerCase) {
@@ -62,7 +62,7 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
         std::string name = arguments[i];
         if (optionsEnded) {
             // The program takes no arguments of its own.
-            throw Usage(language, {"unexpected argument: ", "余分な引数です: "}, name);
+            throw Usage(language, {.kind = MessageKind::UnexpectedArgument, .text = name});
         }
         if (name == "--") {
             optionsEnded = true;
@@ -80,10 +80,8 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
         }
         const auto flag = [&](bool& field) {
             if (attached) {
-                throw Usage(
-                    language,
-                    {"this option takes no value: ", "このオプションに値は指定できません: "},
-                    arguments[i]);
+                throw Usage(language,
+                            {.kind = MessageKind::OptionTakesNoValue, .text = arguments[i]});
             }
             field = true;
         };
@@ -92,9 +90,7 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
                 return *attached;
             }
             if (i + 1 >= arguments.size()) {
-                throw Usage(language,
-                            {"this option needs a value: ", "このオプションには値が必要です: "},
-                            name);
+                throw Usage(language, {.kind = MessageKind::OptionNeedsValue, .text = name});
             }
             return arguments[++i];
         };
@@ -102,12 +98,11 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
         const auto number = [&](const FieldRule& rule) {
             const std::string text = value();
             if (CheckField(rule, text)) {
-                const std::string range =
-                    std::to_string(rule.low) + "-" + std::to_string(rule.high);
-                throw CliError(RunEnd::UsageError,
-                               language == Language::Japanese
-                                   ? name + " には " + range + " の整数を指定して下さい: " + text
-                                   : name + " takes a whole number " + range + ": " + text);
+                throw Usage(language, {.kind = MessageKind::OptionTakesNumber,
+                                       .count = rule.low,
+                                       .other = rule.high,
+                                       .text = name,
+                                       .otherText = text});
             }
             return static_cast<std::int32_t>(std::stol(text));
         };
@@ -121,22 +116,16 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             }
             const std::string text = value();
             std::int32_t index = 0;
-            Utf8String listed;
+            Message refusal{
+                .kind = MessageKind::OptionTakesChoice, .text = name, .otherText = text};
             for (const std::string_view candidate : choices) {
                 if (SameLetters(text, candidate)) {
                     return index;
                 }
-                listed += (index == 0 ? ""
-                           : index + 1 == static_cast<std::int32_t>(choices.size())
-                               ? Say(language, {" or ", " か "})
-                               : Utf8String(", ")) +
-                          Utf8String(candidate);
+                refusal.names.emplace_back(candidate);
                 ++index;
             }
-            throw CliError(RunEnd::UsageError,
-                           language == Language::Japanese
-                               ? name + " には " + listed + " を指定して下さい: " + text
-                               : name + " takes " + listed + ": " + text);
+            throw Usage(language, refusal);
         };
 
         if (name == "--help" || name == "-h") {
@@ -169,16 +158,9 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             const std::string text = value();
             const std::optional<std::int64_t> end = ParsePeriodEnd(text);
             if (!end) {
-                throw CliError(RunEnd::UsageError,
-                               language == Language::Japanese
-                                   ? name +
-                                         " には 2024-06-15T21:00 の形の日時を指定して下さい"
-                                         "（末尾に Z で UTC、無ければ日本時間）: " +
-                                         text
-                                   : name +
-                                         " takes a date and time like 2024-06-15T21:00 "
-                                         "(Z at the end for UTC, else Japan time): " +
-                                         text);
+                throw Usage(
+                    language,
+                    {.kind = MessageKind::OptionTakesTime, .text = name, .otherText = text});
             }
             (name == "--since" ? options.since : options.until) = end;
         } else if (const Setting* setting = SettingOfOption(name)) {
@@ -208,10 +190,9 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
                     const char letter = code.size() == 1 ? AsciiUpper(code[0]) : '\0';
                     const std::size_t index = option.choices.find(letter);
                     if (letter == '\0' || index == std::string_view::npos) {
-                        throw Usage(language,
-                                    {"--power takes P, L, M or H: ",
-                                     "--power には P, L, M, H のどれかを指定して下さい: "},
-                                    code);
+                        throw Usage(language, {.kind = MessageKind::OptionTakesPowerLetter,
+                                               .text = name,
+                                               .otherText = code});
                     }
                     given.number = static_cast<std::int32_t>(index);
                     break;
@@ -226,9 +207,9 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             options.given[setting->name] = given;
             options.named.insert(name == option.name ? option.name : option.offName);
         } else if (name.size() > 1 && name[0] == '-') {
-            throw Usage(language, {"unknown option: ", "不明なオプションです: "}, arguments[i]);
+            throw Usage(language, {.kind = MessageKind::UnknownOption, .text = arguments[i]});
         } else {
-            throw Usage(language, {"unexpected argument: ", "余分な引数です: "}, arguments[i]);
+            throw Usage(language, {.kind = MessageKind::UnexpectedArgument, .text = arguments[i]});
         }
     }
     if (options.help || options.version || options.find) {
@@ -238,51 +219,29 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
     if (options.named.contains(searchSel.option.offName) &&
         (options.named.contains(searchSel.option.name) ||
          options.named.contains(SettingNamed("SearchWord").option.name))) {
-        throw Usage(language,
-                    {"--no-search cannot be given with --search or --in",
-                     "--no-search は --search や --in と同時に指定できません"},
-                    "");
+        throw Usage(language, {.kind = MessageKind::NoSearchWithSearch});
     }
     if (options.profile && options.settings) {
-        throw Usage(language,
-                    {"--profile and --settings cannot be given together",
-                     "--profile と --settings は同時に指定できません"},
-                    "");
+        throw Usage(language, {.kind = MessageKind::ProfileWithSettings});
     }
     if (options.profiles) {
         return options;
     }
     if (!options.list && (!options.output || options.output->empty())) {
-        throw Usage(language,
-                    {"no output file: give -o FILE",
-                     "出力ファイルがありません: -o ファイル を指定して下さい"},
-                    "");
+        throw Usage(language, {.kind = MessageKind::NoOutputFile});
     }
     if (options.list && options.output) {
         // A file named beside the list would look written.
-        throw Usage(
-            language,
-            {"-o cannot be given with --list: the list goes to standard output and no "
-             "file is written",
-             "-o は --list と同時に指定できません: 一覧は標準出力に出し、ファイルは書き込みません"},
-            "");
+        throw Usage(language, {.kind = MessageKind::OutputWithList});
     }
     if (options.since && options.until && *options.since > *options.until) {
         // No QSO could fall between them: a slip of the dates, not an empty log.
-        throw Usage(language,
-                    {"--since comes after --until: no QSO could lie between them",
-                     "--since が --until より後です: その間に入るQSOはありません"},
-                    "");
+        throw Usage(language, {.kind = MessageKind::SinceAfterUntil});
     }
     if (options.output && *options.output == "-") {
         // The log is reopened for every record and its count fixed at the
         // end, which a pipe cannot take.
-        throw Usage(language,
-                    {"-o - is not possible: the log is a file that is opened again for every "
-                     "record; give a file name (./- for a file named \"-\")",
-                     "-o - は指定できません: ログはレコードごとに開き直すファイルです。"
-                     "ファイル名を指定して下さい (「-」という名前なら ./-)"},
-                    "");
+        throw Usage(language, {.kind = MessageKind::OutputToStandardOutput});
     }
     return options;
 }

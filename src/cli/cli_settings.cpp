@@ -60,19 +60,15 @@ Utf8String Absolute(const Utf8String& path, const Utf8String& workingFolder, Lan
         return WithoutDotParts(path);
     }
     if (workingFolder.empty() || workingFolder[0] != '/') {
-        throw CliError(RunEnd::UsageError,
-                       Say(language, {"the current folder is not known, so this "
-                                      "relative path names nothing: ",
-                                      "現在のフォルダーが分からないため、"
-                                      "この相対パスは使えません: "}) +
-                           path);
+        throw CliError(
+            RunEnd::UsageError,
+            InLanguage(language, {.kind = MessageKind::RelativePathWithoutFolder, .path = path}));
     }
     return WithoutDotParts(workingFolder + "/" + path);
 }
 
 Utf8String CannotSpell(Language language, const Utf8String& what) {
-    return what + Say(language, {" cannot be written exactly in Shift-JIS (code page 932)",
-                                 " はShift-JIS (コードページ932) で正確に表せない文字を含みます"});
+    return InLanguage(language, {.kind = MessageKind::NotShiftJis, .text = what});
 }
 
 SjisString PathInSjis(const Utf8String& path, RunEnd end, Language language) {
@@ -98,20 +94,17 @@ SjisString TypedText(std::string_view option, const Utf8String& utf8, const Fiel
     }
     switch (*refusal) {
         case FieldRefusal::TooLong:
-            throw CliError(RunEnd::UsageError, language == Language::Japanese
-                                                   ? Utf8String(option) + " はShift-JISで " +
-                                                         std::to_string(rule.maxBytes) +
-                                                         " バイトまでです: " + utf8
-                                                   : Utf8String(option) + " takes at most " +
-                                                         std::to_string(rule.maxBytes) +
-                                                         " bytes in Shift-JIS: " + utf8);
+            throw CliError(RunEnd::UsageError,
+                           InLanguage(language, {.kind = MessageKind::OptionTooLong,
+                                                 .count = rule.maxBytes,
+                                                 .text = Utf8String(option),
+                                                 .otherText = utf8}));
         case FieldRefusal::ForbiddenCharacter:
             throw CliError(RunEnd::UsageError,
-                           language == Language::Japanese
-                               ? Utf8String(option) + " に半角「" + Utf8String(rule.forbidden) +
-                                     "」は使用できません: " + utf8
-                               : Utf8String(option) + " cannot hold the single-byte " +
-                                     Utf8String(rule.forbidden) + ": " + utf8);
+                           InLanguage(language, {.kind = MessageKind::OptionForbiddenCharacter,
+                                                 .text = Utf8String(option),
+                                                 .otherText = utf8,
+                                                 .names = {Utf8String(rule.forbidden)}}));
         case FieldRefusal::NotANumber:
             break;  // only a number field refuses so, and none is typed here
     }
@@ -141,10 +134,8 @@ Database FindDatabase(const Utf8String& given, Language language) {
         const std::optional<SjisString> sjis = Utf8ToSjis(path);
         throw CliError(
             RunEnd::DatabaseNotOpened,
-            exists ? path + Say(language, {": VARDIN reads only a HAMLOG database named "
-                                           "Hamlog.hdb",
-                                           ": VARDINが読むのは Hamlog.hdb という名前の"
-                                           "HAMLOGデータベースだけです"})
+            exists
+                ? InLanguage(language, {.kind = MessageKind::NotHamlogDatabaseName, .path = path})
             : sjis ? InLanguage(language, CannotOpenDatabase(*sjis, {CauseKind::DatabaseNotFound}))
                    : CannotSpell(language, path));
     }
@@ -181,21 +172,11 @@ SjisString SetPath(const Utf8String& name, const SjisString& folder, Language la
     if (utf8 && ::stat(utf8->c_str(), &status) == 0) {
         return path;  // read, or refused for what it is, as a --settings file
     }
-    const auto quoted = [language](const Utf8String& text) {
-        return Say(language, {"\"", "「"}) + text + Say(language, {"\"", "」"});
-    };
-    Utf8String listed;
-    for (const Utf8String& other : SetNames(folder)) {
-        listed += (listed.empty() ? Utf8String() : Say(language, {", ", "、"})) + quoted(other);
-    }
-    throw CliError(
-        RunEnd::UsageError,
-        Say(language, {"no settings set ", "設定セット"}) + quoted(name) +
-            Say(language, {" in ", "は "}) + ShownFolder(SjisToUtf8Lossy(folder)) +
-            Say(language, {" (", " にありません（"}) +
-            (listed.empty() ? Say(language, {"there is none there", "セットはありません"})
-                            : Say(language, {"the sets there: ", "あるセット: "}) + listed) +
-            Say(language, {")", "）"}));
+    throw CliError(RunEnd::UsageError,
+                   InLanguage(language, {.kind = MessageKind::NoSuchSet,
+                                         .path = ShownFolder(SjisToUtf8Lossy(folder)),
+                                         .text = name,
+                                         .names = SetNames(folder)}));
 }
 
 // The HAMLOG folder to read when --hamlog is not given, and what to say
@@ -212,33 +193,20 @@ std::pair<Utf8String, std::optional<Utf8String>> DefaultHamlog(const Utf8String&
         case FolderSource::Given:
             break;
         case FolderSource::LastUsed:
-            return {choice.folder, Say(language, {"HAMLOG folder (the one used last): ",
-                                                  "HAMLOGフォルダー (前回使用): "}) +
-                                       choice.folder};
+            return {choice.folder, InLanguage(language, {.kind = MessageKind::FolderUsedLast,
+                                                         .path = choice.folder})};
         case FolderSource::OnlyFound:
-            return {choice.folder,
-                    Say(language, {"HAMLOG folder (found in a Wine prefix): ",
-                                   "HAMLOGフォルダー (Wineプレフィックスで発見): "}) +
-                        choice.folder};
+            return {choice.folder, InLanguage(language, {.kind = MessageKind::FolderFoundInPrefix,
+                                                         .path = choice.folder})};
         case FolderSource::SeveralFound: {
-            Utf8String list;
-            for (const Utf8String& folder : choice.found) {
-                list += "\n  " + folder;
-            }
             // One folder from a search cut short is no choice either: say why.
             const std::optional<Message> cut =
                 SearchCutNote({choice.found, choice.cutIn, choice.cutAfter});
             throw CliError(
                 RunEnd::UsageError,
-                (cut ? InLanguage(language, *cut) + Say(language, {"; ", "。"}) : Utf8String()) +
-                    Say(language,
-                        {choice.found.size() == 1 ? "give the HAMLOG folder with --hamlog:"
-                                                  : "several HAMLOG folders found; choose one "
-                                                    "with --hamlog:",
-                         choice.found.size() == 1 ? "--hamlog でHAMLOGフォルダーを指定して下さい:"
-                                                  : "HAMLOGフォルダーが複数見つかりました。"
-                                                    "--hamlog でどれかを指定して下さい:"}) +
-                    list);
+                InLanguage(language, {.kind = MessageKind::SeveralHamlogFolders,
+                                      .text = cut ? InLanguage(language, *cut) : Utf8String(),
+                                      .names = choice.found}));
         }
         case FolderSource::NoneFound: {
             // Said as what it is: neither here nor in the prefixes.
@@ -246,9 +214,9 @@ std::pair<Utf8String, std::optional<Utf8String>> DefaultHamlog(const Utf8String&
             throw CliError(RunEnd::DatabaseNotOpened,
                            InLanguage(language, {.kind = MessageKind::NoFolderFound,
                                                  .path = WithoutFinalSlash(workingFolder),
-                                                 .text = SearchedPlacesText(places)}) +
-                               (cut ? Say(language, {"; ", "。"}) + InLanguage(language, *cut)
-                                    : Utf8String()));
+                                                 .text = SearchedPlacesText(places),
+                                                 .otherText = cut ? InLanguage(language, *cut)
+                                                                  : Utf8String()}));
         }
     }
     return {".", std::nullopt};
@@ -305,40 +273,33 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     // values.
     if (read.status != ProfileRead::Status::Read &&
         (options.settings || options.profile || read.status != ProfileRead::Status::Missing)) {
-        Utf8String cause;
+        Message refusal{.kind = MessageKind::SettingsFileRefused, .path = settingsShown};
+        const int error = read.error != 0 ? read.error : ENOENT;
         switch (read.status) {
             case ProfileRead::Status::NotRegular:
-                cause = Say(language, {"not a regular file", "通常のファイルではありません"});
+                refusal.cause = {CauseKind::NotRegularFile};
                 break;
             case ProfileRead::Status::TooLarge:
-                cause = std::to_string(read.size) +
-                        Say(language, {" bytes; a settings file holds at most ",
-                                       " バイトあります。設定ファイルの上限は "}) +
-                        std::to_string(kMaxProfileFileBytes) +
-                        Say(language, {" bytes", " バイトです"});
+                refusal.kind = MessageKind::SettingsTooLarge;
+                refusal.count = static_cast<std::int64_t>(read.size);
+                refusal.other = static_cast<std::int64_t>(kMaxProfileFileBytes);
                 break;
             case ProfileRead::Status::BadText:
                 // Nothing of it is used: a run must not go on half-read settings.
-                cause = language == Language::Japanese
-                            ? std::to_string(read.badLine) +
-                                  (read.marked ? " 行目にUTF-8でないバイトがあります"
-                                               : " 行目がUTF-8でもShift-JISでもありません")
-                            : "line " + std::to_string(read.badLine) +
-                                  (read.marked ? " holds a byte that is not UTF-8"
-                                               : " is neither UTF-8 nor Shift-JIS");
+                refusal.kind = read.marked ? MessageKind::SettingsLineNotUtf8
+                                           : MessageKind::SettingsLineNeitherEncoding;
+                refusal.count = read.badLine;
                 break;
-            default:
+            case ProfileRead::Status::Missing:
                 // The window's words for ENOENT name a missing folder; here
                 // the file itself may be what is missing.
-                cause =
-                    read.status == ProfileRead::Status::Missing && language == Language::Japanese
-                        ? Utf8String("見つかりません")
-                        : ErrnoText(language, read.error != 0 ? read.error : ENOENT);
+                refusal.cause = {CauseKind::FileMissing, error};
+                break;
+            default:
+                refusal.cause = {CauseKind::SystemErrno, error};
                 break;
         }
-        throw CliError(RunEnd::UsageError, Say(language, {"cannot read the settings file ",
-                                                          "設定ファイルを読めません: "}) +
-                                               settingsShown + " (" + cause + ")");
+        throw CliError(RunEnd::UsageError, InLanguage(language, refusal));
     }
     // Every text as the window's boxes give it back.
     for (SjisString* text : StoredTexts(values)) {
@@ -348,7 +309,7 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     std::optional<Utf8String> settingsNote;
     if (read.utf8) {
         settingsNote =
-            settingsShown + Say(language, {" was read as UTF-8", " をUTF-8として読みました"});
+            InLanguage(language, {.kind = MessageKind::SettingsReadAsUtf8, .path = settingsShown});
     }
     in.DatabasePath = database.path;
 
@@ -404,28 +365,20 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     // format --format asks for.
     if (format != nullptr && &LogFormatNamed(inputs.output) != format) {
         throw CliError(RunEnd::UsageError,
-                       language == Language::Japanese
-                           ? "--format " + LowerCaseAscii(format->suffix) + " には名前が ." +
-                                 Utf8String(format->suffix) +
-                                 " で終わる出力ファイルを指定して下さい（zLogは拡張子で形式を"
-                                 "決めます）: " +
-                                 output
-                           : "--format " + LowerCaseAscii(format->suffix) +
-                                 " needs an output whose name ends in ." +
-                                 Utf8String(format->suffix) +
-                                 " (zLog tells the format by the extension): " + output);
+                       InLanguage(language, {.kind = MessageKind::FormatNeedsExtension,
+                                             .path = output,
+                                             .text = LowerCaseAscii(format->suffix),
+                                             .otherText = Utf8String(format->suffix)}));
     }
     inputs.settings.OutputFilename = inputs.output;
     // The window would ask; without --force the answer is known before the run.
     struct stat status {};
     if (!options.list && !options.force && ::lstat(output.c_str(), &status) == 0) {
-        throw CliError(RunEnd::OutputFailed,
-                       output +
-                           Say(language, {" already exists; --force replaces it and keeps "
-                                          "the old file as ",
-                                          " は既にあります。--force を指定すると置き換え、"
-                                          "元のファイルは次の名前で残ります: "}) +
-                           SjisToUtf8Lossy(BackupPath(inputs.output)));
+        throw CliError(
+            RunEnd::OutputFailed,
+            InLanguage(language, {.kind = MessageKind::OutputExists,
+                                  .path = output,
+                                  .otherPath = SjisToUtf8Lossy(BackupPath(inputs.output))}));
     }
     return inputs;
 }

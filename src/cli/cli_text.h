@@ -1,6 +1,6 @@
 // The language vardin-convert speaks for its own texts: Japanese when the
-// locale says so, English otherwise. The run's texts stay Japanese, as the
-// window shows them.
+// locale says so, English otherwise. Every word it says comes from that
+// language's message table (messages/language.h).
 #pragma once
 
 #include <string_view>
@@ -19,15 +19,5 @@ using vardin::Language;
 Language LanguageOf(const char* lcAll, const char* lcMessages, const char* lang);
 // The same from the process's environment.
 Language LanguageOfEnvironment();
-
-// One text in both languages.
-struct Text {
-    std::string_view english;
-    std::string_view japanese;
-};
-
-inline Utf8String Say(Language language, Text text) {
-    return Utf8String(language == Language::Japanese ? text.japanese : text.english);
-}
 
 }  // namespace vardin::cli

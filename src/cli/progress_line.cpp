@@ -24,8 +24,8 @@ Utf8String ProgressBar(Language language, std::int64_t firstNumber, std::int64_t
             : percent < 100 ? " "
                             : "") +
            std::to_string(percent) + "%  " + std::to_string(number) + " / " +
-           std::to_string(lastNumber) + "  " + std::to_string(rate) +
-           Say(language, {" records/s", " 件/秒"});
+           std::to_string(lastNumber) + "  " +
+           InLanguage(language, {.kind = MessageKind::RecordsPerSecond, .count = rate});
 }
 
 ProgressLine::ProgressLine(std::FILE* out, Language language, std::int64_t firstNumber,

@@ -54,6 +54,12 @@ struct RecordCounts {
 
 // What a walk that ended found: its counts, and every note it gives (what
 // the user should know about the file; empty when nothing applies).
+// The counts a summary message tells.
+inline SkipCounts SkipsOf(const RecordCounts& counts) {
+    return {counts.converted, counts.skippedBySearch, counts.outsidePeriod,
+            counts.deleted,   counts.unreadable,      counts.missing};
+}
+
 struct WalkReport : RecordCounts {
     std::vector<Message> notes;
 };

@@ -84,6 +84,19 @@ Utf8String ErrnoReason(int error) {
     }
 }
 
+// The names joined: `between` between two, `last` before the last.
+Utf8String Listed(const std::vector<Utf8String>& names, std::string_view between,
+                  std::string_view last) {
+    Utf8String text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            text += Utf8String(i + 1 == names.size() ? last : between);
+        }
+        text += names[i];
+    }
+    return text;
+}
+
 }  // namespace
 
 Utf8String EnglishCause(const Cause& cause) {
@@ -114,6 +127,29 @@ Utf8String EnglishCause(const Cause& cause) {
             return N(cause.code) + " bytes, too large";
         case CauseKind::DatabaseRefused:
             return "the access library refused it with code " + N(cause.code);
+        case CauseKind::FileNotFound:
+            return "not found";
+        case CauseKind::ReadRefused:
+            return "reading is not permitted";
+        case CauseKind::Unreadable:
+            return "cannot be read";
+        case CauseKind::FileMissing:
+        case CauseKind::SystemErrno:
+            return std::strerror(cause.code);
+        case CauseKind::StandardOutput:
+            switch (cause.code) {
+                case EBADF:
+                    return "standard output closed";
+                case ENOSPC:
+                case EDQUOT:
+                    return "disk full";
+                case EFBIG:
+                    return "file too large";
+                case EIO:
+                    return "input/output error";
+                default:
+                    return std::strerror(cause.code);
+            }
     }
     return "";
 }
@@ -302,7 +338,8 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::NoFolderFound:
             return "no Hamlog.hdb in " + m.path +
                    ", and no HAMLOG folder found in the Wine prefixes (searched: " + m.text +
-                   "); give the folder with --hamlog";
+                   "); give the folder with --hamlog" +
+                   (m.otherText.empty() ? Utf8String() : "; " + m.otherText);
         case MessageKind::FolderNotUsable:
             return m.path +
                    " is a HAMLOG folder, but its name has no exact Shift-JIS form, so it cannot "
@@ -377,6 +414,169 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::SetNameTooLong:
             return "the settings set's name is too long (at most " + N(m.count) +
                    " bytes in Shift-JIS and in UTF-8 alike)";
+        case MessageKind::ProgramFolderNotShiftJis:
+            return "the name of VARDIN's folder cannot be written in Shift-JIS, so no settings "
+                   "file "
+                   "or HAMLOG database can be used: " +
+                   m.path;
+        case MessageKind::HamlogFolderNotShiftJis:
+            return "the name of the HAMLOG folder cannot be written in Shift-JIS: " + m.path;
+        case MessageKind::GivenFolderWithoutDatabase:
+            return "the folder given holds no Hamlog.hdb: " + m.path;
+        case MessageKind::ChosenFolderWithoutDatabase:
+            return "the folder chosen holds no Hamlog.hdb: " + m.path;
+        case MessageKind::SetNotRead:
+            return "cannot read the settings set \"" + m.text + "\"" + cause;
+        case MessageKind::SetNotDeleted:
+            return "cannot delete the settings set \"" + m.text + "\"" + cause;
+        case MessageKind::SettingsReadAsUtf8Status:
+            return "VARDIN.ini was read as UTF-8 (saved in Shift-JIS)";
+        case MessageKind::SettingsLineNotUtf8Status:
+            return "VARDIN.ini line " + N(m.count) +
+                   " holds a byte that is not UTF-8 (saved once changed)";
+        case MessageKind::SettingsLineUnreadableStatus:
+            return "VARDIN.ini line " + N(m.count) +
+                   " cannot be read (saved once a setting is changed)";
+        case MessageKind::SetReadAsUtf8Status:
+            return "the settings set \"" + m.text + "\" was read as UTF-8";
+        case MessageKind::SetLineNotUtf8Status:
+            return "the settings set \"" + m.text + "\": line " + N(m.count) +
+                   " holds a byte that is not UTF-8";
+        case MessageKind::SetLineUnreadableStatus:
+            return "the settings set \"" + m.text + "\": line " + N(m.count) + " cannot be read";
+        case MessageKind::PreviewSummary:
+            return N(m.skips.converted) + " QSOs to be converted; skipped: " + N(m.skips.bySearch) +
+                   " outside the search, " + N(m.skips.deleted) + " deleted, " +
+                   N(m.skips.unreadable) + " unreadable" +
+                   (m.skips.missing > 0 ? ", " + N(m.skips.missing) + " gone from the database"
+                                        : Utf8String());
+        case MessageKind::TryHelp:
+            return "Try 'vardin-convert --help'.";
+        case MessageKind::UnexpectedArgument:
+            return "unexpected argument: " + m.text;
+        case MessageKind::UnknownOption:
+            return "unknown option: " + m.text;
+        case MessageKind::OptionTakesNoValue:
+            return "this option takes no value: " + m.text;
+        case MessageKind::OptionNeedsValue:
+            return "this option needs a value: " + m.text;
+        case MessageKind::OptionTakesNumber:
+            return m.text + " takes a whole number " + N(m.count) + "-" + N(m.other) + ": " +
+                   m.otherText;
+        case MessageKind::OptionTakesChoice:
+            return m.text + " takes " + Listed(m.names, ", ", " or ") + ": " + m.otherText;
+        case MessageKind::OptionTakesPowerLetter:
+            return m.text + " takes P, L, M or H: " + m.otherText;
+        case MessageKind::OptionTakesTime:
+            return m.text +
+                   " takes a date and time like 2024-06-15T21:00 "
+                   "(Z at the end for UTC, else Japan time): " +
+                   m.otherText;
+        case MessageKind::OptionTooLong:
+            return m.text + " takes at most " + N(m.count) + " bytes in Shift-JIS: " + m.otherText;
+        case MessageKind::OptionForbiddenCharacter:
+            return m.text + " cannot hold the single-byte " + Listed(m.names, "", "") + ": " +
+                   m.otherText;
+        case MessageKind::NotShiftJis:
+            return m.text + " cannot be written exactly in Shift-JIS (code page 932)";
+        case MessageKind::NoSearchWithSearch:
+            return "--no-search cannot be given with --search or --in";
+        case MessageKind::ProfileWithSettings:
+            return "--profile and --settings cannot be given together";
+        case MessageKind::NoOutputFile:
+            return "no output file: give -o FILE";
+        case MessageKind::OutputWithList:
+            return "-o cannot be given with --list: the list goes to standard output and no "
+                   "file is written";
+        case MessageKind::SinceAfterUntil:
+            return "--since comes after --until: no QSO could lie between them";
+        case MessageKind::OutputToStandardOutput:
+            return "-o - is not possible: the log is a file that is opened again for every "
+                   "record; give a file name (./- for a file named \"-\")";
+        case MessageKind::RelativePathWithoutFolder:
+            return "the current folder is not known, so this relative path names nothing: " +
+                   m.path;
+        case MessageKind::NotHamlogDatabaseName:
+            return m.path + ": VARDIN reads only a HAMLOG database named Hamlog.hdb";
+        case MessageKind::NoSuchSet: {
+            Utf8String sets;
+            for (const Utf8String& name : m.names) {
+                sets += (sets.empty() ? "" : ", ") + ("\"" + name + "\"");
+            }
+            return "no settings set \"" + m.text + "\" in " + m.path + " (" +
+                   (sets.empty() ? Utf8String("there is none there") : "the sets there: " + sets) +
+                   ")";
+        }
+        case MessageKind::FolderUsedLast:
+            return "HAMLOG folder (the one used last): " + m.path;
+        case MessageKind::FolderFoundInPrefix:
+            return "HAMLOG folder (found in a Wine prefix): " + m.path;
+        case MessageKind::SeveralHamlogFolders: {
+            Utf8String text =
+                (m.text.empty() ? Utf8String() : m.text + "; ") +
+                (m.names.size() == 1 ? "give the HAMLOG folder with --hamlog:"
+                                     : "several HAMLOG folders found; choose one with --hamlog:");
+            for (const Utf8String& folder : m.names) {
+                text += "\n  " + folder;
+            }
+            return text;
+        }
+        case MessageKind::NoHamlogFolderFound:
+            return "no HAMLOG folder found in the Wine prefixes (searched: " + m.text + ")";
+        case MessageKind::SettingsFileRefused:
+            return "cannot read the settings file " + m.path + cause;
+        case MessageKind::SettingsTooLarge:
+            return "cannot read the settings file " + m.path + " (" + N(m.count) +
+                   " bytes; a settings file holds at most " + N(m.other) + " bytes)";
+        case MessageKind::SettingsLineNotUtf8:
+            return "cannot read the settings file " + m.path + " (line " + N(m.count) +
+                   " holds a byte that is not UTF-8)";
+        case MessageKind::SettingsLineNeitherEncoding:
+            return "cannot read the settings file " + m.path + " (line " + N(m.count) +
+                   " is neither UTF-8 nor Shift-JIS)";
+        case MessageKind::SettingsReadAsUtf8:
+            return m.path + " was read as UTF-8";
+        case MessageKind::OutputExists:
+            return m.path + " already exists; --force replaces it and keeps the old file as " +
+                   m.otherPath;
+        case MessageKind::RunSummary:
+            return m.text + "; skipped: " + N(m.skips.bySearch) + " outside the search, " +
+                   N(m.skips.deleted) + " deleted, " + N(m.skips.unreadable) + " unreadable" +
+                   (m.skips.outsidePeriod > 0
+                        ? ", " + N(m.skips.outsidePeriod) + " outside the period"
+                        : Utf8String()) +
+                   (m.skips.missing > 0 ? ", " + N(m.skips.missing) + " past the database's end"
+                                        : Utf8String());
+        case MessageKind::ListSummary:
+            return N(m.skips.converted) + (m.skips.converted == 1 ? " QSO" : " QSOs") +
+                   "; skipped: " + N(m.skips.bySearch) + " outside the search, " +
+                   N(m.skips.outsidePeriod) + " outside the period, " + N(m.skips.deleted) +
+                   " deleted, " + N(m.skips.unreadable) + " unreadable" +
+                   (m.skips.missing > 0 ? ", " + N(m.skips.missing) + " past the database's end"
+                                        : Utf8String());
+        case MessageKind::NothingConvertedOldFile:
+            return "nothing converted: no file written; " + m.path + " is the old file, untouched";
+        case MessageKind::NothingConvertedNoFile:
+            return "nothing converted: no file written (" + m.path + ")";
+        case MessageKind::SummaryNotWritten:
+            return "the summary could not be written to standard output";
+        case MessageKind::ListNotWritten:
+            return "the list could not be written to standard output";
+        case MessageKind::ListLost:
+            return "cannot write the list to standard output" + cause;
+        case MessageKind::CannotWriteStandardOutput:
+            return "cannot write to standard output: " + EnglishCause(m.cause);
+        case MessageKind::StoppedBySignal:
+            return "stopped by signal " + N(m.count) +
+                   (m.path.empty() ? Utf8String()
+                                   : "; " + m.path + " holds the whole records converted before");
+        case MessageKind::StoppedOnUnexpectedError:
+            return "stopped on an unexpected error: " + m.text;
+        case MessageKind::RecordsPerSecond:
+            return N(m.count) + " records/s";
+        case MessageKind::FormatNeedsExtension:
+            return "--format " + m.text + " needs an output whose name ends in ." + m.otherText +
+                   " (zLog tells the format by the extension): " + m.path;
         case MessageKind::KindCount:
             break;
     }
@@ -454,7 +654,21 @@ Utf8String EnglishHelp(HelpEntry entry) {
             return "  --list             write no file: print the QSOs that would be converted to\n"
                    "                     standard output (tab-separated, a header line, UTF-8), "
                    "the\n"
-                   "                     counts and notes to standard error (-o not needed)\n";
+                   "                     counts and notes to standard error (-o not needed): the\n"
+                   "                     preview's table, the records left out and a problem\n"
+                   "                     column (duplicates as zLog marks them, cut calls, no "
+                   "band)\n";
+        case HelpEntry::Format:
+            return "  --format zlo|zlox  the log format --list shows (its mode codes); else the\n"
+                   "                     settings' output name chooses it. With -o the name must\n"
+                   "                     end in the format's suffix, as zLog tells it by that\n";
+        case HelpEntry::Zlog:
+            return "  --zlog 2|3         the zLog that reads the file: 3 writes zLog 3's bands "
+                   "above\n"
+                   "                     10 GHz (10.1G to 248G) and DV; 2 writes one 10 GHz & up\n"
+                   "                     band and DV as Other. Not given and not in the settings\n"
+                   "                     (ZlogVersion), a run whose QSOs the two would read\n"
+                   "                     differently stops with exit status 2, writing nothing\n";
         case HelpEntry::Received:
             return "  --received rmks1|rmks2|code  the field the received number is read from\n";
         case HelpEntry::ReceivedTop:
@@ -555,6 +769,10 @@ Utf8String EnglishSkipReason(SkipReason reason) {
             return "bad time: the conversion stops here";
     }
     return "";
+}
+
+Utf8String EnglishJoined(const std::vector<Utf8String>& parts) {
+    return Listed(parts, "; ", "; ");
 }
 
 }  // namespace vardin

@@ -29,6 +29,8 @@ enum class HelpEntry : std::uint8_t {
     Memo,
     Period,
     List,
+    Format,
+    Zlog,
     Received,
     ReceivedTop,
     ReceivedCols,

@@ -46,6 +46,19 @@ Utf8String MemoMark(std::string_view mark, std::string_view meaning) {
            "の印になります";
 }
 
+// The names joined: `between` between two, `last` before the last.
+Utf8String Listed(const std::vector<Utf8String>& names, std::string_view between,
+                  std::string_view last) {
+    Utf8String text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            text += Utf8String(i + 1 == names.size() ? last : between);
+        }
+        text += names[i];
+    }
+    return text;
+}
+
 }  // namespace
 
 Utf8String FileErrorReason(int error) {
@@ -113,6 +126,18 @@ Utf8String JapaneseCause(const Cause& cause) {
             return "フィールドの幅の合計がレコードの長さと合わない、壊れたデータベースです";
         case CauseKind::DatabaseRefused:
             return "開けません";
+        case CauseKind::FileNotFound:
+        case CauseKind::FileMissing:
+            return "見つかりません";
+        case CauseKind::ReadRefused:
+            return "読み取りが許可されていません";
+        case CauseKind::Unreadable:
+            return "読み取れません";
+        case CauseKind::SystemErrno:
+            return FileErrorReason(cause.code);
+        case CauseKind::StandardOutput:
+            return cause.code == EBADF ? Utf8String("標準出力が閉じられています")
+                                       : FileErrorReason(cause.code);
         case CauseKind::NotRegularFile:
             return "通常のファイルではありません";
         case CauseKind::FileTooLarge:
@@ -302,7 +327,8 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return m.path +
                    " に Hamlog.hdb がなく、WineプレフィックスにもHAMLOGのフォルダーは"
                    "見つかりません（探した場所: " +
-                   m.text + "）。--hamlog でフォルダーを指定して下さい";
+                   m.text + "）。--hamlog でフォルダーを指定して下さい" +
+                   (m.otherText.empty() ? Utf8String() : "。" + m.otherText);
         case MessageKind::FolderNotUsable:
             return m.path +
                    " はHAMLOGのフォルダーですが、名前をShift-JISで正確に表せないため使えません";
@@ -362,6 +388,174 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::SetNameTooLong:
             return "設定セットの名前が長すぎます（Shift-JISとUTF-8でそれぞれ " + N(m.count) +
                    " バイトまで）";
+        case MessageKind::ProgramFolderNotShiftJis:
+            return "VARDINのフォルダー名をShift-"
+                   "JISで表せないため、設定ファイルとHAMLOGデータベースは"
+                   "使えません: " +
+                   m.path;
+        case MessageKind::HamlogFolderNotShiftJis:
+            return "HAMLOGのフォルダー名をShift-JISで表せないため使えません: " + m.path;
+        case MessageKind::GivenFolderWithoutDatabase:
+            return "指定されたフォルダーに Hamlog.hdb がありません: " + m.path;
+        case MessageKind::ChosenFolderWithoutDatabase:
+            return "選んだフォルダーに Hamlog.hdb がありません: " + m.path;
+        case MessageKind::SetNotRead:
+            return "設定セット「" + m.text + "」を読めません" + cause;
+        case MessageKind::SetNotDeleted:
+            return "設定セット「" + m.text + "」を削除できません" + cause;
+        case MessageKind::SettingsReadAsUtf8Status:
+            return "VARDIN.ini をUTF-8として読みました（保存はShift-JIS）";
+        case MessageKind::SettingsLineNotUtf8Status:
+            return "VARDIN.ini " + N(m.count) + "行目にUTF-8でない文字（保存は変更後）";
+        case MessageKind::SettingsLineUnreadableStatus:
+            return "VARDIN.ini " + N(m.count) + "行目が読めません（保存は設定の変更後）";
+        case MessageKind::SetReadAsUtf8Status:
+            return "設定セット「" + m.text + "」をUTF-8として読みました";
+        case MessageKind::SetLineNotUtf8Status:
+            return "設定セット「" + m.text + "」" + N(m.count) + "行目にUTF-8でない文字";
+        case MessageKind::SetLineUnreadableStatus:
+            return "設定セット「" + m.text + "」" + N(m.count) + "行目が読めません";
+        case MessageKind::PreviewSummary:
+            return "変換されるQSO " + N(m.skips.converted) + " 件（スキップ: 検索外 " +
+                   N(m.skips.bySearch) + " 件、削除 " + N(m.skips.deleted) + " 件、読めない " +
+                   N(m.skips.unreadable) + " 件" +
+                   (m.skips.missing > 0
+                        ? "、データベースから無くなった " + N(m.skips.missing) + " 件"
+                        : Utf8String()) +
+                   "）";
+        case MessageKind::TryHelp:
+            return "使い方は vardin-convert --help で表示されます。";
+        case MessageKind::UnexpectedArgument:
+            return "余分な引数です: " + m.text;
+        case MessageKind::UnknownOption:
+            return "不明なオプションです: " + m.text;
+        case MessageKind::OptionTakesNoValue:
+            return "このオプションに値は指定できません: " + m.text;
+        case MessageKind::OptionNeedsValue:
+            return "このオプションには値が必要です: " + m.text;
+        case MessageKind::OptionTakesNumber:
+            return m.text + " には " + N(m.count) + "-" + N(m.other) +
+                   " の整数を指定して下さい: " + m.otherText;
+        case MessageKind::OptionTakesChoice:
+            return m.text + " には " + Listed(m.names, ", ", " か ") +
+                   " を指定して下さい: " + m.otherText;
+        case MessageKind::OptionTakesPowerLetter:
+            return m.text + " には P, L, M, H のどれかを指定して下さい: " + m.otherText;
+        case MessageKind::OptionTakesTime:
+            return m.text +
+                   " には 2024-06-15T21:00 の形の日時を指定して下さい"
+                   "（末尾に Z で UTC、無ければ日本時間）: " +
+                   m.otherText;
+        case MessageKind::OptionTooLong:
+            return m.text + " はShift-JISで " + N(m.count) + " バイトまでです: " + m.otherText;
+        case MessageKind::OptionForbiddenCharacter:
+            return m.text + " に半角「" + Listed(m.names, "", "") +
+                   "」は使用できません: " + m.otherText;
+        case MessageKind::NotShiftJis:
+            return m.text + " はShift-JIS (コードページ932) で正確に表せない文字を含みます";
+        case MessageKind::NoSearchWithSearch:
+            return "--no-search は --search や --in と同時に指定できません";
+        case MessageKind::ProfileWithSettings:
+            return "--profile と --settings は同時に指定できません";
+        case MessageKind::NoOutputFile:
+            return "出力ファイルがありません: -o ファイル を指定して下さい";
+        case MessageKind::OutputWithList:
+            return "-o は --list と同時に指定できません: 一覧は標準出力に出し、ファイルは書き込みま"
+                   "せん";
+        case MessageKind::SinceAfterUntil:
+            return "--since が --until より後です: その間に入るQSOはありません";
+        case MessageKind::OutputToStandardOutput:
+            return "-o - は指定できません: ログはレコードごとに開き直すファイルです。"
+                   "ファイル名を指定して下さい (「-」という名前なら ./-)";
+        case MessageKind::RelativePathWithoutFolder:
+            return "現在のフォルダーが分からないため、この相対パスは使えません: " + m.path;
+        case MessageKind::NotHamlogDatabaseName:
+            return m.path + ": VARDINが読むのは Hamlog.hdb という名前のHAMLOGデータベースだけです";
+        case MessageKind::NoSuchSet: {
+            Utf8String sets;
+            for (const Utf8String& name : m.names) {
+                sets += (sets.empty() ? "" : "、") + ("「" + name + "」");
+            }
+            return "設定セット「" + m.text + "」は " + m.path + " にありません（" +
+                   (sets.empty() ? Utf8String("セットはありません") : "あるセット: " + sets) + "）";
+        }
+        case MessageKind::FolderUsedLast:
+            return "HAMLOGフォルダー (前回使用): " + m.path;
+        case MessageKind::FolderFoundInPrefix:
+            return "HAMLOGフォルダー (Wineプレフィックスで発見): " + m.path;
+        case MessageKind::SeveralHamlogFolders: {
+            Utf8String text =
+                (m.text.empty() ? Utf8String() : m.text + "。") +
+                (m.names.size() == 1
+                     ? "--hamlog でHAMLOGフォルダーを指定して下さい:"
+                     : "HAMLOGフォルダーが複数見つかりました。--hamlog でどれかを指定して"
+                       "下さい:");
+            for (const Utf8String& folder : m.names) {
+                text += "\n  " + folder;
+            }
+            return text;
+        }
+        case MessageKind::NoHamlogFolderFound:
+            return "WineプレフィックスにHAMLOGフォルダーは見つかりません (探した場所: " + m.text +
+                   ")";
+        case MessageKind::SettingsFileRefused:
+            return "設定ファイルを読めません: " + m.path + " (" + JapaneseCause(m.cause) + ")";
+        case MessageKind::SettingsTooLarge:
+            return "設定ファイルを読めません: " + m.path + " (" + N(m.count) +
+                   " バイトあります。設定ファイルの上限は " + N(m.other) + " バイトです)";
+        case MessageKind::SettingsLineNotUtf8:
+            return "設定ファイルを読めません: " + m.path + " (" + N(m.count) +
+                   " 行目にUTF-8でないバイトがあります)";
+        case MessageKind::SettingsLineNeitherEncoding:
+            return "設定ファイルを読めません: " + m.path + " (" + N(m.count) +
+                   " 行目がUTF-8でもShift-JISでもありません)";
+        case MessageKind::SettingsReadAsUtf8:
+            return m.path + " をUTF-8として読みました";
+        case MessageKind::OutputExists:
+            return m.path +
+                   " は既にあります。--force "
+                   "を指定すると置き換え、元のファイルは次の名前で残ります: " +
+                   m.otherPath;
+        case MessageKind::RunSummary:
+            return m.text + "（スキップ: 検索外 " + N(m.skips.bySearch) + " 件、削除 " +
+                   N(m.skips.deleted) + " 件、読めない " + N(m.skips.unreadable) + " 件" +
+                   (m.skips.outsidePeriod > 0 ? "、期間外 " + N(m.skips.outsidePeriod) + " 件"
+                                              : Utf8String()) +
+                   (m.skips.missing > 0 ? "、ファイルの終わりより後 " + N(m.skips.missing) + " 件"
+                                        : Utf8String()) +
+                   "）";
+        case MessageKind::ListSummary:
+            return N(m.skips.converted) + " QSO（スキップ: 検索外 " + N(m.skips.bySearch) +
+                   " 件、期間外 " + N(m.skips.outsidePeriod) + " 件、削除 " + N(m.skips.deleted) +
+                   " 件、読めない " + N(m.skips.unreadable) + " 件" +
+                   (m.skips.missing > 0 ? "、ファイルの終わりより後 " + N(m.skips.missing) + " 件"
+                                        : Utf8String()) +
+                   "）";
+        case MessageKind::NothingConvertedOldFile:
+            return "変換したQSOはありません。ファイルは書き込まず、" + m.path +
+                   " は元のファイルのままです";
+        case MessageKind::NothingConvertedNoFile:
+            return "変換したQSOはありません。ファイルは作成していません (" + m.path + ")";
+        case MessageKind::SummaryNotWritten:
+            return "結果を標準出力に書き込めませんでした";
+        case MessageKind::ListNotWritten:
+            return "一覧を標準出力に書き込めませんでした";
+        case MessageKind::ListLost:
+            return "一覧を標準出力に書き込めませんでした" + cause;
+        case MessageKind::CannotWriteStandardOutput:
+            return "標準出力に書き込めません: " + JapaneseCause(m.cause);
+        case MessageKind::StoppedBySignal:
+            return "シグナル " + N(m.count) + " により中止しました" +
+                   (m.path.empty() ? Utf8String()
+                                   : "。" + m.path + " はそこまでの完全なレコードを持ちます");
+        case MessageKind::StoppedOnUnexpectedError:
+            return "予期しないエラーで中止しました: " + m.text;
+        case MessageKind::RecordsPerSecond:
+            return N(m.count) + " 件/秒";
+        case MessageKind::FormatNeedsExtension:
+            return "--format " + m.text + " には名前が ." + m.otherText +
+                   " で終わる出力ファイルを指定して下さい（zLogは拡張子で形式を決めます）: " +
+                   m.path;
         case MessageKind::KindCount:
             break;
     }
@@ -464,7 +658,19 @@ Utf8String JapaneseHelp(HelpEntry entry) {
         case HelpEntry::List:
             return "  --list             ファイルを書かず、変換されるQSOをタブ区切り (見出し行\n"
                    "                     付き、UTF-8) で標準出力に、件数と注意を標準エラーに表示\n"
-                   "                     します (-o は不要)\n";
+                   "                     します (-o は不要)。プレビューの表と同じく、除外した\n"
+                   "                     レコードと問題の列 (zLogが付ける重複、切り詰めたコール、\n"
+                   "                     バンドなし) を含みます\n";
+        case HelpEntry::Format:
+            return "  --format zlo|zlox  --list で表示する形式 (モードの番号)。無ければ設定の出力\n"
+                   "                     ファイル名で決まります。-o では、zLogは拡張子で形式を\n"
+                   "                     決めるため、名前がその拡張子で終わる必要があります\n";
+        case HelpEntry::Zlog:
+            return "  --zlog 2|3         ファイルを読むzLog。3 は 10 GHz を超えるバンド (10.1G～\n"
+                   "                     248G) と DV を zLog 3 の番号で、2 は 10 GHz 以上を一つの\n"
+                   "                     バンド、DV を Other で書き込みます。指定も設定\n"
+                   "                     (ZlogVersion) も無く、二つのzLogで読み方が違うQSOが\n"
+                   "                     あると、何も書かずに終了コード 2 で止まります\n";
         case HelpEntry::Received:
             return "  --received rmks1|rmks2|code  受信ナンバーが記述された項目\n";
         case HelpEntry::ReceivedTop:
@@ -563,6 +769,10 @@ CrossOver) で見つかったただ一つのHAMLOGフォルダーを開き、ど
 ウィンドウはユーザーごとに一つで、二つ目の起動は動いているウィンドウを前面に
 出して終わります。同じ変換を端末から行うには vardin-convert を使います。
 )";
+}
+
+Utf8String JapaneseJoined(const std::vector<Utf8String>& parts) {
+    return Listed(parts, "、", "、");
 }
 
 }  // namespace vardin

@@ -21,6 +21,8 @@ Utf8String JapaneseErrorBox(const Message& error, const std::vector<Message>& no
 // A caught error: its message when it carries one, else its own text.
 Utf8String JapaneseErrorText(const std::exception& error);
 Utf8String JapaneseHelp(HelpEntry entry);
+// Several worded messages on one line.
+Utf8String JapaneseJoined(const std::vector<Utf8String>& parts);
 // The preview's word for a record it leaves out.
 Utf8String SkipReasonText(SkipReason reason);
 

@@ -19,6 +19,10 @@ Utf8String ErrnoText(Language language, int error) {
     return language == Language::Japanese ? FileErrorReason(error) : std::strerror(error);
 }
 
+Utf8String Joined(Language language, const std::vector<Utf8String>& parts) {
+    return language == Language::Japanese ? JapaneseJoined(parts) : EnglishJoined(parts);
+}
+
 Utf8String HelpEntryText(Language language, HelpEntry entry) {
     return language == Language::Japanese ? JapaneseHelp(entry) : EnglishHelp(entry);
 }

@@ -2,6 +2,8 @@
 // message in one of them: Japanese for the window, either for vardin-convert.
 #pragma once
 
+#include <vector>
+
 #include "messages/help.h"
 #include "messages/message.h"
 #include "text/bytes.h"
@@ -19,6 +21,9 @@ Utf8String SkipReasonText(Language language, SkipReason reason);
 // An error number's reason in `language`: the C library's words in English,
 // the window's words in Japanese.
 Utf8String ErrnoText(Language language, int error);
+
+// Several worded messages on one line, as `language` separates them.
+Utf8String Joined(Language language, const std::vector<Utf8String>& parts);
 
 // One entry of --help, and the whole text, every entry in order.
 Utf8String HelpEntryText(Language language, HelpEntry entry);

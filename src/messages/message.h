@@ -30,6 +30,12 @@ enum class CauseKind : std::uint8_t {
     DatabaseRefused,         // `code` is the access library's result
     NotRegularFile,          // a folder, a FIFO, a device: nothing to read a file from
     FileTooLarge,            // `code`: its size in bytes, over what such a file may be
+    FileNotFound,
+    ReadRefused,     // reading is not permitted
+    Unreadable,      // no error number says why
+    FileMissing,     // a file named on the command line is not there
+    SystemErrno,     // `code`: in English the C library's own words
+    StandardOutput,  // `code`: the error number of a write to standard output
 };
 
 struct Cause {
@@ -108,7 +114,8 @@ enum class MessageKind : std::uint8_t {
     ProblemZlogsDiffer,  // text: zLog 3's band and mode
     // The search for HAMLOG folders in the Wine prefixes.
     FolderSearchCut,  // path: the prefix, count: the names read; more prefixes: other
-    NoFolderFound,    // path: the folder without Hamlog.hdb, text: the places searched
+    NoFolderFound,    // path: the folder without Hamlog.hdb, text: the places searched,
+                      // otherText: why the search may have missed one (worded), or empty
     FolderNotUsable,  // path: a folder found whose name has no exact Shift-JIS form
     // A contest's checks (contest/score.h): count, and the first record numbers.
     ContestSentNumberBad,      // blank, malformed, or not a number the band takes
@@ -133,9 +140,82 @@ enum class MessageKind : std::uint8_t {
     SetNameNotShiftJis,         // text: the character, empty when the name is no UTF-8
     SetNameEndsInDotOrBlank,
     SetNameTooLong,  // count: the most bytes a name may have
+    // The window's folders and sets.
+    ProgramFolderNotShiftJis,     // path: the program's folder
+    HamlogFolderNotShiftJis,      // path
+    GivenFolderWithoutDatabase,   // path: the folder given at the start
+    ChosenFolderWithoutDatabase,  // path: the folder chosen
+    SetNotRead,                   // text: the set's name, cause
+    SetNotDeleted,                // text: the set's name, cause
+    // The window's status line after reading the settings or a set.
+    SettingsReadAsUtf8Status,
+    SettingsLineNotUtf8Status,     // count: the line
+    SettingsLineUnreadableStatus,  // count: the line
+    SetReadAsUtf8Status,           // text: the set's name
+    SetLineNotUtf8Status,          // text: the set's name, count: the line
+    SetLineUnreadableStatus,       // text: the set's name, count: the line
+    // What the preview would convert (skips).
+    PreviewSummary,
+    // vardin-convert's own: the command line.
+    TryHelp,
+    UnexpectedArgument,        // text: the argument
+    UnknownOption,             // text: the option
+    OptionTakesNoValue,        // text: the option as given
+    OptionNeedsValue,          // text: the option
+    OptionTakesNumber,         // text: the option, otherText: the value, count-other: the range
+    OptionTakesChoice,         // text: the option, otherText: the value, names: the choices
+    OptionTakesPowerLetter,    // text: the option, otherText: the value
+    OptionTakesTime,           // text: the option, otherText: the value
+    OptionTooLong,             // text: the option, otherText: the value, count: the most bytes
+    OptionForbiddenCharacter,  // text: the option, otherText: the value, names: the characters
+    NotShiftJis,               // text: what cannot be spelled
+    NoSearchWithSearch,
+    ProfileWithSettings,
+    NoOutputFile,
+    OutputWithList,
+    SinceAfterUntil,
+    OutputToStandardOutput,
+    RelativePathWithoutFolder,  // path
+    // vardin-convert's own: the database, the settings and the output.
+    NotHamlogDatabaseName,        // path
+    NoSuchSet,                    // text: the name, path: the folder, names: the sets there
+    FolderUsedLast,               // path
+    FolderFoundInPrefix,          // path
+    SeveralHamlogFolders,         // names: the folders
+    NoHamlogFolderFound,          // text: the places searched
+    SettingsFileRefused,          // path, cause
+    SettingsTooLarge,             // path, count: its bytes, other: the most a file may hold
+    SettingsLineNotUtf8,          // path, count: the line
+    SettingsLineNeitherEncoding,  // path, count: the line
+    SettingsReadAsUtf8,           // path
+    OutputExists,                 // path, otherPath: the backup it would become
+    // vardin-convert's own: how a run or a list ended.
+    RunSummary,               // text: the status line as worded, skips
+    ListSummary,              // skips
+    NothingConvertedOldFile,  // path: the old file, untouched
+    NothingConvertedNoFile,   // path
+    SummaryNotWritten,
+    ListNotWritten,
+    ListLost,                   // cause
+    CannotWriteStandardOutput,  // cause
+    StoppedBySignal,            // count: the signal, path: the file (empty for a list)
+    StoppedOnUnexpectedError,   // text: what went wrong, as worded
+    RecordsPerSecond,           // count
+    FormatNeedsExtension,  // path: the output, text: the format asked for, otherText: its suffix
     // No message: the number of kinds above, for tables over every kind. It
     // stays last; the tables say nothing for it.
     KindCount,
+};
+
+// What a run, a list or the preview passed over, and what it kept.
+struct SkipCounts {
+    std::int64_t converted = 0;
+    std::int64_t bySearch = 0;
+    std::int64_t outsidePeriod = 0;
+    std::int64_t deleted = 0;
+    std::int64_t unreadable = 0;
+    std::int64_t missing = 0;
+    bool operator==(const SkipCounts&) const = default;
 };
 
 struct Message {
@@ -148,6 +228,8 @@ struct Message {
     Utf8String text{};  // the user's own text, quoted (UTF-8)
     Utf8String otherText{};
     Cause cause{};
+    std::vector<Utf8String> names{};  // a list the message names (choices, sets, folders)
+    SkipCounts skips{};
     bool operator==(const Message&) const = default;
 };
 

@@ -584,5 +584,38 @@ TEST_F(FormConversionTest, FolderButtonWithoutAFileManagerNamesTheFolderInABox) 
     }
 }
 
+// Unset, a QSO zLog 2 and zLog 3 would be given differently makes the run
+// ask which zLog reads the file, once and before anything is written; the
+// answer is written with and kept in the window's box and VARDIN.ini.
+TEST_F(FormConversionTest, UnsetZlogIsAskedOnceAndTheAnswerKept) {
+    WriteDatabase({TableQso("JA1AAA", 2024, 6, 15, 21, 0, "7.012", "CW", "1"),
+                   TableQso("JA1BBB", 2024, 6, 15, 21, 1, "24G", "SSB", "2")});
+    TForm1& f = CreateForm();
+    f.show();
+    dialogs.saveAnswer = output;
+
+    dialogs.zlogAnswer = std::nullopt;
+    f.Button4->click();
+    ASSERT_EQ(dialogs.zlogQuestions.size(), 1);
+    EXPECT_TRUE(dialogs.zlogQuestions[0].contains(QStringLiteral("（レコード番号 2）")))
+        << dialogs.zlogQuestions[0].toStdString();
+    EXPECT_FALSE(QFile::exists(output));
+    EXPECT_EQ(f.ZlogVersionBox->currentIndex(), -1);
+
+    dialogs.zlogAnswer = 3;
+    f.Button4->click();
+    EXPECT_EQ(dialogs.zlogQuestions.size(), 2);
+    EXPECT_EQ(f.ZlogVersionBox->currentIndex(), 1);
+    const QByteArray zlo = ReadAll(output);
+    ASSERT_EQ(zlo.size(), 3 * 256);
+    EXPECT_EQ(ZloByte(zlo.mid(2 * 256).toStdString(), zlo::kBand), 17);
+
+    // Chosen, the next run asks nothing; the choice is saved with the rest.
+    f.Button4->click();
+    EXPECT_EQ(dialogs.zlogQuestions.size(), 2);
+    ASSERT_TRUE(f.close());
+    EXPECT_TRUE(ReadAll(SettingsPath()).contains("ZlogVersion=3\r\n"));
+}
+
 }  // namespace
 }  // namespace vardin::testing

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -437,6 +438,70 @@ TEST_F(PreviewDialogTest, MarksTheQsosZLogCountsAsDuplicates) {
     // A duplicate outside the period says both.
     d.sinceEdit->setDateTime(QDateTime(QDate(2024, 6, 15), QTime(21, 2), Qt::UTC));
     EXPECT_EQ(d.model->ProblemText(1), QStringLiteral("期間外、重複（最初は番号 1）"));
+}
+
+// One table, one rule: vardin-convert --list over the same database and
+// settings gives the preview's rows, problem column and notes, word for word.
+TEST_F(PreviewDialogTest, ListGivesThePreviewsRowsProblemsAndNotes) {
+    using testing::TableQso;
+    const std::vector<hamlog_writer::Qso> qsos = {
+        TableQso("JA1ABC", 2024, 6, 15, 21, 0, "7.074", "FT4", "1"),
+        TableQso("JA1ABC", 2024, 6, 15, 21, 1, "7.041", "FT8", "2"),   // dupe of 1
+        TableQso("JA1ABC", 2024, 6, 15, 21, 2, "7.012", "RTTY", "3"),  // other group
+        TableQso("JA\x93\x8C", 2024, 6, 15, 21, 3, "7.01", "CW", "4"),
+        TableQso("JA\x93\x8C/1", 2024, 6, 15, 21, 4, "7.01", "CW", "5"),      // not a dupe
+        TableQso("JA1ABC/1/QRPP", 2024, 6, 15, 21, 5, "7.012", "RTTY", "6"),  // cut, dupe of 3
+        TableQso("JA1DDD", 2024, 6, 15, 21, 6, "4,36", "CW", "7"),            // no band
+        TableQso("JA1EEE", 2024, 6, 15, 21, 7, "24G", "SSB", "8"),            // zLog 3: 24G
+    };
+    const std::string table = hamlog_writer::BuildHdb(qsos);
+    QFile::remove(Path("Hamlog.hdb"));
+    WriteAll(Path("Hamlog.hdb"), QByteArray(table.data(), static_cast<qsizetype>(table.size())));
+    TForm1& f = CreateForm();
+    PreviewDialog& d = Open(f);
+    QStringList shown;
+    for (int row = 0; row < d.model->rowCount(); ++row) {
+        shown << Cell(d, row, PreviewModel::kNumber) + "\t" + d.model->ProblemText(row);
+    }
+    const QStringList expected = {
+        "1\t",
+        "2\t重複（最初は番号 1）",
+        "3\t別モードで交信済み（番号 1）",
+        "4\t",
+        "5\t",
+        "6\t重複（最初は番号 3）、コールサインを 12 バイトに切り詰め",
+        "7\tバンドなし（zLogでの表示: zLog 2: 10G+, zLog 3: 10.1G）",
+        "8\tzLog 3 では 24G SSB",
+    };
+    EXPECT_EQ(shown, expected);
+
+    QProcess list;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.remove(QStringLiteral("LC_MESSAGES"));
+    list.setProcessEnvironment(environment);
+    list.start(QStringLiteral(VARDIN_CONVERT), {"--hamlog", Folder(), "--list"});
+    ASSERT_TRUE(list.waitForFinished(30000));
+    EXPECT_EQ(list.exitCode(), 0);
+    const QStringList out =
+        QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QStringList listed;
+    for (qsizetype i = 1; i < out.size(); ++i) {
+        const QStringList cells = out[i].split('\t');
+        ASSERT_EQ(cells.size(), 11) << out[i].toStdString();
+        listed << cells.front() + "\t" + cells.back();
+    }
+    EXPECT_EQ(listed, expected);
+    // The notes, after the counts line, as the preview shows them.
+    QStringList err =
+        QString::fromUtf8(list.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(err.isEmpty());
+    err.removeFirst();
+    EXPECT_EQ(err, d.notesText->text().split('\n'));
+    EXPECT_TRUE(
+        d.notesText->text().contains(QStringLiteral("zLogで重複となるQSO 2 件（番号 2, 6）")))
+        << d.notesText->text().toStdString();
 }
 
 }  // namespace

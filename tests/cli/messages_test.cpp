@@ -177,6 +177,53 @@ TEST(Messages, ValuesGoInPlaceInBothLanguages) {
          "自コールサインが初期値の「MY CALL」のままです。ヘッダーにはそのまま書き込まれます",
          "your own call sign is still the first-start \"MY CALL\"; it would go into the header as "
          "it is"},
+        // Lists join their names: two with the last word alone, more with commas.
+        {{.kind = MessageKind::OptionTakesChoice,
+          .text = "--in",
+          .otherText = "x",
+          .names = {"rmks1", "rmks2"}},
+         Tense::Done,
+         "--in には rmks1 か rmks2 を指定して下さい: x",
+         "--in takes rmks1 or rmks2: x"},
+        {{.kind = MessageKind::OptionTakesChoice,
+          .text = "--sent",
+          .otherText = "x",
+          .names = {"rmks1", "rmks2", "fixed"}},
+         Tense::Done,
+         "--sent には rmks1, rmks2 か fixed を指定して下さい: x",
+         "--sent takes rmks1, rmks2 or fixed: x"},
+        {{.kind = MessageKind::NoSuchSet, .path = "/h/", .text = "FD", .names = {"A", "B"}},
+         Tense::Done,
+         "設定セット「FD」は /h/ にありません（あるセット: 「A」、「B」）",
+         "no settings set \"FD\" in /h/ (the sets there: \"A\", \"B\")"},
+        {{.kind = MessageKind::NoSuchSet, .path = "/h/", .text = "FD"},
+         Tense::Done,
+         "設定セット「FD」は /h/ にありません（セットはありません）",
+         "no settings set \"FD\" in /h/ (there is none there)"},
+        // A summary names the period and the records gone only when there are any.
+        {{.kind = MessageKind::RunSummary,
+          .text = "S",
+          .skips = {.converted = 9, .bySearch = 1, .deleted = 2, .unreadable = 3}},
+         Tense::Done,
+         "S（スキップ: 検索外 1 件、削除 2 件、読めない 3 件）",
+         "S; skipped: 1 outside the search, 2 deleted, 3 unreadable"},
+        {{.kind = MessageKind::RunSummary,
+          .text = "S",
+          .skips = {.converted = 9, .bySearch = 1, .outsidePeriod = 4, .missing = 5}},
+         Tense::Done,
+         "S（スキップ: 検索外 1 件、削除 0 件、読めない 0 件、期間外 4 件、ファイルの終わりより後 "
+         "5 "
+         "件）",
+         "S; skipped: 1 outside the search, 0 deleted, 0 unreadable, 4 outside the period, 5 past "
+         "the database's end"},
+        {{.kind = MessageKind::StoppedBySignal, .count = 15, .path = "/a/x.ZLO"},
+         Tense::Done,
+         "シグナル 15 により中止しました。/a/x.ZLO はそこまでの完全なレコードを持ちます",
+         "stopped by signal 15; /a/x.ZLO holds the whole records converted before"},
+        {{.kind = MessageKind::StoppedBySignal, .count = 2},
+         Tense::Done,
+         "シグナル 2 により中止しました",
+         "stopped by signal 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.english);

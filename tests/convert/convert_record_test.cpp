@@ -60,6 +60,7 @@ std::int32_t Uint16At(const ZloRecord& record, std::size_t offset) {
 ZloRecord ConvertToZlo(const HamlogRecordFields& fields, const RecordRules& rules,
                        std::int32_t serial, const BandLookup& band) {
     const ConvertedQso qso = ConvertRecord(fields, rules, 1, serial, band);
+    // The bytes live in the format: it must outlive their copy.
     const std::unique_ptr<LogFormat> format = LogFormatFor(DefaultLogFormat());
     const std::span<const std::uint8_t> bytes = format->Encode(qso);
     ZloRecord record{};
