@@ -202,6 +202,11 @@ enum class MessageKind : std::uint8_t {
     StoppedOnUnexpectedError,   // text: what went wrong, as worded
     RecordsPerSecond,           // count
     FormatNeedsExtension,  // path: the output, text: the format asked for, otherText: its suffix
+    // A contest's score table.
+    ScoreHeading,
+    ScoreTotalLabel,
+    ScoreCoefficient,  // count
+    ScoreTotal,        // count
     // No message: the number of kinds above, for tables over every kind. It
     // stays last; the tables say nothing for it.
     KindCount,
