@@ -862,7 +862,7 @@ void TForm1::Button4Click() {
     Utf8String score;
     if (result.score) {
         notes.insert(notes.end(), result.score->notes.begin(), result.score->notes.end());
-        for (const Utf8String& line : ScoreTableLines(*result.score, true)) {
+        for (const Utf8String& line : ScoreTableLines(*result.score, Language::Japanese)) {
             score += "\n" + line;
         }
     }

@@ -737,7 +737,7 @@ void PreviewDialog::ShowPreview(const MarkedPreview& marked) {
             notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + checks;
         }
         QStringList lines;
-        for (const Utf8String& line : ScoreTableLines(*preview.score, true)) {
+        for (const Utf8String& line : ScoreTableLines(*preview.score, Language::Japanese)) {
             lines << Qt8(line);
         }
         scoreText->setText(lines.join(QStringLiteral("\n")));

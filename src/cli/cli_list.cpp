@@ -173,7 +173,7 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
                 whole = PutLine(terminal.err, InLanguage(language, score->notes[i], Tense::Planned),
                                 error);
             }
-            for (const Utf8String& line : ScoreTableLines(*score, language == Language::Japanese)) {
+            for (const Utf8String& line : ScoreTableLines(*score, language)) {
                 whole = whole && PutLine(terminal.err, line, error);
             }
         }

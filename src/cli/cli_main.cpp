@@ -94,8 +94,7 @@ RunEnd AfterRun(const RunResult& result, const TerminalWindow& window, const Rep
         for (const Message& note : result.score->notes) {
             report.Line(note);
         }
-        for (const Utf8String& line :
-             ScoreTableLines(*result.score, language == Language::Japanese)) {
+        for (const Utf8String& line : ScoreTableLines(*result.score, language)) {
             report.Line(line);
         }
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/log_format.h"
 #include "convert/qso_period.h"
 #include "settings/setting_table.h"
 
@@ -37,6 +38,17 @@ const Setting* SettingOfOption(std::string_view name) {
         }
     }
     return nullptr;
+}
+
+// --format's choices: every log format's own word (LogFormatFacts::option), in the
+// format table's order (the index chosen is the format's place there).
+std::string FormatChoices() {
+    std::string choices;
+    for (const LogFormatFacts* format : LogFormats()) {
+        choices += choices.empty() ? "" : "|";
+        choices += format->option;
+    }
+    return choices;
 }
 
 }  // namespace
@@ -139,7 +151,7 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
         } else if (name == "--zlog") {
             options.zlog = choice("2|3") + 2;
         } else if (name == "--format") {
-            options.format = choice("zlo|zlox|jarl");
+            options.format = choice(FormatChoices());
         } else if (name == "--since" || name == "--until") {
             const std::string text = value();
             const std::optional<std::int64_t> end = ParsePeriodEnd(text);

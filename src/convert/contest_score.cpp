@@ -1,5 +1,7 @@
 #include "convert/contest_score.h"
 
+#include "messages/language.h"
+
 #include <cstdio>
 
 #include "contest/contest_files.h"
@@ -91,7 +93,7 @@ std::string MultiplierText(std::string_view rcvdNumber, bool newMultiplier) {
     return newMultiplier ? contest::SplitExchange(Trimmed(rcvdNumber)).code : std::string("-");
 }
 
-std::vector<Utf8String> ScoreTableLines(const contest::Score& score, bool japanese) {
+std::vector<Utf8String> ScoreTableLines(const contest::Score& score, Language language) {
     // The label padded to 8 columns of a terminal, a Japanese character taking two.
     const auto row = [](std::string_view label, std::int64_t qsos, std::int64_t points,
                         std::int64_t multipliers) {
@@ -106,17 +108,19 @@ std::vector<Utf8String> ScoreTableLines(const contest::Score& score, bool japane
         return Utf8String(label) + std::string(width < 8 ? 8 - width : 0, ' ') + numbers;
     };
     std::vector<Utf8String> lines;
-    lines.push_back(japanese ? "バンド      QSO   得点 マルチ" : "band       QSOs points  mults");
+    lines.push_back(InLanguage(language, {.kind = MessageKind::ScoreHeading}));
     std::int64_t qsos = 0;
     for (const contest::BandScore& band : score.bands) {
         lines.push_back(row(band.band, band.qsos, band.points, band.multipliers));
         qsos += band.qsos;
     }
-    lines.push_back(row(japanese ? "合計" : "total", qsos, score.points, score.multipliers));
+    lines.push_back(row(InLanguage(language, {.kind = MessageKind::ScoreTotalLabel}), qsos,
+                        score.points, score.multipliers));
     if (score.coefficient != 1) {
-        lines.push_back((japanese ? "係数 " : "coefficient ") + std::to_string(score.coefficient));
+        lines.push_back(InLanguage(
+            language, {.kind = MessageKind::ScoreCoefficient, .count = score.coefficient}));
     }
-    lines.push_back((japanese ? "得点 " : "score ") + std::to_string(score.total));
+    lines.push_back(InLanguage(language, {.kind = MessageKind::ScoreTotal, .count = score.total}));
     return lines;
 }
 

@@ -2,6 +2,8 @@
 // the contest's scorer takes them (contest/score.h does the scoring).
 #pragma once
 
+#include "messages/language.h"
+
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -44,6 +46,6 @@ std::string MultiplierText(std::string_view rcvdNumber, bool newMultiplier);
 
 // The per-band table (band, QSOs, points, multipliers), the total, the
 // coefficient where it counts, and "score N" ("得点 N"), one text a line.
-std::vector<Utf8String> ScoreTableLines(const contest::Score& score, bool japanese);
+std::vector<Utf8String> ScoreTableLines(const contest::Score& score, Language language);
 
 }  // namespace vardin

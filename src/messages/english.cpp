@@ -574,6 +574,14 @@ Utf8String English(const Message& m, Tense tense) {
             return "stopped on an unexpected error: " + m.text;
         case MessageKind::RecordsPerSecond:
             return N(m.count) + " records/s";
+        case MessageKind::ScoreHeading:
+            return "band       QSOs points  mults";
+        case MessageKind::ScoreTotalLabel:
+            return "total";
+        case MessageKind::ScoreCoefficient:
+            return "coefficient " + N(m.count);
+        case MessageKind::ScoreTotal:
+            return "score " + N(m.count);
         case MessageKind::FormatNeedsExtension:
             return "--format " + m.text + " needs an output whose name ends in ." + m.otherText +
                    " (zLog tells the format by the extension): " + m.path;

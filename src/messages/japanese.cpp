@@ -552,6 +552,14 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "予期しないエラーで中止しました: " + m.text;
         case MessageKind::RecordsPerSecond:
             return N(m.count) + " 件/秒";
+        case MessageKind::ScoreHeading:
+            return "バンド      QSO   得点 マルチ";
+        case MessageKind::ScoreTotalLabel:
+            return "合計";
+        case MessageKind::ScoreCoefficient:
+            return "係数 " + N(m.count);
+        case MessageKind::ScoreTotal:
+            return "得点 " + N(m.count);
         case MessageKind::FormatNeedsExtension:
             return "--format " + m.text + " には名前が ." + m.otherText +
                    " で終わる出力ファイルを指定して下さい（zLogは拡張子で形式を決めます）: " +

@@ -209,6 +209,11 @@ enum class MessageKind : std::uint8_t {
     ElogHandOff,        // text: the upload page's address (the window's question)
     ElogCopied,         // the e-log's text is on the clipboard
     ElogPageNotOpened,  // text: the address, cause
+    // A contest's score table.
+    ScoreHeading,
+    ScoreTotalLabel,
+    ScoreCoefficient,  // count
+    ScoreTotal,        // count
     // No message: the number of kinds above, for tables over every kind. It
     // stays last; the tables say nothing for it.
     KindCount,

@@ -3,6 +3,11 @@
 // it, and how vardin-convert takes it as an option, with the help entry that
 // words the option. The load, the save, the first-start values, the window's
 // controls, the options and their checks all read this one table.
+//
+// A new setting: its field in ConversionSettings, its row here, its control
+// in the window made with its key (MakeEdit, ShowsSetting, ShowsChoice), and
+// where it has an option, the help entry (messages/help.h) worded in each
+// language's table.
 #pragma once
 
 #include <cstdint>
