@@ -152,6 +152,8 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments, Language lang
             options.zlog = choice("2|3") + 2;
         } else if (name == "--format") {
             options.format = choice(FormatChoices());
+        } else if (name == "--cabrillo-time") {
+            options.cabrilloJst = choice("utc|jst") == 1;
         } else if (name == "--since" || name == "--until") {
             const std::string text = value();
             const std::optional<std::int64_t> end = ParsePeriodEnd(text);

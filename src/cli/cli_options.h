@@ -51,9 +51,11 @@ struct CliOptions {
     // --until: the period's ends (UTC minutes, see QsoPeriod).
     bool list = false;
     // --zlog: the zLog that reads the file (2 or 3); --format: the log format
-    // (0 .ZLO, 1 .ZLOX) of --list, where no -o names one.
+    // (its place in the format table) written or listed, where no -o names one;
+    // --cabrillo-time jst: Cabrillo's times in Japan time.
     std::optional<std::int32_t> zlog;
     std::optional<std::int32_t> format;
+    bool cabrilloJst = false;
     std::optional<std::int64_t> since;
     std::optional<std::int64_t> until;
     // The settings given, by their key (the last option of a key counts),

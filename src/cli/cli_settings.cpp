@@ -351,6 +351,7 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     }
 
     in.Period = {options.since, options.until};
+    in.CabrilloJst = options.cabrilloJst;
     const LogFormatFacts* format =
         options.format ? LogFormats()[static_cast<std::size_t>(*options.format)] : nullptr;
     // A list writes nothing: without -o the settings' output name only

@@ -35,13 +35,13 @@ constexpr std::int32_t kTopBand = 15;  // zLog's "10 GHz & up"
 }  // namespace
 
 // The format table: one row per format, the default first.
-extern const LogFormatFacts kZloFormat;   // zlo_format.cpp
-extern const LogFormatFacts kZloxFormat;  // zlox_format.cpp
-extern const LogFormatFacts kJarlFormat;  // jarl_format.cpp
+extern const LogFormatFacts kZloFormat;       // zlo_format.cpp
+extern const LogFormatFacts kZloxFormat;      // zlox_format.cpp
+extern const LogFormatFacts kJarlFormat;      // jarl_format.cpp
+extern const LogFormatFacts kCabrilloFormat;  // cabrillo_format.cpp
+extern const LogFormatFacts kAdifFormat;      // adif_format.cpp
 constexpr const LogFormatFacts* kLogFormats[] = {
-    &kZloFormat,
-    &kZloxFormat,
-    &kJarlFormat,
+    &kZloFormat, &kZloxFormat, &kJarlFormat, &kCabrilloFormat, &kAdifFormat,
 };
 
 std::span<const LogFormatFacts* const> LogFormats() {

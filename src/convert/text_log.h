@@ -27,6 +27,20 @@ std::string ModeText(const ConvertedQso& qso);
 // its own), as JARL names it ("7", "430", "10.1G"); empty for none.
 std::string_view QsoBand(const ConvertedQso& qso);
 
+// The names other loggers give a JARL band: Cabrillo's designator (empty
+// below 50 MHz, where the frequency in kHz stands) and ADIF's band.
+struct BandNames {
+    std::string_view jarl;
+    std::string_view cabrillo;
+    std::string_view adif;
+};
+// The row of the QSO's band (QsoBand), of a JARL band name; nullptr for none.
+const BandNames* BandNamesOf(const ConvertedQso& qso);
+const BandNames* BandNamed(std::string_view jarlBand);
+
+// HAMLOG's frequency text (MHz) when it is a plain decimal number, else empty.
+std::string_view FrequencyMhz(const ConvertedQso& qso);
+
 // The mode codes and names the text formats show in the preview.
 inline constexpr ModeRow kTextModeRows[] = {{"CW", 0},   {"SSB", 1}, {"FM", 2},  {"AM", 3},
                                             {"RTTY", 4}, {"FT4", 5}, {"FT8", 6}, {"DV", 7}};

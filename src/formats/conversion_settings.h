@@ -89,6 +89,9 @@ struct ConversionSettings {
     // Only QSOs of this period are converted (the terminal program's
     // --since and --until); not kept in the settings file.
     QsoPeriod Period;
+    // Cabrillo's times in Japan time, for JARL's summary page, not UTC (the
+    // terminal program's --cabrillo-time jst); not kept in the settings file.
+    bool CabrilloJst = false;
 
     bool operator==(const ConversionSettings&) const = default;
 };

@@ -678,11 +678,16 @@ Utf8String EnglishHelp(HelpEntry entry) {
                    "                     column (duplicates as zLog marks them, cut calls, no "
                    "band)\n";
         case HelpEntry::Format:
-            return "  --format zlo|zlox|jarl\n"
+            return "  --format zlo|zlox|jarl|cabrillo|adif\n"
                    "                     the log format written or --list shows: zLog's .ZLO,\n"
-                   "                     .ZLOX, or JARL's e-log R2.1 (.txt); else the settings'\n"
-                   "                     output name chooses it. With -o the name must end in\n"
-                   "                     the format's suffix, as zLog tells it by that\n";
+                   "                     .ZLOX, JARL's e-log R2.1 (.txt), Cabrillo 3.0 (.cbr),\n"
+                   "                     ADIF 3.1 (.adi); else the settings' output name\n"
+                   "                     chooses it. With -o the name must end in the\n"
+                   "                     format's suffix, as zLog tells it by that\n";
+        case HelpEntry::CabrilloTime:
+            return "  --cabrillo-time utc|jst\n"
+                   "                     Cabrillo's times: UTC, or Japan time for JARL's\n"
+                   "                     summary page (default utc)\n";
         case HelpEntry::Zlog:
             return "  --zlog 2|3         the zLog that reads the file: 3 writes zLog 3's bands "
                    "above\n"

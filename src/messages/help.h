@@ -30,6 +30,7 @@ enum class HelpEntry : std::uint8_t {
     Period,
     List,
     Format,
+    CabrilloTime,
     Zlog,
     Received,
     ReceivedTop,

@@ -683,11 +683,16 @@ Utf8String JapaneseHelp(HelpEntry entry) {
                    "                     レコードと問題の列 (zLogが付ける重複、切り詰めたコール、\n"
                    "                     バンドなし) を含みます\n";
         case HelpEntry::Format:
-            return "  --format zlo|zlox|jarl\n"
+            return "  --format zlo|zlox|jarl|cabrillo|adif\n"
                    "                     書き込む形式、または --list で表示する形式: zLogの\n"
-                   "                     .ZLO、.ZLOX、JARL電子ログ R2.1 (.txt)。無ければ設定の\n"
-                   "                     出力ファイル名で決まります。-o では、名前がその形式の\n"
-                   "                     拡張子で終わる必要があります\n";
+                   "                     .ZLO、.ZLOX、JARL電子ログ R2.1 (.txt)、Cabrillo 3.0\n"
+                   "                     (.cbr)、ADIF 3.1 (.adi)。無ければ設定の出力ファイル名\n"
+                   "                     で決まります。-o では、名前がその形式の拡張子で終わる\n"
+                   "                     必要があります\n";
+        case HelpEntry::CabrilloTime:
+            return "  --cabrillo-time utc|jst\n"
+                   "                     Cabrillo の時刻: UTC、またはJARLのサマリー作成ページ\n"
+                   "                     向けの日本時間 (既定は utc)\n";
         case HelpEntry::Zlog:
             return "  --zlog 2|3         ファイルを読むzLog。3 は 10 GHz を超えるバンド (10.1G～\n"
                    "                     248G) と DV を zLog 3 の番号で、2 は 10 GHz 以上を一つの\n"

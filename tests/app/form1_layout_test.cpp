@@ -228,7 +228,8 @@ TEST_F(FormLayoutTest, SaveDialogSettings) {
     EXPECT_EQ(d.windowTitle(), "VARDIN            zLOG形式のログファイルを作成します");
     EXPECT_EQ(d.nameFilters(),
               QStringList({"zLOG Log files (*.zlo)", "zLOG Extended Log files (*.zlox)",
-                           "JARL e-log R2.1 (*.txt)", "All files (*.*)"}));
+                           "JARL e-log R2.1 (*.txt)", "Cabrillo 3.0 (*.cbr)", "ADIF 3.1 (*.adi)",
+                           "All files (*.*)"}));
     EXPECT_EQ(d.selectedNameFilter(), "zLOG Log files (*.zlo)");
     EXPECT_EQ(d.defaultSuffix(), "ZLO");
     EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);

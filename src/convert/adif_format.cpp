@@ -1,0 +1,120 @@
+// ADIF 3.1 (.adi): a header closed by <EOH> on a line of its own, then one
+// record a line, closed by <EOR>, times in UTC. The JARL number and its power
+// letter go in STX_STRING and SRX_STRING; FT4 is MFSK with its submode, D-STAR
+// DIGITALVOICE with DSTAR.
+#include <cstdio>
+#include <string>
+
+#include "convert/contest_score.h"
+#include "convert/log_format.h"
+#include "convert/text_log.h"
+#include "text/bytes.h"
+
+namespace vardin {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// One data specifier and the blank after it; nothing for an empty value.
+void Field(std::string& record, std::string_view name, std::string_view value) {
+    if (value.empty()) {
+        return;
+    }
+    record += "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" +
+              std::string(value) + " ";
+}
+
+class AdifFormat final : public LogFormat {
+public:
+    AdifFormat();
+
+    std::span<const std::uint8_t> Header(const ConversionSettings&) override { return {}; }
+    std::span<const std::uint8_t> Encode(const ConvertedQso& qso) override {
+        const CivilTime at = CivilOf(UtcMinute(qso));
+        const contest::ContestQso judged = ContestQsoOf(qso);
+        char date[16];
+        char time[8];
+        std::snprintf(date, sizeof date, "%04d%02d%02d", at.year, at.month, at.day);
+        std::snprintf(time, sizeof time, "%02d%02d", at.hour, at.minute);
+        const BandNames* band = BandNamesOf(qso);
+        std::string mode = judged.mode;
+        std::string submode;
+        if (mode == "FT4") {
+            mode = "MFSK";
+            submode = "FT4";
+        } else if (mode == "DV") {
+            mode = "DIGITALVOICE";
+            submode = "DSTAR";
+        }
+        Field(qsos_, "CALL", judged.call);
+        Field(qsos_, "QSO_DATE", date);
+        Field(qsos_, "TIME_ON", time);
+        Field(qsos_, "BAND", band != nullptr ? band->adif : std::string_view());
+        Field(qsos_, "FREQ", FrequencyMhz(qso));
+        Field(qsos_, "MODE", mode);
+        Field(qsos_, "SUBMODE", submode);
+        Field(qsos_, "RST_SENT", judged.sentRst);
+        Field(qsos_, "RST_RCVD", judged.rcvdRst);
+        Field(qsos_, "STX_STRING", judged.sent);
+        Field(qsos_, "SRX_STRING", judged.rcvd);
+        Field(qsos_, "CONTEST_ID", contestId_);
+        Field(qsos_, "STATION_CALLSIGN", myCall_);
+        Field(qsos_, "TX_PWR", power_);
+        qsos_ += "<EOR>" + std::string(kLineEnd);
+        return {};
+    }
+    std::optional<std::size_t> CountAt() const override { return std::nullopt; }
+
+    std::optional<Message> Prepare(const WholeFileInputs& inputs) override {
+        myCall_ = std::string(TrimRightView(inputs.settings.MyCall));
+        contestId_ = inputs.contest != nullptr ? "JARL-" + inputs.contest->rules.name : "";
+        const std::int32_t watts = ParseLeadingInt(inputs.settings.Summary.Power);
+        power_ = watts > 0 ? std::to_string(watts) : "";
+        const CivilTime now = CivilOf(
+            std::chrono::floor<std::chrono::minutes>(inputs.now).time_since_epoch().count() +
+            25569LL * 1440);
+        const auto seconds =
+            std::chrono::floor<std::chrono::seconds>(inputs.now).time_since_epoch().count() % 60;
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%04d%02d%02d %02d%02d%02lld", now.year, now.month,
+                      now.day, now.hour, now.minute, static_cast<long long>(seconds));
+        created_ = stamp;
+        return std::nullopt;
+    }
+
+    std::string Whole() override {
+        std::string text = "VARDIN ADIF export (times in UTC)" + std::string(kLineEnd);
+        std::string header;
+        Field(header, "ADIF_VER", "3.1.4");
+        Field(header, "PROGRAMID", "VARDIN");
+        Field(header, "CREATED_TIMESTAMP", created_);
+        header.pop_back();
+        text += header + std::string(kLineEnd) + "<EOH>" + std::string(kLineEnd);
+        return text + qsos_;
+    }
+
+private:
+    std::string myCall_;
+    std::string contestId_;
+    std::string power_;
+    std::string created_;
+    std::string qsos_;
+};
+
+std::unique_ptr<LogFormat> MakeAdifFormat(QsoIdStart) {
+    return std::make_unique<AdifFormat>();
+}
+
+}  // namespace
+
+// Its row in the format table (log_format.cpp).
+extern const LogFormatFacts kAdifFormat;
+constexpr LogFormatFacts kAdifFormat{
+    "ADIF",     "ADI",          "ADIF 3.1 (*.adi)", 0,    64,    32, kTextModes,
+    kTextModes, kTextModeNames, MakeAdifFormat,     true, "adif"};
+
+namespace {
+AdifFormat::AdifFormat() : LogFormat(kAdifFormat) {}
+}  // namespace
+
+}  // namespace vardin
