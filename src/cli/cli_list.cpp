@@ -1,6 +1,7 @@
 #include "cli/cli_list.h"
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 
 #include "cli/cli_options.h"
@@ -65,6 +66,40 @@ RunEnd ListLost(const Terminal& terminal, Language language, int error) {
     return RunEnd::OutputFailed;
 }
 
+// The file a text format would write, as the terminal reads it (UTF-8, one
+// line break a line).
+RunEnd ListWholeFile(const RunInputs& inputs, const Terminal& terminal, Language language,
+                     HamlogAccess& library, const std::atomic<int>& stopSignal) {
+    Message failure;
+    const std::optional<std::string> text = WholeFileText(
+        inputs.settings, library, *inputs.listFormat, std::chrono::system_clock::now(),
+        [&stopSignal] { return stopSignal.load(std::memory_order_relaxed) != 0; }, failure);
+    if (!text) {
+        std::fprintf(terminal.err, "vardin-convert: %s\n", InLanguage(language, failure).c_str());
+        switch (failure.kind) {
+            case MessageKind::DatabaseNotOpened:
+                return RunEnd::DatabaseNotOpened;
+            case MessageKind::StoppedBetweenRecords:
+                return RunEnd::Stopped;
+            case MessageKind::BadDate:
+            case MessageKind::BadTime:
+                return RunEnd::StoppedOnRecord;
+            case MessageKind::SummaryValueMissing:
+                return RunEnd::SettingsRefused;
+            default:
+                return RunEnd::UsageError;  // the contest or category
+        }
+    }
+    Utf8String shown = SjisToUtf8Lossy(*text);
+    std::erase(shown, '\r');
+    int error = 0;
+    errno = 0;
+    if (std::fputs(shown.c_str(), terminal.out) < 0 || !Flushed(terminal.out, error)) {
+        return ListLost(terminal, language, error != 0 ? error : (errno != 0 ? errno : EIO));
+    }
+    return RunEnd::Answered;
+}
+
 }  // namespace
 
 RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language language, bool quiet,
@@ -82,6 +117,9 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
         std::fprintf(terminal.err, "vardin-convert: %s\n",
                      InLanguage(language, error.message()).c_str());
         return RunEnd::UsageError;
+    }
+    if (inputs.listFormat != nullptr && inputs.listFormat->wholeText) {
+        return ListWholeFile(inputs, terminal, language, library, stopSignal);
     }
     TerminalProgress watch(stopSignal, progress);
     Cause opened;

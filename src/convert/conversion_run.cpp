@@ -161,7 +161,67 @@ std::optional<Message> ZlogsDiffer(ConversionWindow& window, HamlogReader& reade
     return std::nullopt;
 }
 
+// Every QSO kept handed to the format, nothing shown or written.
+class EncodeRecords final : public RecordVisitor, public PaceTarget {
+public:
+    EncodeRecords(LogFormat& format, const std::function<bool()>& stopped)
+        : format_(format), stopped_(stopped) {}
+
+    PaceTarget& Pace() override { return *this; }
+    std::chrono::steady_clock::time_point PaceTime() const override {
+        return std::chrono::steady_clock::now();
+    }
+    bool StopRequested() override { return stopped_ && stopped_(); }
+    bool Keep(const ConvertedQso& qso) override {
+        format_.Encode(qso);
+        return true;
+    }
+    void ShowProgress(std::int64_t, std::int64_t) override {}
+    void ProcessPendingEvents() override {}
+
+private:
+    LogFormat& format_;
+    const std::function<bool()>& stopped_;
+};
+
 }  // namespace
+
+std::optional<std::string> WholeFileText(const ConversionSettings& settings, HamlogAccess& library,
+                                         const LogFormatFacts& facts,
+                                         std::chrono::system_clock::time_point now,
+                                         const std::function<bool()>& stopped, Message& failure) {
+    std::optional<ChosenContest> chosen;
+    try {
+        chosen = ChooseContest(settings, ContestFoldersFor(settings));
+    } catch (const MessageError& error) {
+        failure = error.message();
+        return std::nullopt;
+    }
+    const std::unique_ptr<LogFormat> format = LogFormatFor(facts);
+    if (const std::optional<Message> refusal =
+            format->Prepare({settings, chosen ? &*chosen : nullptr, now})) {
+        failure = *refusal;
+        return std::nullopt;
+    }
+    std::optional<HamlogReader> reader;
+    Cause cause;
+    if (!OpenHamlogDatabase(reader, library, settings.DatabasePath, &cause)) {
+        failure = CannotOpenDatabase(settings.DatabasePath, cause);
+        return std::nullopt;
+    }
+    RecordWalk walk(*reader, settings, *format);
+    EncodeRecords visitor(*format, stopped);
+    try {
+        if (walk.Run(visitor) != WalkEnd::Walked) {
+            failure = Message{.kind = MessageKind::StoppedBetweenRecords};
+            return std::nullopt;
+        }
+    } catch (const ConversionError& error) {
+        failure = error.message();
+        return std::nullopt;
+    }
+    return format->Whole();
+}
 
 void ConversionWindow::ShowProgress(std::int64_t number, std::int64_t lastNumber) {
     SetStatus({.kind = MessageKind::Progress, .count = number, .other = lastNumber});

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,6 +112,16 @@ bool IsDatabaseFile(std::string_view sjisOutput, std::string_view sjisDatabasePa
 // in any case, or as a HAMLOG database (any case) in a folder that holds one.
 // nullopt when none applies.
 std::optional<MessageKind> OutputNameRefusal(std::string_view sjisOutput);
+
+// The file a format written whole (LogFormatFacts::wholeText) would hold
+// for these settings, written nowhere: what --list shows of it. nullopt
+// with `failure` saying why when the format refuses the settings, the
+// database cannot be opened or a record cannot be converted; `stopped` is
+// asked between records.
+std::optional<std::string> WholeFileText(const ConversionSettings& settings, HamlogAccess& library,
+                                         const LogFormatFacts& format,
+                                         std::chrono::system_clock::time_point now,
+                                         const std::function<bool()>& stopped, Message& failure);
 
 // The whole run, its QSO IDs starting at `ids`. A date or time error in a
 // record is rethrown after the database is closed, the file's end written and

@@ -163,6 +163,21 @@ TEST_F(ContestScoreTest, SettingsSetGivesTheJarlElogOfTheExample) {
     EXPECT_EQ(withoutDate(written),
               withoutDate(ReadBytes(SOURCE_FOLDER "/tests/convert/elog/allja_r21.cp932.txt")));
     EXPECT_NE(written.find("<DATE>20"), std::string::npos);
+
+    // --list prints that file, in the terminal's UTF-8, and writes nothing.
+    const Outcome listed = RunProgram(
+        {"--hamlog", hamlog, "--profile", "ALL JA", "--format", "jarl", "--list"}, root.path());
+    ASSERT_EQ(listed.code, 0) << listed.err;
+    std::string shown = SjisToUtf8Lossy(written);
+    std::erase(shown, '\r');
+    EXPECT_EQ(withoutDate(listed.out), withoutDate(shown));
+    // A value the summary must carry, missing: said, nothing printed.
+    const Outcome refused = RunProgram({"--hamlog", hamlog, "--profile", "ALL JA", "--format",
+                                        "jarl", "--list", "--category", "PN"},
+                                       root.path());
+    EXPECT_NE(refused.code, 0);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("LICENSEDATE"), std::string::npos) << refused.err;
 }
 
 }  // namespace
