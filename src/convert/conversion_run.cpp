@@ -463,7 +463,10 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     }
     reader.reset();
     if (result.outcome == RunOutcome::Converted) {
-        window.SetStatus(result.converted > 0 ? Status(MessageKind::Converted, result.converted)
+        // Only zLog's own files are completed by zLog.
+        const MessageKind converted =
+            format->Facts().wholeText ? MessageKind::ConvertedWhole : MessageKind::Converted;
+        window.SetStatus(result.converted > 0 ? Status(converted, result.converted)
                                               : Status(MessageKind::NothingConverted));
     }
     window.SetRunning(false);

@@ -117,7 +117,9 @@ std::vector<Message> RunNotes(const RecordCounts& counts, const QsoTally& tally,
         notes.push_back(RecordsNote(MessageKind::ZlogVersionsDiffer, tally.zlogsDiffer,
                                     tally.firstZlogsDiffer));
     }
-    if (tally.cutCalls > 0) {
+    // A text format writes calls and numbers whole: only zLog's records cut them.
+    const bool cuts = !format.Facts().wholeText;
+    if (cuts && tally.cutCalls > 0) {
         Message note = RecordsNote(MessageKind::CutCalls, tally.cutCalls, tally.firstCutCall);
         note.other = zlo::kCallSignRoom;
         notes.push_back(std::move(note));
@@ -126,7 +128,7 @@ std::vector<Message> RunNotes(const RecordCounts& counts, const QsoTally& tally,
     if (std::optional<Message> note = PlaceholderCallNote(counts.converted, settings.MyCall)) {
         notes.push_back(std::move(*note));
     }
-    if (std::optional<Message> note = CutFixedSentNote(counts.converted, settings)) {
+    if (std::optional<Message> note = CutFixedSentNote(counts.converted, settings); cuts && note) {
         notes.push_back(std::move(*note));
     }
     return notes;

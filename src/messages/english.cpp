@@ -162,6 +162,8 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::Converted:
             return Count(m.count, "QSO", "QSOs") + " converted (zLog completes " +
                    Utf8String(Of(m.count, "it", "them")) + " when it opens the file)";
+        case MessageKind::ConvertedWhole:
+            return Count(m.count, "QSO", "QSOs") + " written";
         case MessageKind::NothingConverted:
             return "0 QSOs converted: none matched, no file written";
         case MessageKind::OverwriteDeclined:

@@ -153,6 +153,8 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "処理中 " + N(m.count) + " / " + N(m.other);
         case MessageKind::Converted:
             return N(m.count) + "件変換 ※zLogにて補完処理が必要です";
+        case MessageKind::ConvertedWhole:
+            return N(m.count) + "件書き出し";
         case MessageKind::NothingConverted:
             return "0件変換 ※該当するデータがありません";
         case MessageKind::OverwriteDeclined:

@@ -52,6 +52,7 @@ enum class MessageKind : std::uint8_t {
     // The status line.
     Progress,                // count: the record reached, other: the last one
     Converted,               // count: the QSOs written
+    ConvertedWhole,          // count: the QSOs written into a text format's file
     NothingConverted,        // no QSO kept, no file written
     OverwriteDeclined,       // the user kept the old file
     CreateFailed,            // the error box says why

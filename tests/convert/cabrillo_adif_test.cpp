@@ -29,10 +29,10 @@ constexpr const char* kQsos =
     // 08:59 and 09:00 in Japan: the day before and the same day in UTC.
     "JA1AAA\t2026/04/26\t08:59J\t\t599\t599\t7.012\tCW\t\t\t13M\t10M\n"
     "JA3BBB\t2026/04/26\t09:00J\t\t59\t59\t21.38\tSSB\t\t\t25H\t10M\n"
-    // Logged in UTC already.
+    // Logged in UTC already; a call longer than zLog keeps, written whole.
     "JA6DDD\t2026/04/25\t23:30U\t\t599\t599\t14.074\tFT4\t\t\t40P\t10M\n"
     "JA1EEE\t2026/04/26\t12:00J\t\t59\t59\t434.5\tDV\t\t\t12M\t10M\n"
-    "JA1FFF\t2026/04/26\t13:00J\t\t59\t59\t10240\tFM\t\t\t110101P\t100116P\n";
+    "JA1FFF/1/QRPP\t2026/04/26\t13:00J\t\t59\t59\t10240\tFM\t\t\t110101P\t100116P\n";
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -69,7 +69,14 @@ protected:
     std::vector<std::string> Written(const std::string& name) {
         window.dialogAnswer = folder / name;
         Hamlog50Library library;
-        EXPECT_EQ(RunConversion(window, library).outcome, RunOutcome::Converted);
+        const RunResult result = RunConversion(window, library);
+        EXPECT_EQ(result.outcome, RunOutcome::Converted);
+        // Nothing of zLog's: neither its completing nor a call or number cut.
+        EXPECT_EQ(window.status, "5件書き出し");
+        for (const Message& note : result.notes) {
+            EXPECT_NE(note.kind, MessageKind::CutCalls);
+            EXPECT_NE(note.kind, MessageKind::CutFixedSent);
+        }
         return Lines(ReadBytes(folder / name));
     }
 
@@ -90,14 +97,14 @@ TEST_F(CabrilloAdifRun, CabrilloInUtcAndInJapanTime) {
           "QSO: 21380 PH 2026-04-26 0000 7K6ABC         59 10M    JA3BBB         59 25H    0",
           "QSO: 14074 DG 2026-04-25 2330 7K6ABC        599 10M    JA6DDD        599 40P    0",
           "QSO:   432 DV 2026-04-26 0300 7K6ABC         59 10M    JA1EEE         59 12M    0",
-          "QSO:   10G FM 2026-04-26 0400 7K6ABC         59 100116P JA1FFF         59 110101P 0"}},
+          "QSO:   10G FM 2026-04-26 0400 7K6ABC         59 100116P JA1FFF/1/QRPP  59 110101P 0"}},
         {true,
          "SOAPBOX: times are JST (JARL domestic upload)",
          {"QSO:  7012 CW 2026-04-26 0859 7K6ABC        599 10M    JA1AAA        599 13M    0",
           "QSO: 21380 PH 2026-04-26 0900 7K6ABC         59 10M    JA3BBB         59 25H    0",
           "QSO: 14074 DG 2026-04-26 0830 7K6ABC        599 10M    JA6DDD        599 40P    0",
           "QSO:   432 DV 2026-04-26 1200 7K6ABC         59 10M    JA1EEE         59 12M    0",
-          "QSO:   10G FM 2026-04-26 1300 7K6ABC         59 100116P JA1FFF         59 110101P 0"}},
+          "QSO:   10G FM 2026-04-26 1300 7K6ABC         59 100116P JA1FFF/1/QRPP  59 110101P 0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.soapbox);
