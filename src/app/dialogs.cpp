@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "app/summary_dialog.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
 
@@ -165,7 +166,8 @@ bool QtFormDialogs::AskOverwrite(QWidget* parent, int x, int y) {
     return box.exec() == QMessageBox::Ok;
 }
 
-void QtFormDialogs::OpenFolder(const QString& folder, std::function<void()> failed) {
+namespace {
+void OpenWithDesktop(const QString& folder, std::function<void()> failed) {
     // Started directly, never through a shell, and watched, so that an opener
     // that is missing or finds no file manager is told. It has no owner and is
     // never killed: a file manager it started stays when VARDIN ends.
@@ -189,6 +191,24 @@ void QtFormDialogs::OpenFolder(const QString& folder, std::function<void()> fail
                          }
                      });
     opener->start();
+}
+}  // namespace
+
+void QtFormDialogs::OpenFolder(const QString& folder, std::function<void()> failed) {
+    OpenWithDesktop(folder, std::move(failed));
+}
+
+void QtFormDialogs::OpenUrl(const QString& url, std::function<void()> failed) {
+    OpenWithDesktop(url, std::move(failed));
+}
+
+std::optional<SummaryValues> QtFormDialogs::AskSummary(QWidget* parent, const QString& note,
+                                                       const SummaryValues& current) {
+    SummaryDialog dialog(parent, note, current);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.Values();
 }
 
 void QtFormDialogs::ShowInformation(QWidget* parent, const QString& text) {

@@ -1,11 +1,14 @@
 #include "app/form1.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
@@ -479,6 +482,48 @@ void TForm1::BuildContestControls() {
     connect(RulesBox, &QComboBox::activated, this, [this] {
         ShowContest(Taken(RulesBox->currentData().toString()), Taken(CategoryBox->currentText()));
     });
+    // The summary belongs with the contest; a menu entry leaves the row's
+    // controls where they are.
+    auto* summary = new QAction(
+        ToQt(Japanese({.kind = MessageKind::SummaryDialogTitle})) + QStringLiteral("..."),
+        ContestPanel);
+    summary->setObjectName(QStringLiteral("SummaryAction"));
+    connect(summary, &QAction::triggered, this, &TForm1::SummaryClick);
+    ContestPanel->addAction(summary);
+    ContestPanel->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TForm1::SummaryClick() {
+    if (const std::optional<SummaryValues> given = dialogs_.AskSummary(this, QString(), summary_)) {
+        summary_ = *given;
+    }
+}
+
+void TForm1::OfferElogHandOff() {
+    const Utf8String page(kJarlUploadPage);
+    if (!dialogs_.AskYesNo(this,
+                           ToQt(Japanese({.kind = MessageKind::ElogHandOff, .text = page})))) {
+        return;
+    }
+    QFile file(ToQt(SjisToUtf8Lossy(outputFilename_)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        // The user can still paste it by hand: where it is, and where to.
+        dialogs_.ShowInformation(this, ToQt(Japanese({.kind = MessageKind::ElogWritten,
+                                                      .path = SjisToUtf8Lossy(outputFilename_),
+                                                      .text = page})));
+        return;
+    }
+    const QByteArray sjis = file.readAll();
+    QGuiApplication::clipboard()->setText(ToQt(SjisToUtf8Lossy(
+        std::string_view(sjis.constData(), static_cast<std::size_t>(sjis.size())))));
+    const QPointer<TForm1> self(this);
+    dialogs_.OpenUrl(ToQt(page), [self, page] {
+        if (self) {
+            self->dialogs_.ShowInformation(
+                self, ToQt(JapaneseLines({{.kind = MessageKind::ElogPageNotOpened, .text = page},
+                                          {.kind = MessageKind::ElogCopied}})));
+        }
+    });
 }
 
 void TForm1::ShowContest(const SjisString& rules, const SjisString& category) {
@@ -870,6 +915,9 @@ void TForm1::Button4Click() {
         const Utf8String lines = JapaneseLines(notes);
         // Each line of the score starts with its line break.
         dialogs_.ShowInformation(this, ToQt(lines.empty() ? score.substr(1) : lines + score));
+    }
+    if (result.converted > 0 && &LogFormatNamed(outputFilename_) == &JarlElogFormat()) {
+        OfferElogHandOff();
     }
 }
 

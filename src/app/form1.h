@@ -153,6 +153,8 @@ public:
     void Button4Click();
     void Button1Click();
     void PreviewClick();
+    // Opens the JARL e-log's summary dialog (the contest row's context menu).
+    void SummaryClick();
     // Lists the sets of the settings' folder, `selected` (code page 932)
     // chosen when it is among them.
     void ShowSets(const SjisString& selected = SjisString());
@@ -195,6 +197,9 @@ private:
     // as an item when no file has its name), and its categories, `category`
     // chosen likewise.
     void ShowContest(const SjisString& rules, const SjisString& category);
+    // After a JARL e-log is written: copies it and opens the upload page when
+    // the user wants.
+    void OfferElogHandOff();
     void SetTabOrder();
     // The folder box, and the status line and title when the folder in use
     // is not the program's own.
@@ -217,6 +222,7 @@ private:
     void ShowRunStatus(const QString& text) override;
     void EnableInputs(bool enabled) override;
     void TakeZlogVersion(std::int32_t zlogVersion) override;
+    void TakeSummary(const SummaryValues& values) override { summary_ = values; }
     std::chrono::steady_clock::time_point PaceTime() const override;
     // FolderBoxHost
     SjisString FolderInUse() const override { return HamlogFolder; }

@@ -52,6 +52,18 @@ std::optional<std::int32_t> FormRunWindow::AskZlogVersion(const Message& differi
     return *answer;
 }
 
+std::optional<SummaryValues> FormRunWindow::AskSummary(const Message& missing,
+                                                       const SummaryValues& current) {
+    const std::optional<SummaryValues> answer = dialogs_.AskSummary(
+        &host_.RunWindow(),
+        ToQt(Japanese(Message{.kind = MessageKind::SummaryValueAsked, .text = missing.text})),
+        current);
+    if (answer) {
+        host_.TakeSummary(*answer);
+    }
+    return answer;
+}
+
 void FormRunWindow::ShowErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) {
     errorBox_.Show(ErrorBoxText(JapaneseErrorBox(error, notesOfWritten)));
 }

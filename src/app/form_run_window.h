@@ -21,6 +21,10 @@ public:
     // Asked once; the answer goes into the window's zLog box, so it is kept
     // as the settings are.
     std::optional<std::int32_t> AskZlogVersion(const Message& differing) override;
+    // The summary dialog; the values given go into the window, so they are
+    // kept as the settings are.
+    std::optional<SummaryValues> AskSummary(const Message& missing,
+                                            const SummaryValues& current) override;
     void ShowErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) override;
     ConversionSettings ReadSettings() const override;
     std::optional<SjisString> ShowSaveDialog(const SjisString& proposedName) override;

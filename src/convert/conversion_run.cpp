@@ -334,7 +334,7 @@ std::optional<MessageKind> OutputNameRefusal(std::string_view sjisOutput) {
 RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdStart ids,
                         FileWrites& writes) {
     RunResult result;
-    const ConversionSettings givenSettings = window.ReadSettings();
+    ConversionSettings givenSettings = window.ReadSettings();
     if (const std::optional<Message> refusal = SettingsRefusal(givenSettings)) {
         window.ShowErrorBox(*refusal, {});
         result.outcome = RunOutcome::SettingsRefused;
@@ -374,8 +374,19 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     // The name the user confirmed chooses the format, once for the run; a
     // value the format must carry and lacks is said before anything changes.
     const std::unique_ptr<LogFormat> format = LogFormatFor(LogFormatNamed(*confirmed), ids);
-    if (const std::optional<Message> refusal =
-            format->Prepare({givenSettings, chosen ? &*chosen : nullptr, window.Now()})) {
+    std::optional<Message> refusal =
+        format->Prepare({givenSettings, chosen ? &*chosen : nullptr, window.Now()});
+    // A summary value is the user's to give there and then; the call and the
+    // contest are not, they have boxes of their own.
+    if (refusal && refusal->kind == MessageKind::SummaryValueMissing &&
+        refusal->otherText.starts_with("[Summary]")) {
+        if (const std::optional<SummaryValues> given =
+                window.AskSummary(*refusal, givenSettings.Summary)) {
+            givenSettings.Summary = *given;
+            refusal = format->Prepare({givenSettings, chosen ? &*chosen : nullptr, window.Now()});
+        }
+    }
+    if (refusal) {
         window.ShowErrorBox(*refusal, {});
         result.outcome = RunOutcome::SettingsRefused;
         return result;

@@ -62,6 +62,14 @@ public:
     virtual std::optional<std::int32_t> AskZlogVersion(const Message& /*differing*/) {
         return std::nullopt;
     }
+    // The summary sheet's values, asked when the JARL e-log lacks one the user
+    // can give (`missing`, a SummaryValueMissing refusal), `current` filled
+    // in: the values to write and keep, or nullopt when not given, and the
+    // run ends with the refusal, nothing written.
+    virtual std::optional<SummaryValues> AskSummary(const Message& /*missing*/,
+                                                    const SummaryValues& /*current*/) {
+        return std::nullopt;
+    }
 };
 
 // How a run ended.

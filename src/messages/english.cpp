@@ -597,7 +597,12 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::ElogCopied:
             return "the e-log is on the clipboard";
         case MessageKind::ElogPageNotOpened:
-            return "the page " + m.text + " could not be opened" + cause;
+            return "the page " + m.text + " could not be opened" +
+                   (m.cause.kind == CauseKind::None ? Utf8String() : cause);
+        case MessageKind::SummaryDialogTitle:
+            return "JARL e-log summary";
+        case MessageKind::SummaryValueAsked:
+            return "the JARL e-log needs " + m.text + " in its summary; please fill it in";
         case MessageKind::KindCount:
             break;
     }

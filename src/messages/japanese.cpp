@@ -578,7 +578,12 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::ElogCopied:
             return "電子ログをクリップボードにコピーしました";
         case MessageKind::ElogPageNotOpened:
-            return "ページ " + m.text + " を開けませんでした" + cause;
+            return "ページ " + m.text + " を開けませんでした" +
+                   (m.cause.kind == CauseKind::None ? Utf8String() : cause);
+        case MessageKind::SummaryDialogTitle:
+            return "JARL電子ログのサマリー";
+        case MessageKind::SummaryValueAsked:
+            return "JARL電子ログのサマリーに " + m.text + " がありません。入力して下さい";
         case MessageKind::KindCount:
             break;
     }

@@ -206,10 +206,12 @@ enum class MessageKind : std::uint8_t {
     // The JARL e-log's summary lacks a value it must carry (nothing written):
     // text: its tag, otherText: the setting that gives it ("[Summary] NAME").
     SummaryValueMissing,
-    ElogWritten,        // path: the e-log written, text: the upload page's address
-    ElogHandOff,        // text: the upload page's address (the window's question)
-    ElogCopied,         // the e-log's text is on the clipboard
-    ElogPageNotOpened,  // text: the address, cause
+    ElogWritten,         // path: the e-log written, text: the upload page's address
+    ElogHandOff,         // text: the upload page's address (the window's question)
+    ElogCopied,          // the e-log's text is on the clipboard
+    ElogPageNotOpened,   // text: the address, cause
+    SummaryDialogTitle,  // the summary dialog's caption and the entry that opens it
+    SummaryValueAsked,   // text: the tag the e-log lacks (the summary dialog's note)
     // A contest's score table.
     ScoreHeading,
     ScoreTotalLabel,

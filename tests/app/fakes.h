@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/dialogs.h"
 #include "app/form1.h"
@@ -95,6 +96,25 @@ public:
         folderExplanations << explanation;
         folderOffers = found;
         return folderAnswers.isEmpty() ? std::nullopt : folderAnswers.takeFirst();
+    }
+    // The summary dialog's answer; nullopt cancels.
+    std::optional<SummaryValues> summaryAnswer;
+    QStringList summaryNotes;                 // the note of each time it was shown
+    std::vector<SummaryValues> summaryShown;  // the values it was filled in with
+    std::optional<SummaryValues> AskSummary(QWidget*, const QString& note,
+                                            const SummaryValues& current) override {
+        summaryNotes << note;
+        summaryShown.push_back(current);
+        return summaryAnswer;
+    }
+    // Whether the browser cannot be opened.
+    bool openUrlFails = false;
+    QStringList openedUrls;
+    void OpenUrl(const QString& url, std::function<void()> failed) override {
+        openedUrls << url;
+        if (openUrlFails) {
+            failed();
+        }
     }
 };
 
