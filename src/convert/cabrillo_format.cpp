@@ -96,7 +96,7 @@ public:
         japan_ = inputs.settings.CabrilloJst;
         myCall_ = std::string(TrimRightView(inputs.settings.MyCall));
         if (contest_ != nullptr) {
-            scorer_.emplace(contest_->rules, contest_->Category(), Coefficient());
+            scorer_.emplace(contest_->rules, contest_->Category(), contest_->coefficient);
         }
         return std::nullopt;
     }
@@ -135,11 +135,6 @@ public:
     }
 
 private:
-    int Coefficient() const {
-        const std::int32_t given = ParseLeadingInt(settings_->Summary.FdCoeff);
-        return given > 0 ? given : 1;
-    }
-
     const ConversionSettings* settings_ = nullptr;
     const ChosenContest* contest_ = nullptr;
     std::optional<contest::Scorer> scorer_;

@@ -6,6 +6,7 @@
 
 #include "contest/contest_files.h"
 #include "messages/message.h"
+#include "text/bytes.h"
 #include "text/codepage.h"
 #include "text/paths.h"
 
@@ -58,7 +59,8 @@ std::optional<ChosenContest> ChooseContest(const ConversionSettings& settings,
                                    .otherText = SjisToUtf8Lossy(name)});
     }
     const std::size_t index = static_cast<std::size_t>(category - rules->categories.data());
-    return ChosenContest{std::move(*rules), index};
+    const std::int32_t coefficient = ParseLeadingInt(settings.Summary.FdCoeff);
+    return ChosenContest{std::move(*rules), index, coefficient > 0 ? coefficient : 1};
 }
 
 std::string_view JarlBandName(std::uint8_t zlogBand) {

@@ -20,6 +20,9 @@ namespace vardin {
 struct ChosenContest {
     contest::Contest rules;
     std::size_t category = 0;  // its index in rules.categories
+    // The entrant's coefficient ([Summary] FDCOEFF, 1 when not given); the
+    // scorer uses it only where the contest's score has one.
+    int coefficient = 1;
 
     const contest::Category& Category() const { return rules.categories[category]; }
 };

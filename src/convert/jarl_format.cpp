@@ -120,9 +120,8 @@ public:
         const ChosenContest& chosen = *contest_;
         const SummaryValues& summary = settings_->Summary;
         const contest::Category& category = chosen.Category();
-        const int coefficient =
-            ParseLeadingInt(summary.FdCoeff) > 0 ? ParseLeadingInt(summary.FdCoeff) : 1;
-        const contest::Score score = contest::ScoreLog(chosen.rules, category, qsos_, coefficient);
+        const contest::Score score =
+            contest::ScoreLog(chosen.rules, category, qsos_, chosen.coefficient);
         const std::int64_t total = category.checkLog ? 0 : score.total;
 
         std::string text;

@@ -87,7 +87,9 @@ public:
         return true;
     }
     // The settings' contest scores each row as it is kept.
-    void Score(const ChosenContest& chosen) { scorer_.emplace(chosen.rules, chosen.Category()); }
+    void Score(const ChosenContest& chosen) {
+        scorer_.emplace(chosen.rules, chosen.Category(), chosen.coefficient);
+    }
     std::optional<contest::Score> Scored() const {
         return scorer_ ? std::optional<contest::Score>(scorer_->Result()) : std::nullopt;
     }

@@ -138,6 +138,27 @@ TEST_F(ContestScoreTest, UnknownContestOrCategoryIsRefusedBeforeAnyRecord) {
 // A settings set with the summary's values: --format jarl writes the
 // example's e-log (its DATE the day the run writes it), and says where it
 // is and where it goes.
+// Field Day's score is multiplied by the coefficient the entrant claims
+// ([Summary] FDCOEFF): the listed score is the one the e-log claims.
+TEST_F(ContestScoreTest, FieldDayScoreTakesTheEntrantsCoefficient) {
+    Table(
+        "JA1AAA\t2026/08/01\t21:05J\t\t599\t599\t7.012\tCW\t\t\t13M\t10M\n"
+        "JA3BBB\t2026/08/01\t21:20J\t\t599\t599\t7.015\tCW\t\t\t25L\t10M\n"
+        "JA8CCC\t2026/08/02\t09:00J\t\t59\t59\t50.2\tSSB\t\t\t106M\t10M\n");
+    const auto score = [&](const std::string& summary) {
+        WriteBytes(hamlog + "/VARDIN.FD.ini",
+                   "[Hamlog]\r\nSearchSel=2\r\nRecvCols=8\r\nSendStrSel=1\r\nSendCols=8\r\n"
+                   "[Contest]\r\nRules=FD\r\nCategory=XA\r\n" +
+                       summary);
+        const Outcome outcome =
+            RunProgram({"--hamlog", hamlog, "--profile", "FD", "--list"}, root.path());
+        EXPECT_EQ(outcome.code, 0) << outcome.err;
+        return Lines(outcome.err).back();
+    };
+    EXPECT_EQ(score(""), "score 9");
+    EXPECT_EQ(score("[Summary]\r\nFDCOEFF=2\r\n"), "score 18");
+}
+
 TEST_F(ContestScoreTest, SettingsSetGivesTheJarlElogOfTheExample) {
     Table(kAllJaExample);
     WriteBytes(hamlog + "/VARDIN.ALL JA.ini",
