@@ -161,24 +161,15 @@ std::optional<Utf8String> HamlogFolderChooser::Ask() {
 }
 
 std::optional<Utf8String> HamlogFolderChooser::Ask(const std::vector<Utf8String>& found) {
-    QString searched;
-    for (const Utf8String& place : places_ ? SearchedPlaces(*places_) : std::vector<Utf8String>()) {
-        searched += (searched.isEmpty() ? "" : ", ") + ToQt(place);
-    }
-    QString explanation = QStringLiteral(
-                              "Hamlog.hdb のあるHAMLOGのフォルダーを選んで下さい。VARDIN.ini も"
-                              "そのフォルダーに保存します。\n探したWineプレフィックス: ") +
-                          (searched.isEmpty() ? QStringLiteral("なし") : searched) +
-                          QStringLiteral("\n");
     QStringList offered;
     for (const Utf8String& folder : found) {
         offered << ToQt(folder);
     }
-    explanation +=
-        offered.isEmpty()
-            ? QStringLiteral("HAMLOGのフォルダーは見つかりませんでした。")
-            : QStringLiteral("見つかったHAMLOGのフォルダー（左の一覧にもあります）:\n  ") +
-                  offered.join(QStringLiteral("\n  "));
+    QString explanation =
+        ToQt(Japanese({.kind = MessageKind::FolderDialogSearched,
+                       .names = places_ ? SearchedPlaces(*places_) : std::vector<Utf8String>()})) +
+        QStringLiteral("\n") +
+        ToQt(Japanese({.kind = MessageKind::FolderDialogFound, .names = found}));
     if (searchCut_) {
         explanation += QStringLiteral("\n") + ToQt(Japanese(*searchCut_, Tense::Done));
     }
@@ -191,8 +182,9 @@ std::optional<Utf8String> HamlogFolderChooser::Ask(const std::vector<Utf8String>
         if (std::optional<Utf8String> folder = HamlogFolderOf(answer->toStdString())) {
             return folder;
         }
-        dialogs_.ShowInformation(
-            &window_, QStringLiteral("選んだフォルダーに Hamlog.hdb がありません。\n\n") + *answer);
+        dialogs_.ShowInformation(&window_,
+                                 ToQt(Japanese({.kind = MessageKind::ChosenFolderNoDatabaseBox,
+                                                .path = answer->toStdString()})));
     }
 }
 

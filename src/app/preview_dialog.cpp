@@ -48,8 +48,6 @@ QString FromSjis(std::string_view sjis) {
 // A change of the inputs is looked at once typing pauses.
 constexpr int kRefreshDelayMs = 400;
 
-const QString kOutsidePeriod = QStringLiteral("期間外");
-
 // The table shows at least this many rows wherever the screen has room.
 constexpr int kShownRows = 12;
 // The notes take this many lines and scroll beyond, so that they never take
@@ -126,7 +124,7 @@ QString PreviewModel::ProblemText(int row) const {
     const PreviewQso* qso = QsoAt(row);
     QStringList problems;
     if (period_.Limits() && !period_.Contains(qso->Time().UtcMinute())) {
-        problems << kOutsidePeriod;
+        problems << Qt8(SkipReasonText(SkipReason::OutsidePeriod));
     }
     for (const Message& problem : QsoProblems(*preview_, *qso, MarkAt(row))) {
         problems << Qt8(Japanese(problem));
@@ -705,21 +703,23 @@ void PreviewDialog::ShowResult(const ConversionSettings& settings, const Cause& 
 void PreviewDialog::ShowPreview(const MarkedPreview& marked) {
     const Preview& preview = marked.preview;
     const auto time = [](const std::optional<QsoTime>& t) {
-        return t ? Qt8(QsoTimeText(*t)) : QStringLiteral("なし");
+        return t ? QsoTimeText(*t) : Utf8String();
     };
-    databaseLine->setText(
-        QStringLiteral("レコード数 %1　最初のQSO %2　最後のQSO %3　（%4）")
-            .arg(preview.recordCount)
-            .arg(time(preview.firstQso), time(preview.lastQso), Qt8(preview.format->name)));
+    databaseLine->setText(Qt8(Japanese({.kind = MessageKind::PreviewDatabaseLine,
+                                        .count = preview.recordCount,
+                                        .path = Utf8String(preview.format->name),
+                                        .text = time(preview.firstQso),
+                                        .otherText = time(preview.lastQso)})));
     const WalkReport& c = preview.counts;
     QString counts = Qt8(Japanese({.kind = MessageKind::PreviewSummary, .skips = SkipsOf(c)}));
     if (preview.stopsAt) {
-        counts += QStringLiteral("\nレコード番号 %1 で変換が止まります: %2")
-                      .arg(*preview.stopsAt)
-                      .arg(Qt8(Japanese(preview.stopMessage)));
+        counts +=
+            QStringLiteral("\n") + Qt8(Japanese({.kind = MessageKind::PreviewStopsAt,
+                                                 .count = *preview.stopsAt,
+                                                 .otherText = Japanese(preview.stopMessage)}));
     }
     if (preview.cancelled) {
-        counts += QStringLiteral("\n中止しました: 途中までの結果です");
+        counts += QStringLiteral("\n") + Qt8(Japanese({.kind = MessageKind::PreviewCancelled}));
     }
     countsLine->setText(counts);
     // Nothing is written yet: the notes say what the conversion would do.
@@ -801,7 +801,7 @@ void PreviewDialog::PeriodToRange() {
                 return;
             }
             if (!found) {
-                countsLine->setText(QStringLiteral("この期間のQSOはありません"));
+                countsLine->setText(Qt8(Japanese({.kind = MessageKind::PreviewNoQsoInPeriod})));
                 return;
             }
             fillRange_(found->first, found->last);

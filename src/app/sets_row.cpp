@@ -163,9 +163,10 @@ void SetsRow::SaveClick() {
     const std::optional<Utf8String> utf8 = FileSystemPath(path);
     if (utf8 && QFileInfo::exists(ToQt(*utf8)) &&
         !dialogs_.AskYesNo(&window_,
-                           QStringLiteral("設定セット「%1」はすでにあります。今の入力で"
-                                          "置き換えますか？\n\n元の設定は %2 として残ります")
-                               .arg(*typed, FileNameOf(SetBackupPath(path))))) {
+                           QString::fromStdString(
+                               Japanese({.kind = MessageKind::ReplaceSetQuestion,
+                                         .otherPath = FileNameOf(SetBackupPath(path)).toStdString(),
+                                         .text = typed->toStdString()})))) {
         return;
     }
     try {
@@ -186,9 +187,10 @@ void SetsRow::DeleteClick() {
     const QString shownName = box_.itemText(index);
     const SjisString path = SetFilePath(*folder, Taken(shownName));
     const QString backup = FileNameOf(SetBackupPath(path));
-    if (!dialogs_.AskYesNo(&window_, QStringLiteral("設定セット「%1」を削除しますか？\n\n"
-                                                    "ファイルは %2 として残ります")
-                                         .arg(shownName, backup))) {
+    if (!dialogs_.AskYesNo(&window_,
+                           QString::fromStdString(Japanese({.kind = MessageKind::DeleteSetQuestion,
+                                                            .otherPath = backup.toStdString(),
+                                                            .text = shownName.toStdString()})))) {
         return;
     }
     const int error = DeleteSet(path);

@@ -427,6 +427,46 @@ Utf8String English(const Message& m, Tense tense) {
             return "the folder given holds no Hamlog.hdb: " + m.path;
         case MessageKind::ChosenFolderWithoutDatabase:
             return "the folder chosen holds no Hamlog.hdb: " + m.path;
+        case MessageKind::FolderDialogSearched: {
+            Utf8String places;
+            for (const Utf8String& place : m.names) {
+                places += (places.empty() ? "" : ", ") + place;
+            }
+            return "Choose the HAMLOG folder that holds Hamlog.hdb; VARDIN.ini is saved "
+                   "there too.\nWine prefixes searched: " +
+                   (places.empty() ? Utf8String("none") : places);
+        }
+        case MessageKind::FolderDialogFound: {
+            if (m.names.empty()) {
+                return "No HAMLOG folder was found.";
+            }
+            Utf8String folders = "HAMLOG folders found (also in the list on the left):";
+            for (const Utf8String& folder : m.names) {
+                folders += "\n  " + folder;
+            }
+            return folders;
+        }
+        case MessageKind::ChosenFolderNoDatabaseBox:
+            return "The folder chosen holds no Hamlog.hdb.\n\n" + m.path;
+        case MessageKind::ReplaceSetQuestion:
+            return "The settings set \"" + m.text +
+                   "\" exists already. Replace it with the inputs now?\n\nThe old settings "
+                   "stay as " +
+                   m.otherPath;
+        case MessageKind::DeleteSetQuestion:
+            return "Delete the settings set \"" + m.text + "\"?\n\nIts file stays as " +
+                   m.otherPath;
+        case MessageKind::PreviewDatabaseLine:
+            return "records " + std::to_string(m.count) + "  first QSO " +
+                   (m.text.empty() ? Utf8String("none") : m.text) + "  last QSO " +
+                   (m.otherText.empty() ? Utf8String("none") : m.otherText) + "  (" + m.path + ")";
+        case MessageKind::PreviewStopsAt:
+            return "the conversion stops at record number " + std::to_string(m.count) + ": " +
+                   m.otherText;
+        case MessageKind::PreviewCancelled:
+            return "cancelled: the results so far";
+        case MessageKind::PreviewNoQsoInPeriod:
+            return "no QSO in this period";
         case MessageKind::SetNotRead:
             return "cannot read the settings set \"" + m.text + "\"" + cause;
         case MessageKind::SetNotDeleted:

@@ -401,6 +401,45 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "指定されたフォルダーに Hamlog.hdb がありません: " + m.path;
         case MessageKind::ChosenFolderWithoutDatabase:
             return "選んだフォルダーに Hamlog.hdb がありません: " + m.path;
+        case MessageKind::FolderDialogSearched: {
+            Utf8String places;
+            for (const Utf8String& place : m.names) {
+                places += (places.empty() ? "" : ", ") + place;
+            }
+            return "Hamlog.hdb のあるHAMLOGのフォルダーを選んで下さい。VARDIN.ini も"
+                   "そのフォルダーに保存します。\n探したWineプレフィックス: " +
+                   (places.empty() ? Utf8String("なし") : places);
+        }
+        case MessageKind::FolderDialogFound: {
+            if (m.names.empty()) {
+                return "HAMLOGのフォルダーは見つかりませんでした。";
+            }
+            Utf8String folders = "見つかったHAMLOGのフォルダー（左の一覧にもあります）:";
+            for (const Utf8String& folder : m.names) {
+                folders += "\n  " + folder;
+            }
+            return folders;
+        }
+        case MessageKind::ChosenFolderNoDatabaseBox:
+            return "選んだフォルダーに Hamlog.hdb がありません。\n\n" + m.path;
+        case MessageKind::ReplaceSetQuestion:
+            return "設定セット「" + m.text + "」はすでにあります。今の入力で置き換えますか？\n\n" +
+                   "元の設定は " + m.otherPath + " として残ります";
+        case MessageKind::DeleteSetQuestion:
+            return "設定セット「" + m.text + "」を削除しますか？\n\nファイルは " + m.otherPath +
+                   " として残ります";
+        case MessageKind::PreviewDatabaseLine:
+            return "レコード数 " + std::to_string(m.count) + "　最初のQSO " +
+                   (m.text.empty() ? Utf8String("なし") : m.text) + "　最後のQSO " +
+                   (m.otherText.empty() ? Utf8String("なし") : m.otherText) + "　（" + m.path +
+                   "）";
+        case MessageKind::PreviewStopsAt:
+            return "レコード番号 " + std::to_string(m.count) +
+                   " で変換が止まります: " + m.otherText;
+        case MessageKind::PreviewCancelled:
+            return "中止しました: 途中までの結果です";
+        case MessageKind::PreviewNoQsoInPeriod:
+            return "この期間のQSOはありません";
         case MessageKind::SetNotRead:
             return "設定セット「" + m.text + "」を読めません" + cause;
         case MessageKind::SetNotDeleted:

@@ -148,6 +148,19 @@ enum class MessageKind : std::uint8_t {
     ChosenFolderWithoutDatabase,  // path: the folder chosen
     SetNotRead,                   // text: the set's name, cause
     SetNotDeleted,                // text: the set's name, cause
+    // The folder dialog's explanation.
+    FolderDialogSearched,       // names: the Wine prefixes searched
+    FolderDialogFound,          // names: the HAMLOG folders found (none: not found)
+    ChosenFolderNoDatabaseBox,  // path: the folder chosen, in the box asking again
+    // The sets row's questions.
+    ReplaceSetQuestion,  // text: the set's name, otherPath: the backup's file name
+    DeleteSetQuestion,   // text: the set's name, otherPath: the backup's file name
+    // The preview's lines.
+    PreviewDatabaseLine,  // count: records, text/otherText: first/last QSO (empty: none), path:
+                          // format
+    PreviewStopsAt,       // count: the record number, otherText: why
+    PreviewCancelled,
+    PreviewNoQsoInPeriod,
     // The window's status line after reading the settings or a set.
     SettingsReadAsUtf8Status,
     SettingsLineNotUtf8Status,     // count: the line
