@@ -489,8 +489,13 @@ void TForm1::BuildContestControls() {
         ContestPanel);
     summary->setObjectName(QStringLiteral("SummaryAction"));
     connect(summary, &QAction::triggered, this, &TForm1::SummaryClick);
-    ContestPanel->addAction(summary);
-    ContestPanel->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The boxes take the menu themselves: a right-click on a combo box is not
+    // sure to reach the row behind it.
+    for (QWidget* row : {static_cast<QWidget*>(ContestPanel), static_cast<QWidget*>(RulesBox),
+                         static_cast<QWidget*>(CategoryBox)}) {
+        row->addAction(summary);
+        row->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
 }
 
 void TForm1::SummaryClick() {

@@ -2,6 +2,7 @@
 // summary dialog, and the hand-off to JARL's upload page after the write.
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,7 +112,12 @@ TEST_F(ElogWindowTest, ContestRowOpensTheDialogAndItHoldsEverySummaryRow) {
     TForm1& f = CreateForm();
     auto* action = f.ContestPanel->findChild<QAction*>(QStringLiteral("SummaryAction"));
     ASSERT_NE(action, nullptr);
-    ASSERT_TRUE(f.ContestPanel->actions().contains(action));
+    for (const QWidget* row :
+         {static_cast<QWidget*>(f.ContestPanel), static_cast<QWidget*>(f.RulesBox),
+          static_cast<QWidget*>(f.CategoryBox)}) {
+        EXPECT_TRUE(row->actions().contains(action)) << row->objectName().toStdString();
+        EXPECT_EQ(row->contextMenuPolicy(), Qt::ActionsContextMenu);
+    }
     SummaryValues given;
     given.Name = Sjis(QStringLiteral("山田 太郎"));
     dialogs.summaryAnswer = given;
