@@ -702,6 +702,16 @@ Utf8String EnglishHelp(HelpEntry entry) {
                    "                     FD, ACAG, or NAME.contest in the database's folder)\n";
         case HelpEntry::Category:
             return "  --category CODE    the category entered (e.g. XAM)\n";
+        case HelpEntry::Summary:
+            return "  --summary-TAG TEXT the JARL e-log summary's value of the tag TAG (else the\n"
+                   "                     settings' [Summary] TAG): --summary-name,\n"
+                   "                     --summary-address, --summary-tel, --summary-email,\n"
+                   "                     --summary-power (watts), --summary-opcallsign,\n"
+                   "                     --summary-opplace, --summary-powersupply,\n"
+                   "                     --summary-fdcoeff, --summary-comments,\n"
+                   "                     --summary-multioplist, --summary-regclubnumber,\n"
+                   "                     --summary-licensedate, --summary-age,\n"
+                   "                     --summary-signature, --summary-oath\n";
         case HelpEntry::Call:
             return "  --call CALL        your own call sign (upper-cased)\n";
         case HelpEntry::Power:

@@ -23,6 +23,7 @@ enum class HelpEntry : std::uint8_t {
     Contest,
     Rules,
     Category,
+    Summary,
     Call,
     Power,
     Tx,

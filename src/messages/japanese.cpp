@@ -709,6 +709,16 @@ Utf8String JapaneseHelp(HelpEntry entry) {
                    "                     か、データベースのフォルダーの 名前.contest)\n";
         case HelpEntry::Category:
             return "  --category コード  参加部門コード (例 XAM)\n";
+        case HelpEntry::Summary:
+            return "  --summary-タグ 文字列\n"
+                   "                     JARL 電子ログのサマリーのタグの値 (なければ設定の\n"
+                   "                     [Summary] のタグ): --summary-name, --summary-address,\n"
+                   "                     --summary-tel, --summary-email, --summary-power (W),\n"
+                   "                     --summary-opcallsign, --summary-opplace,\n"
+                   "                     --summary-powersupply, --summary-fdcoeff,\n"
+                   "                     --summary-comments, --summary-multioplist,\n"
+                   "                     --summary-regclubnumber, --summary-licensedate,\n"
+                   "                     --summary-age, --summary-signature, --summary-oath\n";
         case HelpEntry::Call:
             return "  --call コール      自局のコールサイン (英小文字は大文字になります)\n";
         case HelpEntry::Power:

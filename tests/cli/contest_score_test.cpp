@@ -199,6 +199,16 @@ TEST_F(ContestScoreTest, SettingsSetGivesTheJarlElogOfTheExample) {
     EXPECT_NE(refused.code, 0);
     EXPECT_EQ(refused.out, "");
     EXPECT_NE(refused.err.find("LICENSEDATE"), std::string::npos) << refused.err;
+    // Given by its option, it and an option over the file's value reach the e-log.
+    const Outcome given = RunProgram(
+        {"--hamlog", hamlog, "--profile", "ALL JA", "--format", "jarl", "--list", "--category",
+         "PN", "--summary-licensedate", "2001-04-01", "--summary-name", "練馬 花子"},
+        root.path());
+    ASSERT_EQ(given.code, 0) << given.err;
+    EXPECT_NE(given.out.find("<LICENSEDATE>2001-04-01</LICENSEDATE>"), std::string::npos)
+        << given.out;
+    EXPECT_NE(given.out.find("<NAME>練馬 花子</NAME>"), std::string::npos) << given.out;
+    EXPECT_EQ(given.out.find("<NAME>豊島"), std::string::npos) << given.out;
 }
 
 }  // namespace
