@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "app/summary_dialog.h"
+#include "messages/japanese.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
 
@@ -158,7 +159,7 @@ std::optional<QString> QtFormDialogs::AskHamlogFolder(QWidget* parent, const QSt
 
 bool QtFormDialogs::AskOverwrite(QWidget* parent, int x, int y) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"),
-                    QStringLiteral("同名のファイルがあります。上書きしますか？"),
+                    QString::fromStdString(Japanese({.kind = MessageKind::OverwriteQuestion})),
                     QMessageBox::Ok | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -217,12 +218,11 @@ void QtFormDialogs::ShowInformation(QWidget* parent, const QString& text) {
     box.exec();
 }
 
-const char* const kCloseWithoutSavingQuestion = "設定を保存せずに終了しますか？";
-
 bool QtFormDialogs::AskCloseWithoutSaving(QWidget* parent, const QString& errorText) {
     QMessageBox box(
         QMessageBox::Critical, QStringLiteral("VARDIN"),
-        errorText + QStringLiteral("\n\n") + QString::fromUtf8(kCloseWithoutSavingQuestion),
+        errorText + QStringLiteral("\n\n") +
+            QString::fromStdString(Japanese({.kind = MessageKind::CloseWithoutSavingQuestion})),
         QMessageBox::Yes | QMessageBox::No, parent);
     // Named here, so the answers read the same with or without Qt's own
     // Japanese texts.

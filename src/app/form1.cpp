@@ -59,26 +59,14 @@
 
 namespace vardin {
 
-const char* const kFolderNotOpened =
-    "ファイルマネージャーでフォルダーを開けませんでした。\n\n保存フォルダー: ";
-
 const char* const kWindowTitle = " VARDIN " VARDIN_TITLE_VERSION
                                  "                                                            "
                                  "( Use Hamlog50.dll )";
 
 namespace {
 
-// The window's own texts about the HAMLOG folder.
-const char* const kFolderStatus = "HAMLOGフォルダー: ";
-const char* const kNoFolderStatus = "HAMLOGのフォルダーを右上の欄で選んで下さい";
+// The folder box's placeholder while no folder is chosen.
 const char* const kNoFolderChosen = "（未選択）";
-// What ⑧ and the preview say when the folder dialog they opened was cancelled.
-const char* const kNoFolderNoRun = "HAMLOGのフォルダーが未選択のため変換できません";
-const char* const kNoFolderNoPreview = "HAMLOGのフォルダーが未選択のためプレビューできません";
-
-// Follows the error text when the settings of the folder left cannot be saved.
-const char* const kSwitchWithoutSavingQuestion =
-    "設定を保存せずに別のHAMLOGフォルダーに切り替えますか？";
 
 QString ToQt(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -836,9 +824,9 @@ bool TForm1::OpenHamlogFolder(const Utf8String& folder) {
     try {
         FormClose();
     } catch (const SettingsWriteError& error) {
-        if (!dialogs_.AskYesNo(this, ErrorBoxText(JapaneseErrorText(error)) +
-                                         QStringLiteral("\n\n") +
-                                         QString::fromUtf8(kSwitchWithoutSavingQuestion))) {
+        if (!dialogs_.AskYesNo(
+                this, ErrorBoxText(JapaneseErrorText(error)) + QStringLiteral("\n\n") +
+                          ToQt(Japanese({.kind = MessageKind::SwitchWithoutSavingQuestion})))) {
             return false;
         }
     }
@@ -873,15 +861,17 @@ void TForm1::ShowHamlogFolder() {
         // What reading the folder's settings found comes before its name,
         // which the title shows too.
         !settingsNote_.isEmpty() && !inUse.empty() ? settingsNote_
-        : inUse.empty()                            ? QString::fromUtf8(kNoFolderStatus)
-                        : statusMetrics.elidedText(QString::fromUtf8(kFolderStatus) + ToQt(inUse),
-                                                   Qt::ElideMiddle, StaticText1->width() - 8));
+        : inUse.empty()
+            ? ToQt(Japanese({.kind = MessageKind::NoFolderStatus}))
+            : statusMetrics.elidedText(
+                  ToQt(Japanese({.kind = MessageKind::FolderInUseStatus, .path = inUse})),
+                  Qt::ElideMiddle, StaticText1->width() - 8));
     setWindowTitle(inUse.empty() ? QString::fromUtf8(kWindowTitle)
                                  : QStringLiteral(" VARDIN " VARDIN_TITLE_VERSION "   ") +
                                        ToQt(inUse) + QStringLiteral("      ( Use Hamlog50.dll )"));
 }
 
-bool TForm1::FolderChosenFor(const char* refusal) {
+bool TForm1::FolderChosenFor(MessageKind refusal) {
     if (!HamlogFolder.empty()) {
         return true;
     }
@@ -889,14 +879,14 @@ bool TForm1::FolderChosenFor(const char* refusal) {
     // the file in: the user picks one first, or learns why nothing happens.
     const std::optional<Utf8String> chosen = folderChooser_->Ask();
     if (!chosen) {
-        StaticText1->setText(QString::fromUtf8(refusal));
+        StaticText1->setText(ToQt(Japanese({.kind = refusal})));
         return false;
     }
     return OpenHamlogFolder(*chosen) && !HamlogFolder.empty();
 }
 
 void TForm1::Button4Click() {
-    if (!FolderChosenFor(kNoFolderNoRun)) {
+    if (!FolderChosenFor(MessageKind::NoFolderNoRun)) {
         return;
     }
     FormRunWindow window(static_cast<RunHost&>(*this), dialogs_, errorBox_);
@@ -942,7 +932,9 @@ void TForm1::Button1Click() {
     const QPointer<TForm1> self(this);
     dialogs_.OpenFolder(shown, [self, shown] {
         if (self) {
-            self->dialogs_.ShowInformation(self, QString::fromUtf8(kFolderNotOpened) + shown);
+            self->dialogs_.ShowInformation(
+                self, ToQt(Japanese({.kind = MessageKind::OutputFolderNotOpened,
+                                     .path = shown.toStdString()})));
         }
     });
 }
@@ -955,7 +947,7 @@ QFileDialog& TForm1::SaveDialog1() {
 }
 
 void TForm1::PreviewClick() {
-    if (!FolderChosenFor(kNoFolderNoPreview)) {
+    if (!FolderChosenFor(MessageKind::NoFolderNoPreview)) {
         return;
     }
     if (preview_ == nullptr) {

@@ -36,9 +36,6 @@ class PreviewDialog;
 
 // The title: the name and version, a run of blanks, the library it reads with.
 extern const char* const kWindowTitle;
-// The start of the note when the file manager could not show the folder; the
-// folder follows.
-extern const char* const kFolderNotOpened;
 
 class TForm1 : public QWidget, private RunHost, private FolderBoxHost, private SetsHost {
     Q_OBJECT
@@ -210,7 +207,7 @@ private:
     bool TellSettingsRead(const ProfileRead& read);
     // True when a HAMLOG folder is in use, asking for one when none is; else
     // the status line says `refusal`.
-    bool FolderChosenFor(const char* refusal);
+    bool FolderChosenFor(MessageKind refusal);
     void SetPaths(const SjisString& output, const SjisString& database);
 
     // RunHost

@@ -448,6 +448,22 @@ Utf8String English(const Message& m, Tense tense) {
         }
         case MessageKind::ChosenFolderNoDatabaseBox:
             return "The folder chosen holds no Hamlog.hdb.\n\n" + m.path;
+        case MessageKind::FolderInUseStatus:
+            return "HAMLOG folder: " + m.path;
+        case MessageKind::NoFolderStatus:
+            return "choose the HAMLOG folder in the box at the top right";
+        case MessageKind::NoFolderNoRun:
+            return "no HAMLOG folder chosen, so nothing can be converted";
+        case MessageKind::NoFolderNoPreview:
+            return "no HAMLOG folder chosen, so there is nothing to preview";
+        case MessageKind::SwitchWithoutSavingQuestion:
+            return "Switch to another HAMLOG folder without saving the settings?";
+        case MessageKind::CloseWithoutSavingQuestion:
+            return "Quit without saving the settings?";
+        case MessageKind::OutputFolderNotOpened:
+            return "The file manager could not open the folder.\n\nOutput folder: " + m.path;
+        case MessageKind::OverwriteQuestion:
+            return "A file of that name exists. Replace it?";
         case MessageKind::ReplaceSetQuestion:
             return "The settings set \"" + m.text +
                    "\" exists already. Replace it with the inputs now?\n\nThe old settings "

@@ -422,6 +422,23 @@ Utf8String Japanese(const Message& m, Tense tense) {
         }
         case MessageKind::ChosenFolderNoDatabaseBox:
             return "選んだフォルダーに Hamlog.hdb がありません。\n\n" + m.path;
+        case MessageKind::FolderInUseStatus:
+            return "HAMLOGフォルダー: " + m.path;
+        case MessageKind::NoFolderStatus:
+            return "HAMLOGのフォルダーを右上の欄で選んで下さい";
+        case MessageKind::NoFolderNoRun:
+            return "HAMLOGのフォルダーが未選択のため変換できません";
+        case MessageKind::NoFolderNoPreview:
+            return "HAMLOGのフォルダーが未選択のためプレビューできません";
+        case MessageKind::SwitchWithoutSavingQuestion:
+            return "設定を保存せずに別のHAMLOGフォルダーに切り替えますか？";
+        case MessageKind::CloseWithoutSavingQuestion:
+            return "設定を保存せずに終了しますか？";
+        case MessageKind::OutputFolderNotOpened:
+            return "ファイルマネージャーでフォルダーを開けませんでした。\n\n保存フォルダー: " +
+                   m.path;
+        case MessageKind::OverwriteQuestion:
+            return "同名のファイルがあります。上書きしますか？";
         case MessageKind::ReplaceSetQuestion:
             return "設定セット「" + m.text + "」はすでにあります。今の入力で置き換えますか？\n\n" +
                    "元の設定は " + m.otherPath + " として残ります";

@@ -152,6 +152,15 @@ enum class MessageKind : std::uint8_t {
     FolderDialogSearched,       // names: the Wine prefixes searched
     FolderDialogFound,          // names: the HAMLOG folders found (none: not found)
     ChosenFolderNoDatabaseBox,  // path: the folder chosen, in the box asking again
+    // The window's status line and questions about the HAMLOG folder.
+    FolderInUseStatus,  // path: the folder
+    NoFolderStatus,     // none chosen yet
+    NoFolderNoRun,      // ⑧'s folder dialog was cancelled
+    NoFolderNoPreview,  // the preview's folder dialog was cancelled
+    SwitchWithoutSavingQuestion,
+    CloseWithoutSavingQuestion,
+    OutputFolderNotOpened,  // path: the output's folder
+    OverwriteQuestion,
     // The sets row's questions.
     ReplaceSetQuestion,  // text: the set's name, otherPath: the backup's file name
     DeleteSetQuestion,   // text: the set's name, otherPath: the backup's file name
