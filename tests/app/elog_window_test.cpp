@@ -130,7 +130,9 @@ TEST_F(ElogWindowTest, ContestRowOpensTheDialogAndItHoldsEverySummaryRow) {
     // The real dialog: one box per [Summary] row, the values in and out.
     SummaryValues current;
     current.Address = Sjis(QStringLiteral("東京都"));
-    SummaryDialog dialog(nullptr, QStringLiteral("note"), current);
+    ConversionSettings currentSettings;
+    currentSettings.Summary = current;
+    SummaryDialog dialog(nullptr, QStringLiteral("note"), currentSettings);
     int rows = 0;
     for (const Setting& setting : AllSettings()) {
         if (setting.section != "Summary") {
@@ -145,7 +147,7 @@ TEST_F(ElogWindowTest, ContestRowOpensTheDialogAndItHoldsEverySummaryRow) {
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("ADDRESS"))->text(),
               QStringLiteral("東京都"));
     dialog.findChild<QLineEdit*>(QStringLiteral("OATH"))->setText(QStringLiteral("誓います"));
-    const SummaryValues out = dialog.Values();
+    const SummaryValues out = dialog.Values().Summary;
     EXPECT_EQ(out.Address, current.Address);
     EXPECT_EQ(out.Oath, Sjis(QStringLiteral("誓います")));
 }
