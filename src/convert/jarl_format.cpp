@@ -34,6 +34,7 @@ struct LogLine {
     std::string sent;
     std::string rcvdRst;
     std::string rcvd;
+    std::int32_t transmitter = 0;
 };
 
 // A summary value as the file holds it: without blanks at its end.
@@ -126,7 +127,7 @@ public:
         std::snprintf(time, sizeof time, "%02d:%02d", at.hour, at.minute);
         contest::ContestQso judged = ContestQsoOf(qso);
         lines_.push_back({date, time, std::string(QsoBand(qso)), judged.mode, judged.call,
-                          judged.sentRst, judged.sent, judged.rcvdRst, judged.rcvd});
+                          judged.sentRst, judged.sent, judged.rcvdRst, judged.rcvd, qso.txNumber});
         qsos_.push_back(std::move(judged));
         return {};
     }
@@ -316,8 +317,10 @@ private:
     static constexpr std::int64_t kUnixEpochMinute = 25569LL * 1440;
 
     // The columns as wide as their longest field and a blank, the narrowest
-    // leaving room for the usual numbers (599 1001M).
+    // leaving room for the usual numbers (599 1001M). A two-transmitter entry
+    // ends each line with its series, as zLog writes it (TX#0, TX#1).
     void AppendLogLines(std::string& text, const contest::Score& score) const {
+        const bool series = contest_->Category().twoTransmitters;
         std::vector<std::string> multis;
         std::size_t band = 5, mode = 5, call = 11, sent = 9, rcvd = 10, multi = 6;
         for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -333,14 +336,17 @@ private:
         }
         text += Column("DATE(JST)", 11) + Column("TIME", 6) + Column("BAND", band) +
                 Column("MODE", mode) + Column("CALLSIGN", call) + Column("SENTNo", sent) +
-                Column("RCVDNo", rcvd) + Column("Multi", multi) + "PTS" + std::string(kLineEnd);
+                Column("RCVDNo", rcvd) + Column("Multi", multi) +
+                (series ? Column("PTS", 4) + "TX#" : "PTS") + std::string(kLineEnd);
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const LogLine& line = lines_[i];
             text += Column(line.date, 11) + Column(line.time, 6) + Column(line.band, band) +
                     Column(line.mode, mode) + Column(line.call, call) +
                     Column(Column(line.sentRst, 4) + line.sent, sent) +
-                    Column(Column(line.rcvdRst, 4) + line.rcvd, rcvd) + Column(multis[i], multi) +
-                    std::to_string(score.qsos[i].points) + std::string(kLineEnd);
+                    Column(Column(line.rcvdRst, 4) + line.rcvd, rcvd) + Column(multis[i], multi);
+            const std::string points = std::to_string(score.qsos[i].points);
+            text += series ? Column(points, 4) + "TX#" + std::to_string(line.transmitter) : points;
+            text += kLineEnd;
         }
     }
 
