@@ -769,12 +769,17 @@ void PreviewDialog::ShowFileLines() {
                             .otherText = Japanese(preview->stopMessage)});
         }
         shown = Qt8(Japanese({.kind = MessageKind::PreviewFileNotWritten, .otherText = why}));
-    } else if (qsos.empty()) {
-        shown = Qt8(preview->file->head);
     } else {
-        for (const std::size_t qso : qsos) {
-            shown += Qt8(preview->file->qsos[qso]);
+        // The file's bytes as they read: no character spans two lines.
+        std::string bytes;
+        if (qsos.empty()) {
+            bytes = preview->file->head;
         }
+        for (const std::size_t qso : qsos) {
+            bytes += preview->file->qsos[qso];
+        }
+        shown = FromSjis(bytes);
+        shown.remove(QLatin1Char('\r'));
     }
     // The last line's end would show as an empty line under it.
     if (shown.endsWith(QLatin1Char('\n'))) {

@@ -106,38 +106,6 @@ private:
     LogFormat* file_;
 };
 
-// Shift-JIS text with CR LF line ends as it is shown: UTF-8, "\n" alone.
-void AppendShown(std::string& shown, std::string_view sjis) {
-    const bool ascii = std::all_of(sjis.begin(), sjis.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const std::size_t from = shown.size();
-    if (ascii) {
-        shown.append(sjis);
-    } else {
-        shown += SjisToUtf8Lossy(sjis);
-    }
-    shown.erase(std::remove(shown.begin() + static_cast<std::ptrdiff_t>(from), shown.end(), '\r'),
-                shown.end());
-}
-
-// The file's pieces decoded one by one: each ends a line, and no character
-// spans two lines, so they decode as the whole file does.
-TextPieces ShownPieces(const TextPieces& file) {
-    TextPieces shown;
-    AppendShown(shown.head, file.head);
-    AppendShown(shown.tail, file.tail);
-    const QsoLines& lines = file.qsos;
-    shown.qsos.Reserve(lines.Text().size(), lines.Count());
-    std::string piece;
-    for (std::size_t i = 0; i < lines.Count(); ++i) {
-        piece.clear();
-        AppendShown(piece, lines[i]);
-        shown.qsos.Add(piece);
-    }
-    shown.qsos.ShrinkToFit();
-    return shown;
-}
-
 std::optional<QsoTime> TimeOfRecord(HamlogReader& reader, std::int32_t number) {
     const HamlogRecordFields* fields = reader.Read(number);
     return fields != nullptr ? RecordQsoTime(*fields) : std::nullopt;
@@ -226,7 +194,7 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     preview.score = rows.Scored();
     // A run that stops on a record, or keeps none, writes no such file.
     if (encode && !preview.cancelled && !preview.stopsAt && !preview.qsos.empty()) {
-        preview.file = ShownPieces(maker->Pieces());
+        preview.file = maker->Pieces();
     }
 
     // Where the database's QSOs begin and end, by record order. Each scan may

@@ -105,8 +105,8 @@ struct Preview {
     std::optional<contest::Score> score;
     std::optional<Message> contestRefusal;
     // For a format written whole (LogFormatFacts::wholeText): the file the
-    // run would write, decoded to show (UTF-8, each line ended by "\n"
-    // alone), its QSO pieces those of `qsos`, index for index. Where the run
+    // run would write, its bytes as written (decoded only when shown), its
+    // QSO pieces those of `qsos`, index for index. Where the run
     // would write none, `fileRefusal` says what it refuses the settings for,
     // or `stopsAt` the record it stops on; with neither, it keeps no QSO.
     // None once the preview is cancelled.

@@ -87,8 +87,7 @@ TEST(TextPreview, PiecesAreTheFileTheRunWritesQsoByQso) {
         window.dialogAnswer = folder / c.file;
         Hamlog50Library library;
         ASSERT_EQ(RunConversion(window, library).outcome, RunOutcome::Converted);
-        Utf8String written = SjisToUtf8Lossy(ReadBytes(folder / c.file));
-        std::erase(written, '\r');
+        const std::string written = ReadBytes(folder / c.file);
 
         PreviewProgress progress;
         const std::optional<Preview> preview =
@@ -104,7 +103,7 @@ TEST(TextPreview, PiecesAreTheFileTheRunWritesQsoByQso) {
             SCOPED_TRACE(i);
             const std::string_view line = file.qsos[i];
             // One whole line, the one of the preview's row.
-            ASSERT_TRUE(line.ends_with('\n'));
+            ASSERT_TRUE(line.ends_with("\r\n"));
             EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
             const std::vector<std::string> fields = Fields(line);
             ASSERT_GT(fields.size(), c.callField);
@@ -121,10 +120,10 @@ TEST(TextPreview, PiecesAreTheFileTheRunWritesQsoByQso) {
         // the same column whatever their own widths.
         if (format.option == "jarl") {
             EXPECT_TRUE(file.head.ends_with(
-                "DATE(JST)  TIME  BAND MODE CALLSIGN      SENTNo   RCVDNo    Multi PTS\n"));
+                "DATE(JST)  TIME  BAND MODE CALLSIGN      SENTNo   RCVDNo    Multi PTS\r\n"));
             EXPECT_TRUE(file.qsos[0].starts_with("2026-04-25 21:01 7    CW   JA1AAA        599"))
                 << file.qsos[0];
-            EXPECT_EQ(file.tail, "</LOGSHEET>\n");
+            EXPECT_EQ(file.tail, "</LOGSHEET>\r\n");
         }
     }
 }
