@@ -203,8 +203,8 @@ void QtFormDialogs::OpenUrl(const QString& url, std::function<void()> failed) {
     OpenWithDesktop(url, std::move(failed));
 }
 
-std::optional<SummaryValues> QtFormDialogs::AskSummary(QWidget* parent, const QString& note,
-                                                       const SummaryValues& current) {
+std::optional<ConversionSettings> QtFormDialogs::AskSummary(QWidget* parent, const QString& note,
+                                                            const ConversionSettings& current) {
     SummaryDialog dialog(parent, note, current);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;

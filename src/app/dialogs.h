@@ -53,10 +53,11 @@ public:
     // "zLog 2", "zLog 3" and "キャンセル" (the default and the escape
     // answer); 2 or 3, nullopt when cancelled.
     virtual std::optional<int> AskZlogVersion(QWidget* parent, const QString& question) = 0;
-    // The JARL e-log's summary dialog, `current` filled in, `note` above the
-    // boxes (empty for none); the values on OK, nullopt when cancelled.
-    virtual std::optional<SummaryValues> AskSummary(QWidget* parent, const QString& note,
-                                                    const SummaryValues& current) = 0;
+    // The summary dialog (summary_dialog.h), `current` filled in, `note`
+    // above the boxes (empty for none); `current` with the dialog's values on
+    // OK, nullopt when cancelled.
+    virtual std::optional<ConversionSettings> AskSummary(QWidget* parent, const QString& note,
+                                                         const ConversionSettings& current) = 0;
     // Opens `url` in the user's browser; calls `failed` later when that
     // cannot be done.
     virtual void OpenUrl(const QString& url, std::function<void()> failed) = 0;
@@ -97,8 +98,8 @@ public:
     std::optional<QString> AskHamlogFolder(QWidget* parent, const QString& explanation,
                                            const QStringList& found) override;
     std::optional<int> AskZlogVersion(QWidget* parent, const QString& question) override;
-    std::optional<SummaryValues> AskSummary(QWidget* parent, const QString& note,
-                                            const SummaryValues& current) override;
+    std::optional<ConversionSettings> AskSummary(QWidget* parent, const QString& note,
+                                                 const ConversionSettings& current) override;
     void OpenUrl(const QString& url, std::function<void()> failed) override;
 };
 

@@ -39,6 +39,7 @@
 #include "app/path_box.h"
 #include "app/preview_dialog.h"
 #include "app/save_dialog.h"
+#include "app/summary_dialog.h"
 #include "app/typing_limit.h"
 #include "app/window_place.h"
 #include "contest/contest_files.h"
@@ -487,9 +488,14 @@ void TForm1::BuildContestControls() {
 }
 
 void TForm1::SummaryClick() {
-    if (const std::optional<SummaryValues> given = dialogs_.AskSummary(this, QString(), summary_)) {
-        summary_ = *given;
+    if (const std::optional<ConversionSettings> given =
+            dialogs_.AskSummary(this, QString(), CurrentValues().inputs)) {
+        TakeSummary(*given);
     }
+}
+
+void TForm1::TakeSummary(const ConversionSettings& values) {
+    dialogValues_ = WithDialogValues(dialogValues_, values);
 }
 
 void TForm1::OfferElogHandOff() {
@@ -617,7 +623,7 @@ WindowSettings TForm1::CurrentValues() const {
                                                                       : kZlogUnset;
     values.inputs.OutputFilename = outputFilename_;
     values.inputs.DatabasePath = databasePath_;
-    values.inputs.Summary = summary_;
+    values.inputs = WithDialogValues(std::move(values.inputs), dialogValues_);
     // The contest's two lists hold names, not indexes.
     values.inputs.ContestRules = Taken(RulesBox->currentData().toString());
     values.inputs.ContestCategory =
@@ -651,7 +657,7 @@ void TForm1::ShowValues(const ConversionSettings& in) {
     ShowZlogVersion(in.ZlogVersion);
     SetPaths(in.OutputFilename, in.DatabasePath);
     ShowContest(in.ContestRules, in.ContestCategory);
-    summary_ = in.Summary;
+    dialogValues_ = WithDialogValues(dialogValues_, in);
 }
 
 void TForm1::SetPaths(const SjisString& output, const SjisString& database) {

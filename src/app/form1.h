@@ -219,7 +219,7 @@ private:
     void ShowRunStatus(const QString& text) override;
     void EnableInputs(bool enabled) override;
     void TakeZlogVersion(std::int32_t zlogVersion) override;
-    void TakeSummary(const SummaryValues& values) override { summary_ = values; }
+    void TakeSummary(const ConversionSettings& values) override;
     std::chrono::steady_clock::time_point PaceTime() const override;
     // FolderBoxHost
     SjisString FolderInUse() const override { return HamlogFolder; }
@@ -250,7 +250,9 @@ private:
     SjisString outputFilename_;
     SjisString databasePath_;
     // The e-log summary's values: kept from the settings, edited in their own dialog.
-    SummaryValues summary_;
+    // The summary dialog's settings (summary_dialog.h), which have no
+    // control on the form.
+    ConversionSettings dialogValues_;
     HamlogFolderChooser* folderChooser_ = nullptr;
     SetsRow* setsRow_ = nullptr;
     bool ownFolder_ = true;  // HamlogFolder is AppFolder, as it always was

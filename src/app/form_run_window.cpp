@@ -52,9 +52,9 @@ std::optional<std::int32_t> FormRunWindow::AskZlogVersion(const Message& differi
     return *answer;
 }
 
-std::optional<SummaryValues> FormRunWindow::AskSummary(const Message& missing,
-                                                       const SummaryValues& current) {
-    const std::optional<SummaryValues> answer = dialogs_.AskSummary(
+std::optional<ConversionSettings> FormRunWindow::AskSummary(const Message& missing,
+                                                            const ConversionSettings& current) {
+    const std::optional<ConversionSettings> answer = dialogs_.AskSummary(
         &host_.RunWindow(),
         ToQt(Japanese(Message{.kind = MessageKind::SummaryValueAsked, .text = missing.text})),
         current);

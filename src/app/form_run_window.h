@@ -23,8 +23,8 @@ public:
     std::optional<std::int32_t> AskZlogVersion(const Message& differing) override;
     // The summary dialog; the values given go into the window, so they are
     // kept as the settings are.
-    std::optional<SummaryValues> AskSummary(const Message& missing,
-                                            const SummaryValues& current) override;
+    std::optional<ConversionSettings> AskSummary(const Message& missing,
+                                                 const ConversionSettings& current) override;
     void ShowErrorBox(const Message& error, const std::vector<Message>& notesOfWritten) override;
     ConversionSettings ReadSettings() const override;
     std::optional<SjisString> ShowSaveDialog(const SjisString& proposedName) override;

@@ -30,8 +30,9 @@ public:
     // The zLog the user said reads the file (kZlog2, kZlog3), kept as the
     // window's choice.
     virtual void TakeZlogVersion(std::int32_t zlogVersion) = 0;
-    // The summary sheet's values the user gave, kept as the window's.
-    virtual void TakeSummary(const SummaryValues& values) = 0;
+    // The summary dialog's values the user gave (summary_dialog.h), kept as
+    // the window's.
+    virtual void TakeSummary(const ConversionSettings& values) = 0;
     // The status line's text; empty clears it.
     virtual void ShowRunStatus(const QString& text) = 0;
     // Every input and the convert button; enabled again, the convert button

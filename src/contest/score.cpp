@@ -20,7 +20,7 @@ public:
         }
         ++note.count;
     }
-    void Say(MessageKind kind) { Of(kind); }
+    Message& Say(MessageKind kind) { return Of(kind); }
     std::vector<Message> Take() {
         std::vector<Message> notes;
         for (auto& [kind, note] : notes_) {
@@ -114,6 +114,7 @@ struct Scorer::State {
     std::map<std::string, std::set<std::string>> mults;  // per band
     std::map<std::string, BandScore> bands;
     bool phoneCounted = false;
+    std::set<std::int32_t> transmitters;  // of every QSO, in or out of the contest
 };
 
 Scorer::Scorer(const Contest& contest, const Category& category, int coefficient)
@@ -130,6 +131,7 @@ QsoScore Scorer::Add(const ContestQso& qso) {
     State& s = *state_;
     Notes& notes = s.notes;
     QsoScore result;
+    s.transmitters.insert(qso.transmitter);
     const BandRule* band = contest.Band(qso.band);
     if (band == nullptr || !contest.TakesMode(qso.mode)) {
         notes.Add(MessageKind::ContestNotInContest, qso.record);
@@ -212,6 +214,16 @@ Score Scorer::Result() const {
     Notes notes = state_->notes;
     if (category_.needsPhone && !state_->phoneCounted) {
         notes.Say(MessageKind::ContestNeedsPhone);
+    }
+    // JARL tells a two-transmitter entry's QSOs apart by their series; a log
+    // of one series (or three) reads as another category.
+    const std::set<std::int32_t>& transmitters = state_->transmitters;
+    if (category_.twoTransmitters && !transmitters.empty() && transmitters.size() != 2) {
+        Message& note = notes.Say(MessageKind::ContestTwoTransmitters);
+        note.count = static_cast<std::int64_t>(transmitters.size());
+        for (const std::int32_t transmitter : transmitters) {
+            note.text += (note.text.empty() ? "" : ", ") + std::to_string(transmitter);
+        }
     }
     for (const BandRule& rule : contest_.bands) {
         const auto found = state_->bands.find(rule.band);

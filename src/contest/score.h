@@ -27,6 +27,7 @@ struct ContestQso {
     std::string rcvdRst;
     std::string sent;  // the exchange without RST: "10M", "120101P"
     std::string rcvd;
+    std::int32_t transmitter = 0;  // its transmitter number (a two-transmitter entry's series)
 };
 
 struct QsoScore {

@@ -81,7 +81,7 @@ public:
                       std::string(CabrilloMode(judged.mode)).c_str(), at.year, at.month, at.day,
                       at.hour, at.minute, myCall_.c_str(), judged.sentRst.c_str(),
                       judged.sent.c_str(), judged.call.c_str(), judged.rcvdRst.c_str(),
-                      judged.rcvd.c_str(), qso.txNumber);
+                      judged.rcvd.c_str(), twoTransmitters_ ? qso.txNumber : runTxNumber_);
         qsos_.Add(std::string(line) + std::string(kLineEnd));
         if (scorer_) {
             scorer_->Add(judged);
@@ -95,6 +95,10 @@ public:
         contest_ = inputs.contest;
         japan_ = inputs.settings.CabrilloJst;
         myCall_ = std::string(TrimRightView(inputs.settings.MyCall));
+        // A two-transmitter entry's `t` is each QSO's series; any other
+        // entry's the run's one transmitter number.
+        runTxNumber_ = ParseLeadingInt(inputs.settings.TxNumber);
+        twoTransmitters_ = contest_ != nullptr && contest_->Category().twoTransmitters;
         if (contest_ != nullptr) {
             scorer_.emplace(contest_->rules, contest_->Category(), contest_->coefficient);
         }
@@ -122,6 +126,9 @@ public:
                                                                : "SSB");
             const int watts = category.most.watts;
             tag("CATEGORY-POWER", watts == 0 ? "HIGH" : watts <= 5 ? "QRP" : "LOW");
+            if (twoTransmitters_) {
+                tag("CATEGORY-TRANSMITTER", "TWO");
+            }
             tag("CLAIMED-SCORE", std::to_string(category.checkLog ? 0 : scorer_->Result().total));
         }
         const std::string email(TrimRightView(settings_->Summary.Email));
@@ -140,6 +147,8 @@ private:
     const ChosenContest* contest_ = nullptr;
     std::optional<contest::Scorer> scorer_;
     bool japan_ = false;
+    bool twoTransmitters_ = false;
+    std::int32_t runTxNumber_ = 0;
     std::string myCall_;
     QsoLines qsos_;
 };

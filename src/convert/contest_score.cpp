@@ -88,6 +88,7 @@ contest::ContestQso ContestQsoOf(const ConvertedQso& converted) {
     qso.rcvdRst = std::to_string(converted.rcvdReport);
     qso.sent = Trimmed(converted.sentNumber);
     qso.rcvd = Trimmed(converted.rcvdNumber);
+    qso.transmitter = converted.txNumber;
     return qso;
 }
 

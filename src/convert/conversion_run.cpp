@@ -382,9 +382,9 @@ RunResult RunConversion(ConversionWindow& window, HamlogAccess& library, QsoIdSt
     // contest are not, they have boxes of their own.
     if (refusal && refusal->kind == MessageKind::SummaryValueMissing &&
         refusal->otherText.starts_with("[Summary]")) {
-        if (const std::optional<SummaryValues> given =
-                window.AskSummary(*refusal, givenSettings.Summary)) {
-            givenSettings.Summary = *given;
+        if (const std::optional<ConversionSettings> given =
+                window.AskSummary(*refusal, givenSettings)) {
+            givenSettings = *given;
             refusal = format->Prepare({givenSettings, chosen ? &*chosen : nullptr, window.Now()});
         }
     }

@@ -64,10 +64,11 @@ public:
     }
     // The summary sheet's values, asked when the JARL e-log lacks one the user
     // can give (`missing`, a SummaryValueMissing refusal), `current` filled
-    // in: the values to write and keep, or nullopt when not given, and the
-    // run ends with the refusal, nothing written.
-    virtual std::optional<SummaryValues> AskSummary(const Message& /*missing*/,
-                                                    const SummaryValues& /*current*/) {
+    // in: the settings to run with and keep (the dialog's values changed), or
+    // nullopt when not given, and the run ends with the refusal, nothing
+    // written.
+    virtual std::optional<ConversionSettings> AskSummary(const Message& /*missing*/,
+                                                         const ConversionSettings& /*current*/) {
         return std::nullopt;
     }
 };

@@ -1,5 +1,6 @@
 #include "convert/convert_record.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "convert/log_format.h"
@@ -85,6 +86,22 @@ SjisString ApplyNumberRule(const NumberRule& rule) {
                                 ParseLeadingInt(rule.colsText), rule.digitsOnly));
 }
 
+std::optional<std::int32_t> SeriesNumber(std::string_view cut) {
+    cut = TrimRightView(cut);
+    while (!cut.empty() && cut.front() == ' ') {
+        cut.remove_prefix(1);
+    }
+    if (cut.size() >= 2 && (cut[0] == 'T' || cut[0] == 't') && (cut[1] == 'X' || cut[1] == 'x')) {
+        cut.remove_prefix(cut.size() >= 3 && cut[2] == '#' ? 3 : 2);
+    }
+    if (cut.empty() || cut.size() > 2 ||
+        !std::all_of(cut.begin(), cut.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const std::int32_t number = ParseLeadingInt(cut);
+    return number <= kHighestTxNumber ? std::optional<std::int32_t>(number) : std::nullopt;
+}
+
 std::string_view WrittenMemo(std::string_view sjisMemo) {
     return CutAtCharBoundaryView(TrimRightView(sjisMemo), zlo::kMemoRoom);
 }
@@ -96,6 +113,8 @@ RecordRules::RecordRules(const ConversionSettings& conversionSettings)
       sendTop(ParseLeadingInt(conversionSettings.SendTop)),
       sendCols(ParseLeadingInt(conversionSettings.SendCols)),
       txNumber(ParseLeadingInt(conversionSettings.TxNumber)),
+      seriesTop(ParseLeadingInt(conversionSettings.SeriesTop)),
+      seriesCols(ParseLeadingInt(conversionSettings.SeriesCols)),
       memo(WrittenMemo(conversionSettings.Memo)) {}
 
 std::int64_t ConvertedQso::Minute() const {
@@ -128,6 +147,13 @@ ConvertedQso ConvertRecord(const HamlogRecordFields& fields, const RecordRules& 
     qso.band = static_cast<std::uint8_t>(band(SjisString(qso.frequency)));
     qso.power = settings.Power;
     qso.txNumber = rules.txNumber;
+    if (settings.SeriesStrSel == 0 || settings.SeriesStrSel == 1) {
+        const std::optional<std::int32_t> series =
+            SeriesNumber(CutNumber(settings.SeriesStrSel == 0 ? fields.Rmks1 : fields.Rmks2,
+                                   rules.seriesTop, rules.seriesCols, false));
+        qso.txNumber = series.value_or(rules.txNumber);
+        qso.badSeries = !series.has_value();
+    }
     qso.memo = rules.memo;
     qso.zlogVersion = settings.ZlogVersion;
     qso.bandless = IsBandless(qso.band, qso.frequency, settings.ZlogVersion);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -64,6 +65,11 @@ struct NumberRule {
 // The cut a number rule makes of its source (before it is fitted to its field).
 SjisString ApplyNumberRule(const NumberRule& rule);
 
+// A transmitter number as the series rule cuts it from a QSO's remarks:
+// "0" to "15", "TXn" or "TX#n" (any case), blanks around it dropped; nullopt
+// for any other text, an empty one included.
+std::optional<std::int32_t> SeriesNumber(std::string_view sjisCut);
+
 // zLog's band code for a frequency text without trailing blanks.
 using BandLookup = std::function<std::int32_t(const SjisString& frequency)>;
 
@@ -83,6 +89,8 @@ struct RecordRules {
     std::int32_t sendTop;
     std::int32_t sendCols;
     std::int32_t txNumber;
+    std::int32_t seriesTop;
+    std::int32_t seriesCols;
     std::string_view memo;  // WrittenMemo
 };
 
@@ -112,13 +120,15 @@ struct ConvertedQso {
     std::string_view frequency;  // HAMLOG's frequency text, without trailing blanks
     std::uint8_t band = 0;       // zLog's band code for the frequency
     std::int32_t power = 0;      // the power code
+    // Its transmitter: the series rule's cut, else the run's TxNumber.
     std::int32_t txNumber = 0;
     std::string_view memo;                  // WrittenMemo
     std::int32_t zlogVersion = kZlogUnset;  // the zLog the file is for: its codes
 
     // What the conversion noted about it.
-    bool bandless = false;  // band 15 only for naming no band in the plan (IsBandless)
-    bool longCall = false;  // longer than zLog keeps
+    bool bandless = false;   // band 15 only for naming no band in the plan (IsBandless)
+    bool longCall = false;   // longer than zLog keeps
+    bool badSeries = false;  // the series rule's cut is no transmitter number
     // ZlogVersion unset only: the codes zLog 3 would be given (the band and
     // mode written are zLog 2's), and whether they differ.
     bool zlogsDiffer = false;

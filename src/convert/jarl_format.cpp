@@ -34,6 +34,7 @@ struct LogLine {
     std::string sent;
     std::string rcvdRst;
     std::string rcvd;
+    std::int32_t transmitter = 0;
 };
 
 // A summary value as the file holds it: without blanks at its end.
@@ -68,7 +69,7 @@ public:
         std::snprintf(time, sizeof time, "%02d:%02d", at.hour, at.minute);
         contest::ContestQso judged = ContestQsoOf(qso);
         lines_.push_back({date, time, std::string(QsoBand(qso)), judged.mode, judged.call,
-                          judged.sentRst, judged.sent, judged.rcvdRst, judged.rcvd});
+                          judged.sentRst, judged.sent, judged.rcvdRst, judged.rcvd, qso.txNumber});
         qsos_.push_back(std::move(judged));
         return {};
     }
@@ -176,8 +177,10 @@ private:
 
     // The columns as wide as their longest field and a blank, the narrowest
     // leaving room for the usual numbers (599 1001M); their heading ends
-    // the head.
+    // the head. A two-transmitter entry ends each line with its series, as
+    // zLog writes it (TX#0, TX#1).
     void AddLogLines(TextPieces& pieces, const contest::Score& score) const {
+        const bool series = contest_->Category().twoTransmitters;
         std::vector<std::string> multis;
         std::size_t band = 5, mode = 5, call = 11, sent = 9, rcvd = 10, multi = 6;
         for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -193,18 +196,21 @@ private:
         }
         pieces.head += Column("DATE(JST)", 11) + Column("TIME", 6) + Column("BAND", band) +
                        Column("MODE", mode) + Column("CALLSIGN", call) + Column("SENTNo", sent) +
-                       Column("RCVDNo", rcvd) + Column("Multi", multi) + "PTS" +
-                       std::string(kLineEnd);
+                       Column("RCVDNo", rcvd) + Column("Multi", multi) +
+                       (series ? Column("PTS", 4) + "TX#" : "PTS") + std::string(kLineEnd);
         pieces.qsos.Reserve(lines_.size() * (11 + 6 + band + mode + call + sent + rcvd + multi + 4),
                             lines_.size());
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const LogLine& line = lines_[i];
-            pieces.qsos.Add(Column(line.date, 11) + Column(line.time, 6) + Column(line.band, band) +
-                            Column(line.mode, mode) + Column(line.call, call) +
-                            Column(Column(line.sentRst, 4) + line.sent, sent) +
-                            Column(Column(line.rcvdRst, 4) + line.rcvd, rcvd) +
-                            Column(multis[i], multi) + std::to_string(score.qsos[i].points) +
-                            std::string(kLineEnd));
+            std::string text =
+                Column(line.date, 11) + Column(line.time, 6) + Column(line.band, band) +
+                Column(line.mode, mode) + Column(line.call, call) +
+                Column(Column(line.sentRst, 4) + line.sent, sent) +
+                Column(Column(line.rcvdRst, 4) + line.rcvd, rcvd) + Column(multis[i], multi);
+            const std::string points = std::to_string(score.qsos[i].points);
+            text += series ? Column(points, 4) + "TX#" + std::to_string(line.transmitter) : points;
+            text += kLineEnd;
+            pieces.qsos.Add(text);
         }
     }
 

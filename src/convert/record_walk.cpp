@@ -31,6 +31,9 @@ void QsoTally::Add(const ConvertedQso& qso) {
     if (qso.zlogsDiffer) {
         NoteRecord(zlogsDiffer, firstZlogsDiffer, qso.number);
     }
+    if (qso.badSeries) {
+        NoteRecord(badSeries, firstBadSeries, qso.number);
+    }
 }
 
 RecordSpan RecordRange(const ConversionSettings& settings) {

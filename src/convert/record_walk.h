@@ -73,11 +73,13 @@ struct QsoTally {
     std::int32_t bandless = 0;
     std::int32_t cutCalls = 0;     // calls longer than zLog's 12 bytes
     std::int32_t zlogsDiffer = 0;  // ConvertedQso::zlogsDiffer
+    std::int32_t badSeries = 0;    // ConvertedQso::badSeries
     std::vector<std::int32_t> firstUtc;
     std::vector<std::int32_t> firstJapan;
     std::vector<std::int32_t> firstBandless;
     std::vector<std::int32_t> firstCutCall;
     std::vector<std::int32_t> firstZlogsDiffer;
+    std::vector<std::int32_t> firstBadSeries;
 
     // One QSO kept.
     void Add(const ConvertedQso& qso);

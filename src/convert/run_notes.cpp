@@ -117,6 +117,11 @@ std::vector<Message> RunNotes(const RecordCounts& counts, const QsoTally& tally,
         notes.push_back(RecordsNote(MessageKind::ZlogVersionsDiffer, tally.zlogsDiffer,
                                     tally.firstZlogsDiffer));
     }
+    if (tally.badSeries > 0) {
+        Message note = RecordsNote(MessageKind::BadSeries, tally.badSeries, tally.firstBadSeries);
+        note.other = ParseLeadingInt(settings.TxNumber);
+        notes.push_back(std::move(note));
+    }
     // A text format writes calls and numbers whole: only zLog's records cut them.
     const bool cuts = !format.Facts().wholeText;
     if (cuts && tally.cutCalls > 0) {

@@ -72,6 +72,11 @@ struct ConversionSettings {
     SjisString SendTop;
     SjisString SendCols;
     SjisString SendFix;
+    // Where each QSO's transmitter number (a two-transmitter entry's series)
+    // is cut from: 0 Rmks1, 1 Rmks2, 2 nowhere (every QSO on TxNumber).
+    std::int32_t SeriesStrSel = 2;
+    SjisString SeriesTop;
+    SjisString SeriesCols;
     SjisString OutputFilename;
     SjisString ContestName;
     SjisString MyCall;

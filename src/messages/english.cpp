@@ -297,6 +297,12 @@ Utf8String English(const Message& m, Tense tense) {
             return "the fixed sent number \"" + m.text + "\" " +
                    (tense == Tense::Done ? "was" : "would be") + " written as \"" + m.otherText +
                    "\", cut by its first column and number of columns";
+        case MessageKind::BadSeries:
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " no transmitter number (0 to 15, TXn or TX#n) where the series rule cuts it " +
+                   RecordNumbers(m, m.count) + "; " +
+                   Utf8String(Of(m.count, "it keeps", "they keep")) +
+                   " the run's transmitter number " + N(m.other);
         case MessageKind::ZlogVersionsDiffer:
             return Count(m.count, "QSO", "QSOs") +
                    " would be written differently for zLog 2 and zLog 3 " +
@@ -388,6 +394,11 @@ Utf8String English(const Message& m, Tense tense) {
                    " a sent power letter above the category's power " + RecordNumbers(m, m.count);
         case MessageKind::ContestNeedsPhone:
             return "the category is CW and phone, but no phone QSO scores";
+        case MessageKind::ContestTwoTransmitters:
+            return "the category is a two-transmitter one, but the QSOs hold " +
+                   Count(m.count, "transmitter number", "transmitter numbers") + " (" + m.text +
+                   "), not two; give each QSO its transmitter with the series rule (summary "
+                   "dialog, --series)";
         case MessageKind::ContestNotFound:
             return "no file of the contest \"" + m.text + "\" is found";
         case MessageKind::ContestFileWrong:
@@ -794,6 +805,13 @@ Utf8String EnglishHelp(HelpEntry entry) {
             return "  --sent-cols N      the sent number's number of columns, 1 to 99\n";
         case HelpEntry::SentFixed:
             return "  --sent-fixed TEXT  the fixed sent number (at most 20 bytes in Shift-JIS)\n";
+        case HelpEntry::Series:
+            return "  --series rmks1|rmks2, --no-series\n"
+                   "                     the remarks field each QSO's transmitter number is cut\n"
+                   "                     from (a two-transmitter entry's series: 0 to 15, TXn or\n"
+                   "                     TX#n), or none: every QSO on --tx\n"
+                   "  --series-top N, --series-cols N\n"
+                   "                     its first column and number of columns, 1 to 99\n";
         case HelpEntry::Quiet:
             return "  -q, --quiet        print errors only\n";
         case HelpEntry::Help:

@@ -41,6 +41,7 @@ enum class HelpEntry : std::uint8_t {
     SentTop,
     SentCols,
     SentFixed,
+    Series,
     Quiet,
     Help,
     Version,

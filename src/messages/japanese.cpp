@@ -287,6 +287,10 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::CutFixedSent:
             return "④ 送信ナンバーの固定「" + m.text + "」は、先頭と桁数により「" + m.otherText +
                    "」として" + (tense == Tense::Done ? "書き込みました" : "書き込まれます");
+        case MessageKind::BadSeries:
+            return "送信機番号の切り出しが送信機番号 (0～15、TXn、TX#n) にならないQSOが " +
+                   N(m.count) + " 件あります" + RecordNumbers(m) + "。これらは送信機番号 " +
+                   N(m.other) + " のままです";
         case MessageKind::ZlogVersionsDiffer:
             return "zLog 2 と zLog 3 とで書き込む値が違うQSOが " + N(m.count) + " 件あります" +
                    RecordNumbers(m) +
@@ -367,6 +371,10 @@ Utf8String Japanese(const Message& m, Tense tense) {
                    " 件あります" + RecordNumbers(m);
         case MessageKind::ContestNeedsPhone:
             return "電信電話部門ですが、得点になる電話のQSOがありません";
+        case MessageKind::ContestTwoTransmitters:
+            return "2波の参加部門ですが、QSOの送信機番号は " + N(m.count) + " 種類（" + m.text +
+                   "）で、2 種類ではありません。送信機番号の切り出し（サマリーの画面、--series）"
+                   "で各QSOの送信機を指定してください";
         case MessageKind::ContestNotFound:
             return "コンテスト「" + m.text + "」のファイルが見つかりません";
         case MessageKind::ContestFileWrong:
@@ -799,6 +807,13 @@ Utf8String JapaneseHelp(HelpEntry entry) {
             return "  --sent-cols N      送信ナンバーの桁数 (1～99)\n";
         case HelpEntry::SentFixed:
             return "  --sent-fixed 文字列 固定の送信ナンバー (Shift-JISで20バイトまで)\n";
+        case HelpEntry::Series:
+            return "  --series rmks1|rmks2, --no-series\n"
+                   "                     各QSOの送信機番号 (2波部門のシリーズ。0～15、TXn、\n"
+                   "                     TX#n) を切り出す備考欄。--no-series なら全QSOが --tx\n"
+                   "                     の番号です\n"
+                   "  --series-top N, --series-cols N\n"
+                   "                     送信機番号の先頭の桁位置と桁数 (1～99)\n";
         case HelpEntry::Quiet:
             return "  -q, --quiet        エラーだけを表示します\n";
         case HelpEntry::Help:

@@ -101,6 +101,9 @@ enum class MessageKind : std::uint8_t {
     MemoDupe,
     PlaceholderCall,
     CutFixedSent,  // text: the fixed sent number typed, otherText: the part written
+    // The series rule's cut is no transmitter number: count, records; other:
+    // the run's TxNumber they keep.
+    BadSeries,
     // ZlogVersion unset: QSOs zLog 2 and zLog 3 would be given differently.
     ZlogVersionsDiffer,
     ZlogVersionQuestion,  // the window's question, after the ZlogVersionsDiffer note
@@ -130,6 +133,9 @@ enum class MessageKind : std::uint8_t {
     ContestOutsideCategory,  // kept in the log, scored 0
     ContestCategoryPower,    // the letter sent tells of more power than the category's
     ContestNeedsPhone,       // text: the category; no phone QSO counts
+    // A two-transmitter category whose QSOs hold other than two transmitter
+    // numbers: count, the numbers; text: them ("0, 1, 2").
+    ContestTwoTransmitters,
     // A contest or category that cannot be used.
     ContestNotFound,   // text: the contest's name
     ContestFileWrong,  // path: the file, count: its line (0: none), text: what is wrong

@@ -84,6 +84,17 @@ constexpr Setting kSettings[] = {
     {kHamlog, "SendFix",        K::Text,         "31M", 0, Box(20),
      {"--sent-fixed", F::Text, "", "", H::SentFixed, H::End},
      [](W& v) { return Text(v.inputs.SendFix); }},
+    // Each QSO's transmitter, for a two-transmitter entry logged in one
+    // database; edited in the summary dialog, not on the main form.
+    {kHamlog, "SeriesStrSel",   K::Selection,    "", 2, kNoBox,
+     {"--series", F::Choice, "rmks1|rmks2", "--no-series", H::Series, H::Series},
+     [](W& v) { return Number(v.inputs.SeriesStrSel); }},
+    {kHamlog, "SeriesTop",      K::Text,         "1", 0, kColumn,
+     {"--series-top", F::Number, "", "", H::Series, H::End},
+     [](W& v) { return Text(v.inputs.SeriesTop); }},
+    {kHamlog, "SeriesCols",     K::Text,         "4", 0, kColumn,
+     {"--series-cols", F::Number, "", "", H::Series, H::End},
+     [](W& v) { return Text(v.inputs.SeriesCols); }},
     // The output is the save dialog's (-o for vardin-convert), not a box's.
     {kZlog,   "OutputFilename", K::Output,       "VARDIN.ZLO", 0, kNoBox, kNoOption,
      [](W& v) { return Text(v.inputs.OutputFilename); }},

@@ -130,7 +130,9 @@ TEST_F(ElogWindowTest, ContestRowOpensTheDialogAndItHoldsEverySummaryRow) {
     // The real dialog: one box per [Summary] row, the values in and out.
     SummaryValues current;
     current.Address = Sjis(QStringLiteral("東京都"));
-    SummaryDialog dialog(nullptr, QStringLiteral("note"), current);
+    ConversionSettings currentSettings;
+    currentSettings.Summary = current;
+    SummaryDialog dialog(nullptr, QStringLiteral("note"), currentSettings);
     int rows = 0;
     for (const Setting& setting : AllSettings()) {
         if (setting.section != "Summary") {
@@ -145,9 +147,44 @@ TEST_F(ElogWindowTest, ContestRowOpensTheDialogAndItHoldsEverySummaryRow) {
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("ADDRESS"))->text(),
               QStringLiteral("東京都"));
     dialog.findChild<QLineEdit*>(QStringLiteral("OATH"))->setText(QStringLiteral("誓います"));
-    const SummaryValues out = dialog.Values();
+    const SummaryValues out = dialog.Values().Summary;
     EXPECT_EQ(out.Address, current.Address);
     EXPECT_EQ(out.Oath, Sjis(QStringLiteral("誓います")));
+}
+
+// The series rule has no box on the main form: the summary dialog shows and
+// edits it, and the window keeps it as it keeps the summary.
+TEST_F(ElogWindowTest, SummaryDialogHoldsTheSeriesRule) {
+    WriteAll(SettingsPath(),
+             "[Hamlog]\r\nSeriesStrSel=1\r\nSeriesTop=5\r\nSeriesCols=4\r\n"
+             "[Contest]\r\nRules=ALLJA\r\nCategory=XM2M\r\n");
+    TForm1& f = CreateForm();
+    dialogs.summaryAnswer = SummaryValues{};
+    f.ContestPanel->findChild<QAction*>(QStringLiteral("SummaryAction"))->trigger();
+    ASSERT_EQ(dialogs.summaryInputs.size(), 1u);
+    EXPECT_EQ(dialogs.summaryInputs[0].SeriesStrSel, 1);
+    EXPECT_EQ(dialogs.summaryInputs[0].SeriesTop, "5");
+    f.FormClose();
+    const QByteArray saved = ReadAll(SettingsPath());
+    EXPECT_TRUE(saved.contains("SeriesStrSel=1\r\nSeriesTop=5\r\nSeriesCols=4\r\n"))
+        << saved.data();
+
+    ConversionSettings current = dialogs.summaryInputs[0];
+    SummaryDialog dialog(nullptr, QString(), current);
+    auto* field = dialog.findChild<QComboBox*>(QStringLiteral("SeriesStrSel"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->currentIndex(), 1);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("SeriesTop"))->text(),
+              QStringLiteral("5"));
+    field->setCurrentIndex(0);
+    dialog.findChild<QLineEdit*>(QStringLiteral("SeriesCols"))->setText(QStringLiteral("3"));
+    const ConversionSettings out = dialog.Values();
+    EXPECT_EQ(out.SeriesStrSel, 0);
+    EXPECT_EQ(out.SeriesTop, "5");
+    EXPECT_EQ(out.SeriesCols, "3");
+    current.SeriesStrSel = 0;
+    current.SeriesCols = "3";
+    EXPECT_EQ(out, current);
 }
 
 }  // namespace

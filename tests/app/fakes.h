@@ -99,13 +99,20 @@ public:
     }
     // The summary dialog's answer; nullopt cancels.
     std::optional<SummaryValues> summaryAnswer;
-    QStringList summaryNotes;                 // the note of each time it was shown
-    std::vector<SummaryValues> summaryShown;  // the values it was filled in with
-    std::optional<SummaryValues> AskSummary(QWidget*, const QString& note,
-                                            const SummaryValues& current) override {
+    QStringList summaryNotes;                       // the note of each time it was shown
+    std::vector<SummaryValues> summaryShown;        // the values it was filled in with
+    std::vector<ConversionSettings> summaryInputs;  // all it was given
+    std::optional<ConversionSettings> AskSummary(QWidget*, const QString& note,
+                                                 const ConversionSettings& current) override {
         summaryNotes << note;
-        summaryShown.push_back(current);
-        return summaryAnswer;
+        summaryShown.push_back(current.Summary);
+        summaryInputs.push_back(current);
+        if (!summaryAnswer) {
+            return std::nullopt;
+        }
+        ConversionSettings answer = current;
+        answer.Summary = *summaryAnswer;
+        return answer;
     }
     // Whether the browser cannot be opened.
     bool openUrlFails = false;

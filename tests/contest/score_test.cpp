@@ -311,5 +311,47 @@ TEST(ScoreTest, CoefficientAndCheckLog) {
               1);
 }
 
+// A two-transmitter category needs its QSOs on exactly two transmitter
+// numbers; any other category takes whatever numbers they carry.
+TEST(ScoreTest, TwoTransmitterCategoryNeedsTwoSeries) {
+    const Contest& allja = Shipped("ALLJA");
+    const auto log = [](std::vector<std::int32_t> transmitters) {
+        std::vector<ContestQso> qsos = {
+            Qso(1, "2026-04-25 21:00", 'J', "7", "CW", "JA1AAA", "599 10M", "599 13M"),
+            Qso(2, "2026-04-25 21:01", 'J', "21", "SSB", "JA3BBB", "59 10M", "59 25H"),
+            Qso(3, "2026-04-25 21:02", 'J', "14", "CW", "JA8CCC", "599 10M", "599 106M")};
+        for (std::size_t i = 0; i < qsos.size(); ++i) {
+            qsos[i].transmitter = transmitters[i];
+        }
+        return qsos;
+    };
+    const struct {
+        const char* category;
+        std::vector<std::int32_t> transmitters;
+        std::int64_t noted;  // the numbers the note counts; 0: no note
+        const char* named;
+    } cases[] = {
+        {"XM2M", {0, 0, 0}, 1, "0"}, {"CM2H", {3, 3, 3}, 1, "3"}, {"XM2M", {0, 1, 2}, 3, "0, 1, 2"},
+        {"XM2M", {1, 0, 1}, 0, ""},  {"XMAM", {0, 0, 0}, 0, ""},  {"XAM", {0, 1, 2}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.category) + " " + c.named);
+        const Score score = ScoreLog(allja, *allja.FindCategory(c.category), log(c.transmitters));
+        const auto note = std::find_if(
+            score.notes.begin(), score.notes.end(),
+            [](const Message& m) { return m.kind == MessageKind::ContestTwoTransmitters; });
+        if (c.noted == 0) {
+            EXPECT_EQ(note, score.notes.end());
+            continue;
+        }
+        ASSERT_NE(note, score.notes.end());
+        EXPECT_EQ(note->count, c.noted);
+        EXPECT_EQ(note->text, c.named);
+        // The series says nothing of the score.
+        EXPECT_EQ(score.total,
+                  ScoreLog(allja, *allja.FindCategory(c.category), log({0, 1, 0})).total);
+    }
+}
+
 }  // namespace
 }  // namespace vardin::contest

@@ -384,6 +384,46 @@ TEST(NumberRule, SourcesForReceivedAndSentNumbers) {
     EXPECT_EQ(record[52], 29);
 }
 
+// Each QSO's transmitter as the series rule cuts it from its remarks, or the
+// run's number with a note where the cut is no transmitter number; zLog's
+// record carries the same number.
+TEST(SeriesRule, CutsEachQsosTransmitterOrKeepsTheRunsNumber) {
+    const struct {
+        const char* rmks2;
+        std::int32_t transmitter;
+        bool bad;
+    } cases[] = {
+        {"10M 1", 1, false},    {"10M TX1", 1, false}, {"10M TX#1", 1, false},
+        {"10M tx#1", 1, false}, {"10M  1 ", 1, false}, {"10M 15", 15, false},
+        {"10M 00", 0, false},   {"10M A", 3, true},    {"10M 16", 3, true},
+        {"10M", 3, true},       {"10M TX#", 3, true},  {"10M TX 1", 3, true},
+        {"10M -1", 3, true},
+    };
+    ConversionSettings settings = DesignSettings();
+    settings.TxNumber = "3";
+    settings.SeriesStrSel = 1;
+    settings.SeriesTop = "5";
+    settings.SeriesCols = "4";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rmks2);
+        HamlogRecordFields fields = Qso();
+        fields.Rmks2 = c.rmks2;
+        const RecordRules rules(settings);
+        const ConvertedQso qso = ConvertRecord(fields, rules, 1, 1, BandRecorder().Lookup());
+        EXPECT_EQ(qso.txNumber, c.transmitter);
+        EXPECT_EQ(qso.badSeries, c.bad);
+        EXPECT_EQ(ConvertToZlo(fields, rules, 1, BandRecorder().Lookup())[243], c.transmitter);
+    }
+    // No series rule: every QSO on the run's number, whatever its remarks.
+    settings.SeriesStrSel = 2;
+    HamlogRecordFields fields = Qso();
+    fields.Rmks2 = "10M A";
+    const ConvertedQso qso =
+        ConvertRecord(fields, RecordRules(settings), 1, 1, BandRecorder().Lookup());
+    EXPECT_EQ(qso.txNumber, 3);
+    EXPECT_FALSE(qso.badSeries);
+}
+
 // A run reads every record into the same context block and the same fields,
 // and converts it with the same rules into the same record, so each of these
 // is shared here too: a long record's bytes must not show through the short

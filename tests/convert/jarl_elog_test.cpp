@@ -3,9 +3,11 @@
 // to write, and what a failed write leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "conversion_fakes.h"
 #include "convert/conversion_run.h"
@@ -128,6 +130,117 @@ TEST_F(JarlElogRun, CheckLogScoresNothingAndKeepsEveryQso) {
               std::string::npos);
     EXPECT_NE(text.find("2026-04-26 20:59 3.5  CW   JA7EEE     599 10M  599 02M   "),
               std::string::npos);
+}
+
+// JARL's ALL JA example as a two-transmitter station logs it: after the sent
+// number in Rmks2, each QSO's transmitter in the forms people type.
+constexpr const char* kTwoTransmitterAllJa =
+    "JA1AAA\t2026/04/25\t21:01J\t\t599\t599\t7.012\tCW\t\t\t13M\t10M TX#0\n"
+    "JA3BBB\t2026/04/25\t21:03J\t\t599\t599\t7.015\tCW\t\t\t25H\t10M TX0\n"
+    "JA1AAA\t2026/04/25\t21:10J\t\t59\t59\t7.1\tSSB\t\t\t13M\t10M 0\n"
+    "JA8CCC\t2026/04/25\t21:15J\t\t59\t59\t7.12\tSSB\t\t\t106M\t10M  0\n"
+    "JA6DDD\t2026/04/26\t08:02J\t\t599\t599\t21.05\tCW\t\t\t40P\t10M TX#1\n"
+    "JA1AAA\t2026/04/26\t08:05J\t\t59\t59\t21.4\tSSB\t\t\t13M\t10M tx1\n"
+    "JA7EEE\t2026/04/26\t20:59J\t\t599\t599\t3.52\tCW\t\t\t02M\t10M 1\n";
+
+class TwoTransmitterRun : public JarlElogRun {
+protected:
+    void SetUp() override {
+        Table(kTwoTransmitterAllJa);
+        ConversionSettings& s = window.settings;
+        s.SendCols = "3";
+        s.SeriesStrSel = 1;
+        s.SeriesTop = "5";
+        s.SeriesCols = "4";
+        s.ContestRules = "ALLJA";
+        s.Summary.Tel = "03-0000-0000";
+        s.Summary.Comments = Sjis("例示用のログです。");
+        window.now = InJapan(2026y / April / 27, 10);
+    }
+    // The file written for `category` under the name `name`; a multi-op
+    // category's operators given.
+    std::string Written(const char* category, const std::string& name) {
+        window.settings.ContestCategory = category;
+        window.settings.Summary.MultiOpList =
+            std::string_view(category).starts_with("XM") ? "7K6ABC,JA1ZZZ" : "";
+        window.dialogAnswer = folder / name;
+        const RunResult result = Run();
+        EXPECT_EQ(result.outcome, RunOutcome::Converted)
+            << (window.errorBoxes.empty() ? "" : window.errorBoxes[0]);
+        notes = result.notes;
+        if (result.score) {
+            notes.insert(notes.end(), result.score->notes.begin(), result.score->notes.end());
+        }
+        return ReadBytes(folder / name);
+    }
+    bool Noted(MessageKind kind) const {
+        return std::any_of(notes.begin(), notes.end(),
+                           [kind](const Message& note) { return note.kind == kind; });
+    }
+
+    std::vector<Message> notes;
+};
+
+// The e-log's lines end in their series and Cabrillo's in its `t`; the
+// header says two transmitters.
+TEST_F(TwoTransmitterRun, EachLineCarriesItsSeries) {
+    const std::string elog = Written("XM2M", "7K6ABC.TXT");
+    EXPECT_NE(elog.find("<CATEGORYCODE>XM2M</CATEGORYCODE>\r\n"), std::string::npos);
+    const std::size_t sheet = elog.find("<LOGSHEET TYPE=VARDIN>\r\n");
+    ASSERT_NE(sheet, std::string::npos);
+    EXPECT_EQ(elog.substr(sheet),
+              "<LOGSHEET TYPE=VARDIN>\r\n"
+              "DATE(JST)  TIME  BAND MODE CALLSIGN   SENTNo   RCVDNo    Multi PTS TX#\r\n"
+              "2026-04-25 21:01 7    CW   JA1AAA     599 10M  599 13M   13    1   TX#0\r\n"
+              "2026-04-25 21:03 7    CW   JA3BBB     599 10M  599 25H   25    1   TX#0\r\n"
+              "2026-04-25 21:10 7    SSB  JA1AAA     59  10M  59  13M   -     0   TX#0\r\n"
+              "2026-04-25 21:15 7    SSB  JA8CCC     59  10M  59  106M  106   1   TX#0\r\n"
+              "2026-04-26 08:02 21   CW   JA6DDD     599 10M  599 40P   40    1   TX#1\r\n"
+              "2026-04-26 08:05 21   SSB  JA1AAA     59  10M  59  13M   13    1   TX#1\r\n"
+              "2026-04-26 20:59 3.5  CW   JA7EEE     599 10M  599 02M   02    1   TX#1\r\n"
+              "</LOGSHEET>\r\n");
+    EXPECT_FALSE(Noted(MessageKind::BadSeries));
+    EXPECT_FALSE(Noted(MessageKind::ContestTwoTransmitters));
+
+    const std::string cabrillo = Written("XM2M", "7K6ABC.cbr");
+    EXPECT_NE(cabrillo.find("CATEGORY-POWER: LOW\r\nCATEGORY-TRANSMITTER: TWO\r\n"),
+              std::string::npos);
+    EXPECT_NE(cabrillo.find("QSO:  7012 CW 2026-04-25 1201 7K6ABC        599 10M    JA1AAA        "
+                            "599 13M    0\r\n"),
+              std::string::npos);
+    EXPECT_NE(cabrillo.find("QSO:  3520 CW 2026-04-26 1159 7K6ABC        599 10M    JA7EEE        "
+                            "599 02M    1\r\n"),
+              std::string::npos);
+}
+
+// Another category writes what it wrote before the series rule: JARL's
+// example byte for byte, and the Cabrillo of the table without series.
+TEST_F(TwoTransmitterRun, OtherCategoriesAreWrittenAsWithoutSeries) {
+    EXPECT_EQ(Written("XAM", "7K6ABC.TXT"),
+              ReadBytes(fs::path(VARDIN_ELOG_EXAMPLES) / "allja_r21.cp932.txt"));
+    EXPECT_FALSE(Noted(MessageKind::ContestTwoTransmitters));
+    const std::string withSeries = Written("XAM", "7K6ABC.cbr");
+    EXPECT_EQ(withSeries.find("CATEGORY-TRANSMITTER"), std::string::npos);
+    window.settings.SeriesStrSel = 2;
+    EXPECT_EQ(Written("XAM", "7K6ABC.cbr"), withSeries);
+}
+
+// Every QSO on one transmitter number: the entry is told it needs two, and a
+// cut that is no number is named and keeps the run's.
+TEST_F(TwoTransmitterRun, OneSeriesAndUnreadableCutsAreNoted) {
+    window.settings.SeriesTop = "6";  // "X#0", "X0", "": all but one no number
+    window.settings.TxNumber = "0";
+    const std::string elog = Written("XM2M", "7K6ABC.TXT");
+    const auto bad = std::find_if(notes.begin(), notes.end(), [](const Message& note) {
+        return note.kind == MessageKind::BadSeries;
+    });
+    ASSERT_NE(bad, notes.end());
+    EXPECT_EQ(bad->count, 6);
+    EXPECT_EQ(bad->records, (std::vector<std::int32_t>{1, 2, 3, 5, 6}));
+    EXPECT_EQ(bad->other, 0);
+    EXPECT_TRUE(Noted(MessageKind::ContestTwoTransmitters));
+    EXPECT_NE(elog.find("106   1   TX#0\r\n"), std::string::npos);
+    EXPECT_EQ(elog.find("TX#1"), std::string::npos);
 }
 
 // Each value the summary must carry, taken away: the run says which and

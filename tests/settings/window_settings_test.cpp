@@ -125,6 +125,7 @@ TEST_F(WindowSettingsTest, FirstStartKeepsDesignValuesAndFirstCloseWritesEveryKe
                   kSearchWordSjis +
                   "\r\nRecvStrSel=0\r\nRecvTop=1\r\nRecvCols=4\r\nRecvNumOnly=0\r\n"
                   "SendStrSel=2\r\nSendTop=1\r\nSendCols=3\r\nSendFix=31M\r\n"
+                  "SeriesStrSel=2\r\nSeriesTop=1\r\nSeriesCols=4\r\n"
                   "\r\n[zLog]\r\nOutputFilename=" +
                   folder + "/VARDIN.ZLO\r\nContestName=" + kContestSjis +
                   "\r\nMyCall=MY CALL\r\nPower=2\r\nTxNumber=0\r\nMemo=\r\nAutoFilename=0\r\n"
