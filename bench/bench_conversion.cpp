@@ -246,6 +246,29 @@ PreviewTimes TimePreview(const std::string& database, std::uint32_t records) {
     return {times, static_cast<double>(preview->Bytes()) / records};
 }
 
+// The bytes a QSO costs in a preview that keeps a text format's file, the
+// e-log's contest and summary given.
+double TextPreviewBytes(const std::string& database, std::uint32_t records,
+                        const vardin::LogFormatFacts& format) {
+    vardin::Hamlog50Library library;
+    vardin::ConversionSettings settings = StubWindow(database, "", records).ReadSettings();
+    settings.MyCall = "JA1ZLO";
+    settings.ContestRules = "ALLJA";
+    settings.ContestCategory = "XAM";
+    settings.Summary.Name = settings.Summary.Address = settings.Summary.Signature = "JA1ZLO";
+    settings.Summary.Email = "ja1zlo@example.jp";
+    settings.Summary.Power = "100";
+    vardin::PreviewProgress progress;
+    const std::optional<vardin::Preview> preview =
+        vardin::BuildPreview(settings, library, progress, nullptr, &format);
+    if (!preview || !preview->file || preview->file->qsos.Count() != records) {
+        std::fprintf(stderr, "the %s preview did not hold every QSO's lines\n",
+                     std::string(format.name).c_str());
+        std::exit(2);
+    }
+    return static_cast<double>(preview->Bytes()) / records;
+}
+
 long PeakRssKiB() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -294,6 +317,12 @@ int MeasureOne(const fs::path& folder, std::uint32_t records, int reps) {
             preview = previewed;
         }
     }
+    const long rssTimed = PeakRssKiB();
+    double textBytes[3] = {};
+    const char* const textFormats[] = {"bench.txt", "bench.cbr", "bench.adi"};
+    for (int i = 0; i < 3; ++i) {
+        textBytes[i] = TextPreviewBytes(database, records, vardin::LogFormatNamed(textFormats[i]));
+    }
     fs::remove(database);
     const double perRecord = 1e6 / records;
     // Other processes on the machine stretch wall time; CPU time shows the
@@ -308,7 +337,8 @@ int MeasureOne(const fs::path& folder, std::uint32_t records, int reps) {
         "  with Qt events after every record:       %.3f us/record, ratio %.3f wall, %.3f CPU\n"
         "  of which read + convert %.3f us/record wall, with the paced yield %.3f\n"
         "  preview %.3f us/record wall, %.3f of the floor (at most 0.2), %.1f bytes a QSO\n"
-        "  peak RSS %ld KiB (%ld KiB before the timed part)\n",
+        "  preview keeping the file's lines: e-log %.1f, Cabrillo %.1f, ADIF %.1f bytes a QSO\n"
+        "  peak RSS %ld KiB (%ld KiB before the timed part, %ld KiB after it)\n",
         records, extended ? " (.ZLOX runs)" : "", floor.wall * perRecord, cpu(floor) * perRecord,
         floor.user * perRecord, floor.system * perRecord, run.wall * perRecord,
         cpu(run) * perRecord, run.user * perRecord, run.system * perRecord, run.wall / floor.wall,
@@ -316,7 +346,7 @@ int MeasureOne(const fs::path& folder, std::uint32_t records, int reps) {
         cpu(qtGated) / cpu(floor), qtEvery.wall * perRecord, qtEvery.wall / floor.wall,
         cpu(qtEvery) / cpu(floor), convert.wall * perRecord, convertYield.wall * perRecord,
         preview.times.wall * perRecord, preview.times.wall / floor.wall, preview.bytesPerQso,
-        PeakRssKiB(), rssBefore);
+        textBytes[0], textBytes[1], textBytes[2], PeakRssKiB(), rssBefore, rssTimed);
     std::fflush(stdout);
     return 0;
 }

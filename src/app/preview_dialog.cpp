@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -51,8 +52,9 @@ constexpr int kRefreshDelayMs = 400;
 // The table shows at least this many rows wherever the screen has room.
 constexpr int kShownRows = 12;
 // The notes take this many lines and scroll beyond, so that they never take
-// the table's rows.
+// the table's rows; so do a text format's lines.
 constexpr int kNotesLines = 3;
+constexpr int kFileLines = 5;
 // The widest text a column up to the received number usually holds.
 const char* const kWidestCells[] = {"999999", "2024/06/15", "21:00J",    "JA1ABC/KH6", "1200MHz",
                                     "RTTY",   "1,296,000",  "599 1001H", "599 1001H"};
@@ -115,6 +117,10 @@ const DupeMark* PreviewModel::MarkAt(int row) const {
     return ref >= 0 && static_cast<std::size_t>(ref) < marks.size()
                ? &marks[static_cast<std::size_t>(ref)]
                : nullptr;
+}
+
+std::int64_t PreviewModel::QsoIndex(int row) const {
+    return row >= 0 && row < rowCount() ? rows_[static_cast<std::size_t>(row)] : -1;
 }
 
 QString PreviewModel::ProblemText(int row) const {
@@ -443,6 +449,21 @@ PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSett
     table->addAction(copy);
     table->setContextMenuPolicy(Qt::ActionsContextMenu);
 
+    fileTitle = new QLabel(this);
+    fileTitle->setWordWrap(true);
+    fileText = new QPlainTextEdit(this);
+    fileText->setReadOnly(true);
+    fileText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    fileText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    fileText->setFixedHeight(kFileLines * fileText->fontMetrics().lineSpacing() +
+                             2 * fileText->frameWidth() +
+                             2 * static_cast<int>(fileText->document()->documentMargin()) +
+                             fileText->horizontalScrollBar()->sizeHint().height());
+    fileText->setTabChangesFocus(true);
+    ShowFilePane(false);
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ShowFileLines(); });
+
     countsLine = new QLabel(this);
     countsLine->setWordWrap(true);
     countsLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -487,6 +508,8 @@ PreviewDialog::PreviewDialog(HamlogAccess& library, std::function<ConversionSett
     layout->addLayout(periodRow);
     layout->addLayout(periodZoneRow);
     layout->addWidget(table, 1);
+    layout->addWidget(fileTitle);
+    layout->addWidget(fileText);
     layout->addWidget(scoreText);
     layout->addWidget(countsLine);
     layout->addWidget(notesArea_);
@@ -553,6 +576,8 @@ void PreviewDialog::PlaceBeside(const QWidget& window, const QList<QRect>& keep)
     const QRect frame = window.frameGeometry();
     const QSize decoration = frame.size() - window.size();
     const QRect screen = window.screen() != nullptr ? window.screen()->availableGeometry() : frame;
+    // The file's pane is part of the least size where the preview will have one.
+    ShowFilePane(PreviewFormat(settings_()).wholeText);
     const QSize least = ShowingSize();
     const QRect place = PreviewPlace(screen, frame, kept, size().expandedTo(least) + decoration,
                                      least + decoration);
@@ -612,6 +637,7 @@ void PreviewDialog::StartWork(Work work) {
             const QString text = Qt8(JapaneseErrorText(error));
             return [this, text] {
                 model->SetPreview(nullptr);
+                ShowFileLines();
                 countsLine->setText(text);
                 notesText->clear();
             };
@@ -679,6 +705,7 @@ void PreviewDialog::ShowResult(const ConversionSettings& settings, const Cause& 
                                std::shared_ptr<MarkedPreview> marked) {
     if (!marked) {
         model->SetPreview(nullptr);
+        ShowFileLines();
         databaseLine->setText(Qt8(Japanese(CannotOpenDatabase(settings.DatabasePath, opened))));
         countsLine->clear();
         notesText->clear();
@@ -698,6 +725,67 @@ void PreviewDialog::ShowResult(const ConversionSettings& settings, const Cause& 
     // Each column as wide as the rows shown need; the problem column, last,
     // takes the rest.
     table->resizeColumnsToContents();
+    ShowFileLines();
+}
+
+void PreviewDialog::ShowFilePane(bool shown) {
+    fileTitle->setVisible(shown);
+    fileText->setVisible(shown);
+}
+
+void PreviewDialog::ShowFileLines() {
+    const Preview* preview = model->Shown();
+    const bool text = preview != nullptr && preview->format->wholeText;
+    ShowFilePane(text);
+    if (!text) {
+        fileText->clear();
+        return;
+    }
+    // The QSOs selected, in the file's order whatever the table's.
+    std::vector<std::size_t> qsos;
+    for (const QItemSelectionRange& range : table->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (const std::int64_t qso = model->QsoIndex(row); qso >= 0) {
+                qsos.push_back(static_cast<std::size_t>(qso));
+            }
+        }
+    }
+    std::sort(qsos.begin(), qsos.end());
+    qsos.erase(std::unique(qsos.begin(), qsos.end()), qsos.end());
+    fileTitle->setText(
+        Qt8(Japanese(qsos.empty() ? Message{.kind = MessageKind::PreviewFileHead}
+                                  : Message{.kind = MessageKind::PreviewFileLines,
+                                            .count = static_cast<std::int64_t>(qsos.size())})));
+    QString shown;
+    if (preview->cancelled) {
+        shown = Qt8(Japanese({.kind = MessageKind::PreviewCancelled}));
+    } else if (!preview->file) {
+        Utf8String why;
+        if (preview->fileRefusal) {
+            why = Japanese(*preview->fileRefusal, Tense::Planned);
+        } else if (preview->stopsAt) {
+            why = Japanese({.kind = MessageKind::PreviewStopsAt,
+                            .count = *preview->stopsAt,
+                            .otherText = Japanese(preview->stopMessage)});
+        }
+        shown = Qt8(Japanese({.kind = MessageKind::PreviewFileNotWritten, .otherText = why}));
+    } else {
+        // The file's bytes as they read: no character spans two lines.
+        std::string bytes;
+        if (qsos.empty()) {
+            bytes = preview->file->head;
+        }
+        for (const std::size_t qso : qsos) {
+            bytes += preview->file->qsos[qso];
+        }
+        shown = FromSjis(bytes);
+        shown.remove(QLatin1Char('\r'));
+    }
+    // The last line's end would show as an empty line under it.
+    if (shown.endsWith(QLatin1Char('\n'))) {
+        shown.chop(1);
+    }
+    fileText->setPlainText(shown);
 }
 
 void PreviewDialog::ShowPreview(const MarkedPreview& marked) {

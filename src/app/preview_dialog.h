@@ -21,6 +21,7 @@
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QScrollArea;
 class QPushButton;
@@ -72,6 +73,10 @@ public:
                         int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+    // The preview shown, if any.
+    const Preview* Shown() const { return preview_; }
+    // The index into the preview's QSOs of a row that is one, else -1.
+    std::int64_t QsoIndex(int row) const;
     // The problem of a row, empty when it has none.
     QString ProblemText(int row) const;
     // The cells of the given rows and columns as tab-separated lines, after
@@ -135,6 +140,10 @@ public:
     QPushButton* refreshButton;
     QTableView* table;
     PreviewModel* model;
+    // A text format's file, under the rows: the lines written for the QSOs
+    // selected, or the file's start when none is; hidden for zLog's formats.
+    QLabel* fileTitle;
+    QPlainTextEdit* fileText;
     QLabel* countsLine;
     QLabel* scoreText;
     QLabel* notesText;
@@ -164,6 +173,9 @@ private:
     void ShowResult(const ConversionSettings& settings, const Cause& opened,
                     std::shared_ptr<MarkedPreview> marked);
     void ShowPreview(const MarkedPreview& marked);
+    // The file's pane for the preview shown and the rows selected.
+    void ShowFileLines();
+    void ShowFilePane(bool shown);
     void PeriodChanged();
     void CopySelection();
     // The dialog's least size that shows kShownRows rows and every column up

@@ -46,21 +46,23 @@ public:
             mode = "DIGITALVOICE";
             submode = "DSTAR";
         }
-        Field(qsos_, "CALL", judged.call);
-        Field(qsos_, "QSO_DATE", date);
-        Field(qsos_, "TIME_ON", time);
-        Field(qsos_, "BAND", band != nullptr ? band->adif : std::string_view());
-        Field(qsos_, "FREQ", FrequencyMhz(qso));
-        Field(qsos_, "MODE", mode);
-        Field(qsos_, "SUBMODE", submode);
-        Field(qsos_, "RST_SENT", judged.sentRst);
-        Field(qsos_, "RST_RCVD", judged.rcvdRst);
-        Field(qsos_, "STX_STRING", judged.sent);
-        Field(qsos_, "SRX_STRING", judged.rcvd);
-        Field(qsos_, "CONTEST_ID", contestId_);
-        Field(qsos_, "STATION_CALLSIGN", myCall_);
-        Field(qsos_, "TX_PWR", power_);
-        qsos_ += "<EOR>" + std::string(kLineEnd);
+        std::string record;
+        Field(record, "CALL", judged.call);
+        Field(record, "QSO_DATE", date);
+        Field(record, "TIME_ON", time);
+        Field(record, "BAND", band != nullptr ? band->adif : std::string_view());
+        Field(record, "FREQ", FrequencyMhz(qso));
+        Field(record, "MODE", mode);
+        Field(record, "SUBMODE", submode);
+        Field(record, "RST_SENT", judged.sentRst);
+        Field(record, "RST_RCVD", judged.rcvdRst);
+        Field(record, "STX_STRING", judged.sent);
+        Field(record, "SRX_STRING", judged.rcvd);
+        Field(record, "CONTEST_ID", contestId_);
+        Field(record, "STATION_CALLSIGN", myCall_);
+        Field(record, "TX_PWR", power_);
+        record += "<EOR>" + std::string(kLineEnd);
+        qsos_.Add(record);
         return {};
     }
     std::optional<std::size_t> CountAt() const override { return std::nullopt; }
@@ -84,15 +86,18 @@ public:
         return std::nullopt;
     }
 
-    std::string Whole() override {
-        std::string text = "VARDIN ADIF export (times in UTC)" + std::string(kLineEnd);
+    TextPieces Pieces() override {
+        TextPieces pieces;
+        std::string& text = pieces.head;
+        text = "VARDIN ADIF export (times in UTC)" + std::string(kLineEnd);
         std::string header;
         Field(header, "ADIF_VER", "3.1.4");
         Field(header, "PROGRAMID", "VARDIN");
         Field(header, "CREATED_TIMESTAMP", created_);
         header.pop_back();
         text += header + std::string(kLineEnd) + "<EOH>" + std::string(kLineEnd);
-        return text + qsos_;
+        pieces.qsos = qsos_;
+        return pieces;
     }
 
 private:
@@ -100,7 +105,7 @@ private:
     std::string contestId_;
     std::string power_;
     std::string created_;
-    std::string qsos_;
+    QsoLines qsos_;
 };
 
 std::unique_ptr<LogFormat> MakeAdifFormat(QsoIdStart) {

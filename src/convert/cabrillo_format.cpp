@@ -82,7 +82,7 @@ public:
                       at.hour, at.minute, myCall_.c_str(), judged.sentRst.c_str(),
                       judged.sent.c_str(), judged.call.c_str(), judged.rcvdRst.c_str(),
                       judged.rcvd.c_str(), twoTransmitters_ ? qso.txNumber : runTxNumber_);
-        qsos_ += std::string(line) + std::string(kLineEnd);
+        qsos_.Add(std::string(line) + std::string(kLineEnd));
         if (scorer_) {
             scorer_->Add(judged);
         }
@@ -109,8 +109,9 @@ public:
         return std::nullopt;
     }
 
-    std::string Whole() override {
-        std::string text;
+    TextPieces Pieces() override {
+        TextPieces pieces;
+        std::string& text = pieces.head;
         const auto tag = [&text](std::string_view name, std::string_view value) {
             text += std::string(name) + ": " + std::string(value) + std::string(kLineEnd);
         };
@@ -140,9 +141,9 @@ public:
         }
         tag("CREATED-BY", "VARDIN");
         tag("SOAPBOX", japan_ ? "times are JST (JARL domestic upload)" : "times are UTC");
-        text += qsos_;
-        text += "END-OF-LOG:" + std::string(kLineEnd);
-        return text;
+        pieces.qsos = qsos_;
+        pieces.tail = "END-OF-LOG:" + std::string(kLineEnd);
+        return pieces;
     }
 
 private:
@@ -153,7 +154,7 @@ private:
     bool twoTransmitters_ = false;
     std::int32_t runTxNumber_ = 0;
     std::string myCall_;
-    std::string qsos_;
+    QsoLines qsos_;
 };
 
 std::unique_ptr<LogFormat> MakeCabrilloFormat(QsoIdStart) {

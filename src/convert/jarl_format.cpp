@@ -178,7 +178,7 @@ public:
         return std::nullopt;
     }
 
-    std::string Whole() override {
+    TextPieces Pieces() override {
         const ChosenContest& chosen = *contest_;
         const SummaryValues& summary = settings_->Summary;
         const contest::Category& category = chosen.Category();
@@ -186,7 +186,8 @@ public:
             contest::ScoreLog(chosen.rules, category, qsos_, chosen.coefficient);
         const std::int64_t total = category.checkLog ? 0 : score.total;
 
-        std::string text;
+        TextPieces pieces;
+        std::string& text = pieces.head;
         const auto tag = [&text](std::string_view name, std::string_view sjisValue) {
             text += "<" + std::string(name) + ">" + std::string(sjisValue) + "</" +
                     std::string(name) + ">" + std::string(kLineEnd);
@@ -226,9 +227,9 @@ public:
         tag("SIGNATURE", Value(summary.Signature));
         text += "</SUMMARYSHEET>" + std::string(kLineEnd);
         text += "<LOGSHEET TYPE=VARDIN>" + std::string(kLineEnd);
-        AppendLogLines(text, score);
-        text += "</LOGSHEET>" + std::string(kLineEnd);
-        return text;
+        AddLogLines(pieces, score);
+        pieces.tail = "</LOGSHEET>" + std::string(kLineEnd);
+        return pieces;
     }
 
     void AddNotes(std::vector<Message>& notes, std::int32_t, std::string_view) const override {
@@ -317,9 +318,10 @@ private:
     static constexpr std::int64_t kUnixEpochMinute = 25569LL * 1440;
 
     // The columns as wide as their longest field and a blank, the narrowest
-    // leaving room for the usual numbers (599 1001M). A two-transmitter entry
-    // ends each line with its series, as zLog writes it (TX#0, TX#1).
-    void AppendLogLines(std::string& text, const contest::Score& score) const {
+    // leaving room for the usual numbers (599 1001M); their heading ends
+    // the head. A two-transmitter entry ends each line with its series, as
+    // zLog writes it (TX#0, TX#1).
+    void AddLogLines(TextPieces& pieces, const contest::Score& score) const {
         const bool series = contest_->Category().twoTransmitters;
         std::vector<std::string> multis;
         std::size_t band = 5, mode = 5, call = 11, sent = 9, rcvd = 10, multi = 6;
@@ -334,19 +336,23 @@ private:
             rcvd = std::max(rcvd, 4 + line.rcvd.size() + 1);
             multi = std::max(multi, multis.back().size() + 1);
         }
-        text += Column("DATE(JST)", 11) + Column("TIME", 6) + Column("BAND", band) +
-                Column("MODE", mode) + Column("CALLSIGN", call) + Column("SENTNo", sent) +
-                Column("RCVDNo", rcvd) + Column("Multi", multi) +
-                (series ? Column("PTS", 4) + "TX#" : "PTS") + std::string(kLineEnd);
+        pieces.head += Column("DATE(JST)", 11) + Column("TIME", 6) + Column("BAND", band) +
+                       Column("MODE", mode) + Column("CALLSIGN", call) + Column("SENTNo", sent) +
+                       Column("RCVDNo", rcvd) + Column("Multi", multi) +
+                       (series ? Column("PTS", 4) + "TX#" : "PTS") + std::string(kLineEnd);
+        pieces.qsos.Reserve(lines_.size() * (11 + 6 + band + mode + call + sent + rcvd + multi + 4),
+                            lines_.size());
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const LogLine& line = lines_[i];
-            text += Column(line.date, 11) + Column(line.time, 6) + Column(line.band, band) +
-                    Column(line.mode, mode) + Column(line.call, call) +
-                    Column(Column(line.sentRst, 4) + line.sent, sent) +
-                    Column(Column(line.rcvdRst, 4) + line.rcvd, rcvd) + Column(multis[i], multi);
+            std::string text =
+                Column(line.date, 11) + Column(line.time, 6) + Column(line.band, band) +
+                Column(line.mode, mode) + Column(line.call, call) +
+                Column(Column(line.sentRst, 4) + line.sent, sent) +
+                Column(Column(line.rcvdRst, 4) + line.rcvd, rcvd) + Column(multis[i], multi);
             const std::string points = std::to_string(score.qsos[i].points);
             text += series ? Column(points, 4) + "TX#" + std::to_string(line.transmitter) : points;
             text += kLineEnd;
+            pieces.qsos.Add(text);
         }
     }
 

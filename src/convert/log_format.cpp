@@ -1,8 +1,10 @@
 #include "convert/log_format.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <random>
+#include <stdexcept>
 
 #include "hamlog50/frequency.h"
 #include "text/bytes.h"
@@ -132,6 +134,21 @@ std::int32_t QsoIds::Next(std::int32_t txNumber) {
         random_ = (random_ + 1) % 100;
     }
     return id;
+}
+
+void QsoLines::Add(std::string_view lines) {
+    // A file of 4 GiB would be a million times any real log's.
+    if (text_.size() + lines.size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("the QSO lines outgrow their index");
+    }
+    text_.append(lines);
+    ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+}
+
+std::string TextPieces::Whole() const {
+    std::string whole;
+    whole.reserve(head.size() + qsos.Text().size() + tail.size());
+    return whole.append(head).append(qsos.Text()).append(tail);
 }
 
 std::unique_ptr<LogFormat> LogFormatFor(const LogFormatFacts& format, QsoIdStart ids) {

@@ -130,10 +130,59 @@ struct WholeFileInputs {
     std::chrono::system_clock::time_point now;  // the day of writing
 };
 
+// The lines a text format writes for its QSOs, one piece per QSO in the
+// order they were encoded, which is the order the file holds them: one text
+// and where each QSO's lines end in it, so a QSO costs its lines and four
+// bytes.
+class QsoLines {
+public:
+    // One more QSO's lines, their line ends included.
+    void Add(std::string_view lines);
+    std::size_t Count() const { return ends_.size(); }
+    // The lines of the QSO encoded `index`-th, from 0.
+    std::string_view operator[](std::size_t index) const {
+        const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+        return std::string_view(text_).substr(begin, ends_[index] - begin);
+    }
+    // Every QSO's lines, one after the other.
+    const std::string& Text() const { return text_; }
+    // The memory it holds.
+    std::size_t Bytes() const {
+        return text_.capacity() + ends_.capacity() * sizeof(std::uint32_t);
+    }
+    void Reserve(std::size_t bytes, std::size_t qsos) {
+        text_.reserve(bytes);
+        ends_.reserve(qsos);
+    }
+    void ShrinkToFit() {
+        text_.shrink_to_fit();
+        ends_.shrink_to_fit();
+    }
+
+private:
+    std::string text_;
+    std::vector<std::uint32_t> ends_;
+};
+
+// A text file as its format makes it: what comes before the QSOs' lines (a
+// summary sheet, a header), each QSO's lines, and what follows them. The
+// file is exactly these pieces one after the other (Whole), so what is shown
+// of a QSO is what is written for it.
+struct TextPieces {
+    std::string head;
+    QsoLines qsos;
+    std::string tail;
+
+    std::string Whole() const;
+};
+
 // One run's encoder of records: the header, then one record per converted
 // QSO. The bytes it gives stay valid until its next call. A format written
 // whole (LogFormatFacts::wholeText) gives no bytes there: it keeps what it
-// needs of each QSO and gives the file's text from Whole.
+// needs of each QSO and gives the file's text from Pieces, once every QSO is
+// encoded: a QSO's line may depend on all the others (the e-log's
+// multipliers and points come from the whole log's score, its columns are as
+// wide as their widest field).
 class LogFormat {
 public:
     explicit LogFormat(const LogFormatFacts& facts) : facts_(facts) {}
@@ -155,8 +204,11 @@ public:
     virtual std::optional<Message> Prepare(const WholeFileInputs& /*inputs*/) {
         return std::nullopt;
     }
-    // The whole file of the QSOs encoded so far.
-    virtual std::string Whole() { return {}; }
+    // The file of the QSOs encoded so far, in its pieces; empty for a format
+    // written record by record.
+    virtual TextPieces Pieces() { return {}; }
+    // The same file whole.
+    std::string Whole() { return Pieces().Whole(); }
 
     // A QSO was kept: what only this format tells of its records is counted
     // here.

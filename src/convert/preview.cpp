@@ -72,8 +72,9 @@ namespace {
 // The preview's part of the walk: a row for each record built and each left out.
 class KeepRows final : public RecordVisitor {
 public:
-    KeepRows(PreviewProgress& progress, Preview& preview)
-        : progress_(progress), preview_(preview), builder_(preview) {}
+    // `file`, where given, encodes each QSO kept for the file's lines.
+    KeepRows(PreviewProgress& progress, Preview& preview, LogFormat* file)
+        : progress_(progress), preview_(preview), builder_(preview), file_(file) {}
 
     PaceTarget& Pace() override { return progress_; }
     std::chrono::steady_clock::time_point PaceTime() const override { return progress_.PaceTime(); }
@@ -84,6 +85,9 @@ public:
     }
     bool Keep(const ConvertedQso& qso) override {
         builder_.AddQso(qso, scorer_ ? scorer_->Add(ContestQsoOf(qso)) : contest::QsoScore{});
+        if (file_ != nullptr) {
+            file_->Encode(qso);
+        }
         return true;
     }
     // The settings' contest scores each row as it is kept.
@@ -99,6 +103,7 @@ private:
     PreviewProgress& progress_;
     Preview& preview_;
     PreviewBuilder builder_;
+    LogFormat* file_;
 };
 
 std::optional<QsoTime> TimeOfRecord(HamlogReader& reader, std::int32_t number) {
@@ -136,21 +141,20 @@ PreviewTexts Preview::Texts(const PreviewQso& qso) const {
     return texts;
 }
 
+const LogFormatFacts& PreviewFormat(const ConversionSettings& settings) {
+    return LogFormatNamed(ProposedOutputName(settings, std::chrono::system_clock::now()));
+}
+
 std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAccess& library,
                                     PreviewProgress& progress, Cause* openCause,
-                                    const LogFormatFacts* format) {
+                                    const LogFormatFacts* format,
+                                    std::chrono::system_clock::time_point now) {
     std::optional<HamlogReader> reader;
     if (!OpenHamlogDatabase(reader, library, settings.DatabasePath, openCause)) {
         return std::nullopt;
     }
     Preview preview;
-    // The format of the name the run will propose: with the name made
-    // automatically that is the default format, whatever the box holds.
-    // Only the name's suffix counts, so the year the clock gives does not.
-    preview.format =
-        format != nullptr
-            ? format
-            : &LogFormatNamed(ProposedOutputName(settings, std::chrono::system_clock::now()));
+    preview.format = format != nullptr ? format : &PreviewFormat(settings);
     preview.zlogVersion = settings.ZlogVersion;
     preview.memo = SjisString(WrittenMemo(settings.Memo));
     const std::int32_t total = reader->RecordCount();
@@ -158,13 +162,25 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
 
     const std::unique_ptr<LogFormat> maker = LogFormatFor(*preview.format);
     RecordWalk walk(*reader, settings, *maker);
-    KeepRows rows(progress, preview);
     std::optional<ChosenContest> chosen;
     try {
         chosen = ChooseContest(settings, ContestFoldersFor(settings));
     } catch (const MessageError& error) {
         preview.contestRefusal = error.message();
     }
+    // A file written whole: what the run refuses first, in its order, else
+    // its lines as the run encodes them.
+    if (preview.format->wholeText) {
+        preview.fileRefusal = SettingsRefusal(settings);
+        if (!preview.fileRefusal) {
+            preview.fileRefusal = preview.contestRefusal;
+        }
+        if (!preview.fileRefusal) {
+            preview.fileRefusal = maker->Prepare({settings, chosen ? &*chosen : nullptr, now});
+        }
+    }
+    const bool encode = preview.format->wholeText && !preview.fileRefusal;
+    KeepRows rows(progress, preview, encode ? maker.get() : nullptr);
     if (chosen) {
         rows.Score(*chosen);
     }
@@ -181,6 +197,10 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     }
     preview.counts = walk.Report();
     preview.score = rows.Scored();
+    // A run that stops on a record, or keeps none, writes no such file.
+    if (encode && !preview.cancelled && !preview.stopsAt && !preview.qsos.empty()) {
+        preview.file = maker->Pieces();
+    }
 
     // Where the database's QSOs begin and end, by record order. Each scan may
     // pass over the whole database; a cancel ends it, as it ends the walk.

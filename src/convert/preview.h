@@ -104,6 +104,14 @@ struct Preview {
     // why the contest or category cannot be used.
     std::optional<contest::Score> score;
     std::optional<Message> contestRefusal;
+    // For a format written whole (LogFormatFacts::wholeText): the file the
+    // run would write, its bytes as written (decoded only when shown), its
+    // QSO pieces those of `qsos`, index for index. Where the run
+    // would write none, `fileRefusal` says what it refuses the settings for,
+    // or `stopsAt` the record it stops on; with neither, it keeps no QSO.
+    // None once the preview is cancelled.
+    std::optional<TextPieces> file;
+    std::optional<Message> fileRefusal;
 
     PreviewTexts Texts(const PreviewQso& qso) const;
     // A skipped record's date, time and call; its other texts are empty.
@@ -111,7 +119,8 @@ struct Preview {
     // The memory its rows and texts hold.
     std::size_t Bytes() const {
         return qsos.capacity() * sizeof(PreviewQso) + skipped.capacity() * sizeof(PreviewSkip) +
-               texts_.capacity();
+               texts_.capacity() +
+               (file ? file->head.capacity() + file->qsos.Bytes() + file->tail.capacity() : 0);
     }
 
 private:
@@ -132,12 +141,20 @@ public:
     virtual bool Cancelled() { return false; }
 };
 
+// The format a preview of these settings shows: that of the name the run
+// will propose. With the name made automatically that is the default
+// format, whatever the box holds; only the name's suffix counts, so the year
+// the clock gives does not.
+const LogFormatFacts& PreviewFormat(const ConversionSettings& settings);
+
 // nullopt with `openCause` set when the database cannot be opened
 // (CannotOpenDatabase makes the message). The format is `format`, or where
-// that is null the one the run's proposed name chooses.
-std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAccess& library,
-                                    PreviewProgress& progress, Cause* openCause = nullptr,
-                                    const LogFormatFacts* format = nullptr);
+// that is null PreviewFormat's; `now` is the day of writing a text format's
+// file tells.
+std::optional<Preview> BuildPreview(
+    const ConversionSettings& settings, HamlogAccess& library, PreviewProgress& progress,
+    Cause* openCause = nullptr, const LogFormatFacts* format = nullptr,
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 // The first and last record numbers of the whole database whose QSO time
 // falls inside `period`; nullopt when none does, the database cannot be

@@ -542,6 +542,14 @@ Utf8String English(const Message& m, Tense tense) {
             return "cancelled: the results so far";
         case MessageKind::PreviewNoQsoInPeriod:
             return "no QSO in this period";
+        case MessageKind::PreviewFileHead:
+            return "the start of the file to be written (select QSO rows for their lines)";
+        case MessageKind::PreviewFileLines:
+            return "the lines written for the " + Count(m.count, "QSO", "QSOs") +
+                   " selected, in the file's order";
+        case MessageKind::PreviewFileNotWritten:
+            return m.otherText.empty() ? Utf8String("no QSO to convert: no file would be written")
+                                       : "the file would not be written: " + m.otherText;
         case MessageKind::SetNotRead:
             return "cannot read the settings set \"" + m.text + "\"" + cause;
         case MessageKind::SetNotDeleted:
@@ -721,7 +729,7 @@ Utf8String English(const Message& m, Tense tense) {
                    "'s most, " + N(m.other) + " W";
         case MessageKind::SummaryValueMissing:
             return "the JARL e-log needs " + m.text + " in its summary (" + m.otherText +
-                   "); nothing was written";
+                   (tense == Tense::Done ? "); nothing was written" : ")");
         case MessageKind::ElogWritten:
             return "the JARL e-log is " + m.path + "; paste its text into " + m.text;
         case MessageKind::ElogHandOff:

@@ -516,6 +516,14 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "中止しました: 途中までの結果です";
         case MessageKind::PreviewNoQsoInPeriod:
             return "この期間のQSOはありません";
+        case MessageKind::PreviewFileHead:
+            return "書き込まれるファイルの先頭（QSOの行を選ぶと、そのQSOの行）";
+        case MessageKind::PreviewFileLines:
+            return "選んだQSO " + N(m.count) + " 件の、書き込まれる行（ファイルの順）";
+        case MessageKind::PreviewFileNotWritten:
+            return m.otherText.empty()
+                       ? Utf8String("変換されるQSOがないため、ファイルは書かれません")
+                       : "このままではファイルは書かれません: " + m.otherText;
         case MessageKind::SetNotRead:
             return "設定セット「" + m.text + "」を読めません" + cause;
         case MessageKind::SetNotDeleted:
@@ -700,7 +708,7 @@ Utf8String Japanese(const Message& m, Tense tense) {
                    N(m.other) + " W を超えています";
         case MessageKind::SummaryValueMissing:
             return "JARL電子ログのサマリーに " + m.text + " がありません（" + m.otherText +
-                   "）。何も書いていません";
+                   (tense == Tense::Done ? "）。何も書いていません" : "）");
         case MessageKind::ElogWritten:
             return "JARL電子ログは " + m.path + " です。その内容を " + m.text +
                    " に貼り付けて提出して下さい";

@@ -183,6 +183,11 @@ enum class MessageKind : std::uint8_t {
     PreviewStopsAt,       // count: the record number, otherText: why
     PreviewCancelled,
     PreviewNoQsoInPeriod,
+    // The preview's pane of a text format's lines: its title, or why the
+    // run would write no file.
+    PreviewFileHead,        // the file's start is shown
+    PreviewFileLines,       // count: the QSOs selected
+    PreviewFileNotWritten,  // otherText: why, as worded (empty: no QSO to write)
     // The window's status line after reading the settings or a set.
     SettingsReadAsUtf8Status,
     SettingsLineNotUtf8Status,     // count: the line

@@ -12,10 +12,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +30,8 @@
 #include "app/preview_dialog.h"
 #include "fakes.h"
 #include "formats/zlo_record.h"
+#include "hamlog_writer.h"
+#include "support/jarl_examples.h"
 #include "support/qsos.h"
 #include "support/zlo_fields.h"
 
@@ -354,47 +358,60 @@ TEST_F(PreviewDialogTest, PeriodOfADatabaseThatCannotBeOpenedSaysSo) {
 // On the screen the test program runs on (the offscreen platform, given
 // each size and scale of a table of screens by the test's registration): the
 // preview lies wholly on the screen, shows at least 12 rows and every column
-// up to the received number whole with its notes shown, and stands beside
-// the window where the screen has room for it.
+// up to the received number whole with its notes shown (and a text format's
+// lines), and stands beside the window where the screen has room for it.
 TEST_F(PreviewDialogTest, OpensOnTheScreenShowingTheTableWithColumnsAsWideAsTheirContent) {
-    TForm1& f = CreateForm();
-    const QRect screen = f.screen()->availableGeometry();
-    f.show();
-    f.move(screen.center() - QPoint(f.frameGeometry().width() / 2, f.frameGeometry().height() / 2));
-    PreviewDialog& d = Open(f);
-    ASSERT_FALSE(d.notesText->text().isEmpty());  // "MY CALL" is said
-    EXPECT_TRUE(screen.contains(d.frameGeometry()))
-        << screen.width() << "x" << screen.height() << " " << d.frameGeometry().x() << ","
-        << d.frameGeometry().y() << " " << d.frameGeometry().width() << "x"
-        << d.frameGeometry().height();
-    const QHeaderView* header = d.table->horizontalHeader();
-    const int rowHeight = d.table->verticalHeader()->defaultSectionSize();
-    EXPECT_GE(d.table->viewport()->height() / rowHeight, 12);
-    EXPECT_LE(header->sectionViewportPosition(PreviewModel::kRcvd) +
-                  header->sectionSize(PreviewModel::kRcvd),
-              d.table->viewport()->width());
-    if (screen.width() - f.frameGeometry().width() >= 2 * 860) {
-        // Room for the whole preview on either side: none of the window covered.
-        EXPECT_FALSE(d.frameGeometry().intersects(f.frameGeometry()));
-    }
+    // The first start's settings (zLog's format), and a text format with its
+    // file's pane under the rows.
+    const char* const outputs[] = {nullptr, "LOG.TXT"};
+    for (const char* output : outputs) {
+        SCOPED_TRACE(output != nullptr ? output : "first start");
+        if (output != nullptr) {
+            WriteAll(SettingsPath(), "[zLog]\r\nOutputFilename=" + Path(output).toUtf8() + "\r\n");
+        }
+        TForm1& f = CreateForm();
+        const QRect screen = f.screen()->availableGeometry();
+        f.show();
+        f.move(screen.center() -
+               QPoint(f.frameGeometry().width() / 2, f.frameGeometry().height() / 2));
+        PreviewDialog& d = Open(f);
+        ASSERT_FALSE(d.notesText->text().isEmpty());  // "MY CALL" is said
+        EXPECT_TRUE(screen.contains(d.frameGeometry()))
+            << screen.width() << "x" << screen.height() << " " << d.frameGeometry().x() << ","
+            << d.frameGeometry().y() << " " << d.frameGeometry().width() << "x"
+            << d.frameGeometry().height();
+        const QHeaderView* header = d.table->horizontalHeader();
+        const int rowHeight = d.table->verticalHeader()->defaultSectionSize();
+        EXPECT_GE(d.table->viewport()->height() / rowHeight, 12);
+        EXPECT_LE(header->sectionViewportPosition(PreviewModel::kRcvd) +
+                      header->sectionSize(PreviewModel::kRcvd),
+                  d.table->viewport()->width());
+        if (screen.width() - f.frameGeometry().width() >= 2 * 860) {
+            // Room for the whole preview on either side: none of the window covered.
+            EXPECT_FALSE(d.frameGeometry().intersects(f.frameGeometry()));
+        }
 
-    // Every column fits its content and header; at the dialog's own size the
-    // last one, the problems, starts in view and takes the rest.
-    d.resize(860, 520);
-    QCoreApplication::processEvents();
-    const QAbstractItemView* view = d.table;  // where the content's width is public
-    int before = 0;
-    for (int column = 0; column < PreviewModel::kProblem; ++column) {
-        SCOPED_TRACE(column);
-        EXPECT_GE(d.table->columnWidth(column), view->sizeHintForColumn(column));
-        EXPECT_GE(d.table->columnWidth(column), header->sectionSizeHint(column));
-        before += d.table->columnWidth(column);
+        // Every column fits its content and header; at the dialog's own size the
+        // last one, the problems, starts in view and takes the rest.
+        d.resize(860, 520);
+        QCoreApplication::processEvents();
+        const QAbstractItemView* view = d.table;  // where the content's width is public
+        int before = 0;
+        for (int column = 0; column < PreviewModel::kProblem; ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_GE(d.table->columnWidth(column), view->sizeHintForColumn(column));
+            EXPECT_GE(d.table->columnWidth(column), header->sectionSizeHint(column));
+            before += d.table->columnWidth(column);
+        }
+        // Sized to content, the time column is narrower than the call column.
+        EXPECT_LT(d.table->columnWidth(PreviewModel::kTime),
+                  d.table->columnWidth(PreviewModel::kCall));
+        const int viewport = d.table->viewport()->width();
+        EXPECT_LT(before, viewport);
+        EXPECT_EQ(before + d.table->columnWidth(PreviewModel::kProblem), viewport);
+        EXPECT_EQ(d.fileText->isVisible(), output != nullptr);
+        form.reset();
     }
-    // Sized to content, the time column is narrower than the call column.
-    EXPECT_LT(d.table->columnWidth(PreviewModel::kTime), d.table->columnWidth(PreviewModel::kCall));
-    const int viewport = d.table->viewport()->width();
-    EXPECT_LT(before, viewport);
-    EXPECT_EQ(before + d.table->columnWidth(PreviewModel::kProblem), viewport);
 }
 
 TEST_F(PreviewDialogTest, MarksTheQsosZLogCountsAsDuplicates) {
@@ -438,6 +455,95 @@ TEST_F(PreviewDialogTest, MarksTheQsosZLogCountsAsDuplicates) {
     // A duplicate outside the period says both.
     d.sinceEdit->setDateTime(QDateTime(QDate(2024, 6, 15), QTime(21, 2), Qt::UTC));
     EXPECT_EQ(d.model->ProblemText(1), QStringLiteral("期間外、重複（最初は番号 1）"));
+}
+
+// A text format's file under the rows: the rows selected show the lines it
+// gets for their QSOs, in the file's order whatever the table's, and with
+// none selected its start, each as vardin-convert --list --format prints
+// the file for the same settings; zLog's own formats have no such pane.
+TEST_F(PreviewDialogTest, ShowsTheLinesTheFileGetsForTheSelectedRows) {
+    std::string error;
+    const auto qsos = hamlog_writer::ParseQsoText(kAllJaExample, error);
+    ASSERT_TRUE(qsos) << error;
+    const std::string table = hamlog_writer::BuildHdb(*qsos);
+    QFile::remove(Path("Hamlog.hdb"));
+    WriteAll(Path("Hamlog.hdb"), QByteArray(table.data(), static_cast<qsizetype>(table.size())));
+    // The day the e-log's summary is dated, in Japan.
+    const auto japanDay = [] { return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date(); };
+    const struct {
+        const char* output;
+        const char* format;  // --format; null: a format of zLog's
+    } cases[] = {{"ALLJA.TXT", "jarl"}, {"ALLJA.CBR", "cabrillo"}, {"ALLJA.ZLO", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        WriteAll(SettingsPath(),
+                 "[Hamlog]\r\nSearchSel=2\r\nRecvCols=8\r\nSendStrSel=1\r\nSendCols=8\r\n"
+                 "[zLog]\r\nMyCall=7K6ABC\r\nZlogVersion=2\r\nOutputFilename=" +
+                     Path(c.output).toUtf8() +
+                     "\r\n[Contest]\r\nRules=ALLJA\r\nCategory=XAM\r\n"
+                     "[Summary]\r\nNAME=Ichiro\r\nADDRESS=Tokyo\r\nEMAIL=7k6abc@example.jp\r\n"
+                     "POWER=50\r\nSIGNATURE=Ichiro\r\n");
+        const QDate dayBefore = japanDay();
+        TForm1& f = CreateForm();
+        PreviewDialog& d = Open(f);
+        ASSERT_EQ(d.model->rowCount(), 7);
+        if (c.format == nullptr) {
+            EXPECT_FALSE(d.fileText->isVisible());
+            EXPECT_FALSE(d.fileTitle->isVisible());
+            form.reset();
+            continue;
+        }
+        EXPECT_TRUE(d.fileText->isVisible());
+        EXPECT_TRUE(d.fileText->isReadOnly());
+
+        QProcess list;
+        list.start(QStringLiteral(VARDIN_CONVERT),
+                   {"--hamlog", Folder(), "--list", "--format", c.format});
+        ASSERT_TRUE(list.waitForFinished(30000));
+        ASSERT_EQ(list.exitCode(), 0) << list.readAllStandardError().toStdString();
+        QStringList file = QString::fromUtf8(list.readAllStandardOutput()).split('\n');
+        ASSERT_EQ(file.takeLast(), QString());  // the last line's end
+        // Seven QSO lines, then the one that ends the file.
+        ASSERT_GT(file.size(), 8);
+        const QStringList head = file.mid(0, file.size() - 8);
+        const QStringList lines = file.mid(file.size() - 8, 7);
+
+        // Nothing selected: the file's start. The summary's date is the day
+        // of writing: it may differ only when the day changed in between.
+        EXPECT_EQ(d.fileTitle->text(),
+                  QStringLiteral("書き込まれるファイルの先頭（QSOの行を選ぶと、そのQSOの行）"));
+        QStringList shownHead = d.fileText->toPlainText().split('\n');
+        if (japanDay() != dayBefore) {
+            shownHead.replaceInStrings(QRegularExpression("^<DATE>.*"), QString());
+            const_cast<QStringList&>(head).replaceInStrings(QRegularExpression("^<DATE>.*"),
+                                                            QString());
+        }
+        EXPECT_EQ(shownHead, head);
+
+        // Rows picked out of order, and again with the table sorted the other
+        // way round: the lines in the file's order.
+        const auto select = [&d](std::initializer_list<int> numbers) {
+            d.table->clearSelection();
+            for (int row = 0; row < d.model->rowCount(); ++row) {
+                if (std::find(numbers.begin(), numbers.end(),
+                              Cell(d, row, PreviewModel::kNumber).toInt()) != numbers.end()) {
+                    d.table->selectionModel()->select(
+                        d.model->index(row, 0),
+                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                }
+            }
+        };
+        select({5, 2});
+        EXPECT_EQ(d.fileTitle->text(),
+                  QStringLiteral("選んだQSO 2 件の、書き込まれる行（ファイルの順）"));
+        EXPECT_EQ(d.fileText->toPlainText(), lines[1] + "\n" + lines[4]);
+        d.table->sortByColumn(PreviewModel::kNumber, Qt::DescendingOrder);
+        select({7, 1, 3});
+        EXPECT_EQ(d.fileText->toPlainText(), lines[0] + "\n" + lines[2] + "\n" + lines[6]);
+        d.table->clearSelection();
+        EXPECT_EQ(d.fileText->toPlainText().split('\n').size(), head.size());
+        form.reset();
+    }
 }
 
 // One table, one rule: vardin-convert --list over the same database and
