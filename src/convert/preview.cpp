@@ -184,11 +184,6 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     if (chosen) {
         rows.Score(*chosen);
     }
-    // A text format's own notes (the e-log's summary) come from its inputs;
-    // a value it lacks is the run's to ask for, not the preview's.
-    if (preview.format->wholeText) {
-        maker->Prepare({settings, chosen ? &*chosen : nullptr, std::chrono::system_clock::now()});
-    }
     try {
         preview.cancelled = walk.Run(rows) == WalkEnd::Stopped;
     } catch (const ConversionError& error) {
