@@ -709,7 +709,7 @@ Utf8String English(const Message& m, Tense tense) {
             return "score " + N(m.count);
         case MessageKind::FormatNeedsExtension:
             return "--format " + m.text + " needs an output whose name ends in ." + m.otherText +
-                   " (zLog tells the format by the extension): " + m.path;
+                   " (the name's extension tells the format): " + m.path;
         case MessageKind::SummaryOathNotJarls:
             return "the summary's OATH ([Summary] OATH) differs from JARL's oath; JARL's contests "
                    "want its text word for word";

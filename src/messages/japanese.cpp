@@ -687,7 +687,7 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "得点 " + N(m.count);
         case MessageKind::FormatNeedsExtension:
             return "--format " + m.text + " には名前が ." + m.otherText +
-                   " で終わる出力ファイルを指定して下さい（zLogは拡張子で形式を決めます）: " +
+                   " で終わる出力ファイルを指定して下さい（形式は名前の拡張子で決まります）: " +
                    m.path;
         case MessageKind::SummaryOathNotJarls:
             return "サマリーの OATH（[Summary] OATH）がJARLの宣誓文と違います。"
