@@ -373,6 +373,8 @@ Utf8String English(const Message& m, Tense tense) {
             return "call sign cut to " + N(m.count) + " bytes";
         case MessageKind::ProblemNoBand:
             return "no band (zLog shows: " + m.text + ")";
+        case MessageKind::ProblemNoBandText:
+            return "no band (" + FormatName(m.text) + " gets " + m.otherText + ")";
         case MessageKind::ProblemZlogsDiffer:
             return "zLog 3: " + m.text;
         case MessageKind::FolderSearchCut:

@@ -364,6 +364,8 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "コールサインを " + N(m.count) + " バイトに切り詰め";
         case MessageKind::ProblemNoBand:
             return "バンドなし（zLogでの表示: " + m.text + "）";
+        case MessageKind::ProblemNoBandText:
+            return "バンドなし（" + FormatName(m.text) + "では " + m.otherText + "）";
         case MessageKind::ProblemZlogsDiffer:
             return "zLog 3 では " + m.text;
         case MessageKind::FolderSearchCut:
