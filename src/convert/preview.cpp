@@ -195,6 +195,8 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     // A run that stops on a record, or keeps none, writes no such file.
     if (encode && !preview.cancelled && !preview.stopsAt && !preview.qsos.empty()) {
         preview.file = maker->Pieces();
+        // Kept as long as the preview is shown: without the room it grew by.
+        preview.file->qsos.ShrinkToFit();
     }
 
     // Where the database's QSOs begin and end, by record order. Each scan may
