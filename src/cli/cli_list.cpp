@@ -69,11 +69,13 @@ RunEnd ListLost(const Terminal& terminal, Language language, int error) {
 // The file a text format would write, as the terminal reads it (UTF-8, one
 // line break a line).
 RunEnd ListWholeFile(const RunInputs& inputs, const Terminal& terminal, Language language,
-                     HamlogAccess& library, const std::atomic<int>& stopSignal) {
+                     bool quiet, HamlogAccess& library, const std::atomic<int>& stopSignal) {
     Message failure;
+    WholeFileReport report;
     const std::optional<std::string> text = WholeFileText(
         inputs.settings, library, *inputs.listFormat, std::chrono::system_clock::now(),
-        [&stopSignal] { return stopSignal.load(std::memory_order_relaxed) != 0; }, failure);
+        [&stopSignal] { return stopSignal.load(std::memory_order_relaxed) != 0; }, failure,
+        &report);
     if (!text) {
         std::fprintf(terminal.err, "vardin-convert: %s\n", InLanguage(language, failure).c_str());
         switch (failure.kind) {
@@ -97,6 +99,28 @@ RunEnd ListWholeFile(const RunInputs& inputs, const Terminal& terminal, Language
     if (std::fputs(shown.c_str(), terminal.out) < 0 || !Flushed(terminal.out, error)) {
         return ListLost(terminal, language, error != 0 ? error : (errno != 0 ? errno : EIO));
     }
+    if (quiet) {
+        return RunEnd::Answered;
+    }
+    // As for the table: the counts, the notes the run would give, the
+    // contest's checks and score, on standard error.
+    const Message counts{.kind = MessageKind::ListSummary, .skips = SkipsOf(report.walk)};
+    bool whole = PutLine(terminal.err, InLanguage(language, counts), error);
+    std::vector<Message> notes = report.walk.notes;
+    if (report.score) {
+        notes.insert(notes.end(), report.score->notes.begin(), report.score->notes.end());
+    }
+    for (std::size_t i = 0; whole && i < notes.size(); ++i) {
+        whole = PutLine(terminal.err, InLanguage(language, notes[i], Tense::Planned), error);
+    }
+    if (report.score) {
+        for (const Utf8String& line : ScoreTableLines(*report.score, language)) {
+            whole = whole && PutLine(terminal.err, line, error);
+        }
+    }
+    if (!whole || !Flushed(terminal.err, error)) {
+        return error == EPIPE ? RunEnd::ReaderGone : RunEnd::OutputFailed;
+    }
     return RunEnd::Answered;
 }
 
@@ -119,7 +143,7 @@ RunEnd ListQsos(const RunInputs& inputs, const Terminal& terminal, Language lang
         return RunEnd::UsageError;
     }
     if (inputs.listFormat != nullptr && inputs.listFormat->wholeText) {
-        return ListWholeFile(inputs, terminal, language, library, stopSignal);
+        return ListWholeFile(inputs, terminal, language, quiet, library, stopSignal);
     }
     TerminalProgress watch(stopSignal, progress);
     Cause opened;

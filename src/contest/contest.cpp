@@ -201,6 +201,14 @@ private:
                 }
                 contest_.coefficients.push_back(*n);
             }
+        } else if (key == "LICENCE") {
+            contest_.licence = ParseWatts(value);
+        } else if (key == "MOSTWATTS") {
+            const std::optional<int> n = Number(value);
+            if (!n) {
+                Fail("MostWatts must be a number of watts");
+            }
+            contest_.mostWatts = *n;
         } else if (key == "AREAS" || key == "CITIES") {
             const std::optional<std::string> list = lists_(std::string(value));
             if (!list) {

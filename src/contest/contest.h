@@ -67,6 +67,11 @@ struct Contest {
     std::vector<int> coefficients;  // those the entrant may claim
     std::vector<BandRule> bands;
     std::vector<PowerLetter> letters;
+    // The most a Japanese licence allows on a band (0: not known): a received
+    // letter that stands above it is implausible there.
+    Watts licence;
+    // The most any entrant may use (0: the category's or the licence's own).
+    int mostWatts = 0;
     std::vector<Category> categories;
     std::set<std::string> areas;
     std::set<std::string> cities;

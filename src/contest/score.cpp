@@ -113,6 +113,7 @@ struct Scorer::State {
     std::set<std::string> worked;                        // station, band (and mode)
     std::map<std::string, std::set<std::string>> mults;  // per band
     std::map<std::string, BandScore> bands;
+    std::string firstSent[2];  // the first area and city numbers sent
     bool phoneCounted = false;
     std::set<std::int32_t> transmitters;  // of every QSO, in or out of the contest
 };
@@ -149,6 +150,15 @@ QsoScore Scorer::Add(const ContestQso& qso) {
     const ExchangeParts sent = SplitExchange(qso.sent);
     if (sent.blank || sent.malformed || !list.contains(sent.code)) {
         notes.Add(MessageKind::ContestSentNumberBad, qso.record);
+    } else if (valid) {
+        // One place for the whole contest: the number of each kind stays
+        // what it was first (the letter may change from QSO to QSO).
+        std::string& first = s.firstSent[band->exchange == Exchange::Area ? 0 : 1];
+        if (first.empty()) {
+            first = sent.code;
+        } else if (first != sent.code) {
+            notes.Add(MessageKind::ContestSentNumberChanged, qso.record);
+        }
     }
     const PowerLetter* sentLetter = contest.Letter(sent.letter);
     const PowerLetter* rcvdLetter = nullptr;
@@ -164,6 +174,12 @@ QsoScore Scorer::Add(const ContestQso& qso) {
     }
     if (!rcvd.blank) {
         rcvdLetter = contest.Letter(rcvd.letter);
+    }
+    // A letter standing above what a licence allows on the band: a typo, or
+    // the other station's slip; scored as logged.
+    const int licence = contest.licence.On(qso.band);
+    if (rcvdLetter != nullptr && licence > 0 && rcvdLetter->above.On(qso.band) >= licence) {
+        notes.Add(MessageKind::ContestRcvdPowerImplausible, qso.record);
     }
     if ((!sent.blank && sentLetter == nullptr) || (!rcvd.blank && rcvdLetter == nullptr)) {
         notes.Add(MessageKind::ContestPowerLetterBad, qso.record);

@@ -90,6 +90,10 @@ public:
         return {};
     }
     std::optional<std::size_t> CountAt() const override { return std::nullopt; }
+    std::string_view TimesIn(const ConversionSettings& settings) const override {
+        return settings.CabrilloJst ? "JST" : "UTC";
+    }
+    std::string_view BandlessBand() const override { return TopBand().cabrillo; }
 
     std::optional<Message> Prepare(const WholeFileInputs& inputs) override {
         settings_ = &inputs.settings;

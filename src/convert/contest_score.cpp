@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "contest/contest_files.h"
+#include "convert/log_format.h"
 #include "messages/message.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
@@ -77,7 +78,10 @@ contest::ContestQso ContestQsoOf(const ConvertedQso& converted) {
     qso.record = converted.number;
     qso.minute = converted.Minute();
     qso.utc = converted.zone == QsoZone::Utc;
-    qso.band = std::string(JarlBandName(converted.band));
+    // JARL's bands above 10 GHz are bands of their own whichever zLog the
+    // file is for: zLog 3's plan names them.
+    qso.band = std::string(JarlBandName(
+        static_cast<std::uint8_t>(ZlogBand(converted.band, converted.frequency, kZlog3))));
     // HAMLOG's own mode, which a log format may not have (D-STAR's DV).
     qso.mode = Trimmed(converted.mode);
     for (char& c : qso.mode) {

@@ -176,14 +176,25 @@ public:
     bool StopRequested() override { return stopped_ && stopped_(); }
     bool Keep(const ConvertedQso& qso) override {
         format_.Encode(qso);
+        if (scorer_) {
+            scorer_->Add(ContestQsoOf(qso));
+        }
         return true;
     }
     void ShowProgress(std::int64_t, std::int64_t) override {}
     void ProcessPendingEvents() override {}
+    // The contest chosen scores each QSO, as the run's would.
+    void Score(const ChosenContest& chosen) {
+        scorer_.emplace(chosen.rules, chosen.Category(), chosen.coefficient);
+    }
+    std::optional<contest::Score> Scored() const {
+        return scorer_ ? std::optional<contest::Score>(scorer_->Result()) : std::nullopt;
+    }
 
 private:
     LogFormat& format_;
     const std::function<bool()>& stopped_;
+    std::optional<contest::Scorer> scorer_;
 };
 
 }  // namespace
@@ -191,7 +202,8 @@ private:
 std::optional<std::string> WholeFileText(const ConversionSettings& settings, HamlogAccess& library,
                                          const LogFormatFacts& facts,
                                          std::chrono::system_clock::time_point now,
-                                         const std::function<bool()>& stopped, Message& failure) {
+                                         const std::function<bool()>& stopped, Message& failure,
+                                         WholeFileReport* report) {
     std::optional<ChosenContest> chosen;
     try {
         chosen = ChooseContest(settings, ContestFoldersFor(settings));
@@ -213,6 +225,9 @@ std::optional<std::string> WholeFileText(const ConversionSettings& settings, Ham
     }
     RecordWalk walk(*reader, settings, *format);
     EncodeRecords visitor(*format, stopped);
+    if (chosen && report != nullptr) {
+        visitor.Score(*chosen);
+    }
     try {
         if (walk.Run(visitor) != WalkEnd::Walked) {
             failure = Message{.kind = MessageKind::StoppedBetweenRecords};
@@ -221,6 +236,10 @@ std::optional<std::string> WholeFileText(const ConversionSettings& settings, Ham
     } catch (const ConversionError& error) {
         failure = error.message();
         return std::nullopt;
+    }
+    if (report != nullptr) {
+        report->walk = walk.Report();
+        report->score = visitor.Scored();
     }
     return format->Whole();
 }

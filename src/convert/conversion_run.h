@@ -126,11 +126,17 @@ std::optional<MessageKind> OutputNameRefusal(std::string_view sjisOutput);
 // for these settings, written nowhere: what --list shows of it. nullopt
 // with `failure` saying why when the format refuses the settings, the
 // database cannot be opened or a record cannot be converted; `stopped` is
-// asked between records.
+// asked between records. `report`, when given, gets what the run would
+// say beside the file: its counts and notes, and the contest's score.
+struct WholeFileReport {
+    WalkReport walk;
+    std::optional<contest::Score> score;
+};
 std::optional<std::string> WholeFileText(const ConversionSettings& settings, HamlogAccess& library,
                                          const LogFormatFacts& format,
                                          std::chrono::system_clock::time_point now,
-                                         const std::function<bool()>& stopped, Message& failure);
+                                         const std::function<bool()>& stopped, Message& failure,
+                                         WholeFileReport* report = nullptr);
 
 // The whole run, its QSO IDs starting at `ids`. A date or time error in a
 // record is rethrown after the database is closed, the file's end written and

@@ -50,6 +50,64 @@ bool IsMultiOperator(std::string_view code) {
            (code[0] == 'C' || code[0] == 'X' || code[0] == 'P');
 }
 
+// The oath as given, without the blanks and line breaks JARL's own example
+// breaks it with.
+SjisString OathWords(std::string_view sjis) {
+    SjisString words;
+    for (const char c : sjis) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            words += c;
+        }
+    }
+    return words;
+}
+
+// A letter, digit, "<", ">" or "/" written full-width (code page 932's
+// ０-９, Ａ-Ｚ, ａ-ｚ, ＜, ＞, ／).
+bool HasFullWidthAscii(std::string_view sjis) {
+    for (std::size_t i = 0; i < sjis.size();) {
+        const std::size_t length = SjisCharLength(sjis, i);
+        if (length == 2) {
+            const auto lead = static_cast<unsigned char>(sjis[i]);
+            const auto trail = static_cast<unsigned char>(sjis[i + 1]);
+            if ((lead == 0x82 && trail >= 0x4F && trail <= 0x9A) ||
+                (lead == 0x81 && (trail == 0x83 || trail == 0x84 || trail == 0x5E))) {
+                return true;
+            }
+        }
+        i += length == 0 ? 1 : length;
+    }
+    return false;
+}
+
+// The most watts the category allows on any of its bands; 0 where one of
+// them has no limit but the licence's.
+int CategoryMost(const contest::Contest& rules, const contest::Category& category) {
+    int most = 0;
+    const auto band = [&](std::string_view name) {
+        const int watts = category.most.On(name);
+        if (watts == 0) {
+            return false;
+        }
+        most = std::max(most, watts);
+        return true;
+    };
+    if (category.bands.empty()) {
+        for (const contest::BandRule& rule : rules.bands) {
+            if (!band(rule.band)) {
+                return 0;
+            }
+        }
+    } else {
+        for (const std::string& name : category.bands) {
+            if (!band(name)) {
+                return 0;
+            }
+        }
+    }
+    return most;
+}
+
 class JarlFormat final : public LogFormat {
 public:
     JarlFormat();
@@ -61,11 +119,14 @@ public:
         return {};
     }
     std::optional<std::size_t> CountAt() const override { return std::nullopt; }
+    std::string_view TimesIn(const ConversionSettings&) const override { return "JST"; }
+    std::string_view BandlessBand() const override { return TopBand().jarl; }
 
     std::optional<Message> Prepare(const WholeFileInputs& inputs) override {
         settings_ = &inputs.settings;
         contest_ = inputs.contest;
         now_ = inputs.now;
+        summaryNotes_ = SummaryNotes();
         const SummaryValues& summary = inputs.settings.Summary;
         const auto missing = [](std::string_view tag, std::string_view setting) {
             return Message{.kind = MessageKind::SummaryValueMissing,
@@ -158,7 +219,88 @@ public:
         return pieces;
     }
 
+    void AddNotes(std::vector<Message>& notes, std::int32_t, std::string_view) const override {
+        notes.insert(notes.end(), summaryNotes_.begin(), summaryNotes_.end());
+    }
+
 private:
+    // What JARL's reading of the summary would find fault with, though the
+    // file can still be written and sent: the oath not JARL's, full-width
+    // letters and digits, text code page 932 cannot spell, more power than
+    // the contest or the category allows.
+    std::vector<Message> SummaryNotes() const {
+        std::vector<Message> notes;
+        const SummaryValues& summary = settings_->Summary;
+        if (const SjisString oath = OathWords(Value(summary.Oath));
+            !oath.empty() && oath != OathWords(Utf8ToSjisLossy(kJarlOath))) {
+            notes.push_back({.kind = MessageKind::SummaryOathNotJarls});
+        }
+        const struct {
+            std::string_view tag;
+            std::string_view value;
+        } values[] = {
+            {"CALLSIGN", settings_->MyCall},
+            {"OPCALLSIGN", summary.OpCallsign},
+            {"ADDRESS", summary.Address},
+            {"NAME", summary.Name},
+            {"TEL", summary.Tel},
+            {"EMAIL", summary.Email},
+            {"LICENSEDATE", summary.LicenseDate},
+            {"AGE", summary.Age},
+            {"POWER", summary.Power},
+            {"FDCOEFF", summary.FdCoeff},
+            {"OPPLACE", summary.OpPlace},
+            {"POWERSUPPLY", summary.PowerSupply},
+            {"COMMENTS", summary.Comments},
+            {"MULTIOPLIST", summary.MultiOpList},
+            {"REGCLUBNUMBER", summary.RegClubNumber},
+            {"OATH", summary.Oath},
+            {"SIGNATURE", summary.Signature},
+        };
+        Message fullWidth{.kind = MessageKind::SummaryFullWidth};
+        Message notCp932{.kind = MessageKind::SummaryNotCp932};
+        // The contest's name comes from its file, in UTF-8.
+        if (contest_ != nullptr) {
+            if (const std::optional<SjisString> title = Utf8ToSjis(contest_->rules.title)) {
+                if (HasFullWidthAscii(*title)) {
+                    fullWidth.names.emplace_back("CONTESTNAME");
+                }
+            } else {
+                notCp932.names.emplace_back("CONTESTNAME");
+            }
+        }
+        for (const auto& value : values) {
+            const std::string_view text = TrimRightView(value.value);
+            if (HasFullWidthAscii(text)) {
+                fullWidth.names.emplace_back(value.tag);
+            }
+            if (ValidSjisLength(text) != text.size()) {
+                notCp932.names.emplace_back(value.tag);
+            }
+        }
+        for (Message* note : {&fullWidth, &notCp932}) {
+            if (!note->names.empty()) {
+                notes.push_back(std::move(*note));
+            }
+        }
+        if (contest_ == nullptr || contest_->Category().checkLog) {
+            return notes;
+        }
+        const std::int32_t power = ParseLeadingInt(summary.Power);
+        const int most = CategoryMost(contest_->rules, contest_->Category());
+        if (contest_->rules.mostWatts > 0 && power > contest_->rules.mostWatts) {
+            notes.push_back({.kind = MessageKind::SummaryPowerOverContest,
+                             .count = power,
+                             .other = contest_->rules.mostWatts});
+        } else if (most > 0 && power > most) {
+            notes.push_back({.kind = MessageKind::SummaryPowerOverCategory,
+                             .count = power,
+                             .other = most,
+                             .text = contest_->Category().code});
+        }
+        return notes;
+    }
+
     // Minutes from 30 December 1899 to 1 January 1970.
     static constexpr std::int64_t kUnixEpochMinute = 25569LL * 1440;
 
@@ -213,6 +355,7 @@ private:
     std::chrono::system_clock::time_point now_;
     std::vector<LogLine> lines_;
     std::vector<contest::ContestQso> qsos_;
+    std::vector<Message> summaryNotes_;
 };
 
 std::unique_ptr<LogFormat> MakeJarlFormat(QsoIdStart) {

@@ -118,7 +118,10 @@ WalkEnd RecordWalk::Run(RecordVisitor& visitor) {
                 throw;
             }
         }();
-        if (zlogVersion == kZlogUnset && !format_.Facts().wholeText) {
+        if (format_.Facts().wholeText) {
+            // A text format names bands in zLog 3's plan, whatever zLog is set.
+            qso.bandless = IsBandless(qso.band, qso.frequency, kZlog3);
+        } else if (zlogVersion == kZlogUnset) {
             // What zLog 3 would be given instead of zLog 2's codes written.
             const LogFormatFacts& facts = format_.Facts();
             qso.zlog3Band = static_cast<std::uint8_t>(ZlogBand(qso.band, qso.frequency, kZlog3));

@@ -105,10 +105,26 @@ std::vector<Message> RunNotes(const RecordCounts& counts, const QsoTally& tally,
         note.other = counts.damagedPastCount;
         notes.push_back(std::move(note));
     }
+    // A text format converts each time by its own mark and names bands its
+    // own way: its notes say so, where zLog's say what zLog will show.
+    const Utf8String textFormat(format.Facts().wholeText ? format.Facts().option : "");
     if (std::optional<Message> mixed = MixedTimeZonesNote(tally)) {
+        if (!textFormat.empty()) {
+            mixed->kind = mixed->kind == MessageKind::MixedTimesNamingUtc
+                              ? MessageKind::MixedTimesTextNamingUtc
+                              : MessageKind::MixedTimesTextNamingJapan;
+            mixed->text = textFormat;
+            mixed->otherText = Utf8String(format.TimesIn(settings));
+        }
         notes.push_back(std::move(*mixed));
     }
-    if (tally.bandless > 0) {
+    if (tally.bandless > 0 && !textFormat.empty()) {
+        Message note =
+            RecordsNote(MessageKind::BandlessQsosText, tally.bandless, tally.firstBandless);
+        note.text = textFormat;
+        note.otherText = Utf8String(format.BandlessBand());
+        notes.push_back(std::move(note));
+    } else if (tally.bandless > 0) {
         Message note = RecordsNote(MessageKind::BandlessQsos, tally.bandless, tally.firstBandless);
         note.other = settings.ZlogVersion;
         notes.push_back(std::move(note));

@@ -58,6 +58,10 @@ const BandNames* BandNamed(std::string_view band) {
     return nullptr;
 }
 
+const BandNames& TopBand() {
+    return *BandNamed(JarlBandName(15));  // zLog's last band code
+}
+
 std::string_view FrequencyMhz(const ConvertedQso& qso) {
     std::string_view text = qso.frequency;
     while (!text.empty() && text.front() == ' ') {

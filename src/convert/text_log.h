@@ -38,6 +38,10 @@ struct BandNames {
 const BandNames* BandNamesOf(const ConvertedQso& qso);
 const BandNames* BandNamed(std::string_view jarlBand);
 
+// The band zLog 3's code 15 stands for (10.1 GHz), where a QSO whose
+// frequency names no band lands.
+const BandNames& TopBand();
+
 // HAMLOG's frequency text (MHz) when it is a plain decimal number, else empty.
 std::string_view FrequencyMhz(const ConvertedQso& qso);
 

@@ -50,6 +50,34 @@ Utf8String MixedTimes(const Message& m, Tense tense, std::int64_t named, std::st
            "; zLog shows the times as they are, so one group looks 9 hours off";
 }
 
+// A text format by its --format word.
+Utf8String FormatName(std::string_view option) {
+    return option == "jarl"       ? Utf8String("the JARL e-log")
+           : option == "cabrillo" ? Utf8String("the Cabrillo log")
+           : option == "adif"     ? Utf8String("the ADIF file")
+                                  : Utf8String(option);
+}
+
+// The mixed times of a text format: each is written by its own mark.
+Utf8String MixedTimesText(const Message& m, Tense tense, std::int64_t named,
+                          std::string_view group) {
+    return Utf8String(tense == Tense::Done ? "the QSOs converted" : "the QSOs to be converted") +
+           " hold " + Count(m.count, "time", "times") + " in UTC and " + N(m.other) +
+           " in Japan time " + RecordNumbers(m, named, group) + "; " + FormatName(m.text) +
+           (tense == Tense::Done ? " got" : " gets") + " each in " +
+           (m.otherText == "JST" ? Utf8String("Japan time") : m.otherText) +
+           " by its own mark: check the marks in HAMLOG";
+}
+
+// Tags joined for a summary note.
+Utf8String Tags(const std::vector<Utf8String>& tags) {
+    Utf8String text;
+    for (const Utf8String& tag : tags) {
+        text += (text.empty() ? "" : ", ") + tag;
+    }
+    return text;
+}
+
 Utf8String MemoMark(std::string_view mark, std::string_view meaning) {
     return "zLog drops \"" + Utf8String(mark) +
            "\" from the memo and marks the QSOs: " + Utf8String(meaning);
@@ -266,6 +294,16 @@ Utf8String English(const Message& m, Tense tense) {
                                               " in its 10 GHz & up band, zLog 3 in its 10.1 GHz "
                                               "band");
         }
+        case MessageKind::MixedTimesTextNamingUtc:
+            return MixedTimesText(m, tense, m.count, "UTC ");
+        case MessageKind::MixedTimesTextNamingJapan:
+            return MixedTimesText(m, tense, m.other, "Japan time ");
+        case MessageKind::BandlessQsosText:
+            return Count(m.count, "QSO has", "QSOs have") + " a frequency that names no band " +
+                   RecordNumbers(m, m.count) + "; " + FormatName(m.text) +
+                   (tense == Tense::Done ? " got " : " gets ") +
+                   Utf8String(Of(m.count, "it", "them")) + " on the band " + m.otherText +
+                   ": check the frequency in HAMLOG";
         case MessageKind::CutCalls:
             return Count(m.count, "QSO has", "QSOs have") + " a call sign longer than " +
                    N(m.other) + " bytes " + RecordNumbers(m, m.count) + "; zLog keeps " +
@@ -399,6 +437,16 @@ Utf8String English(const Message& m, Tense tense) {
                    Count(m.count, "transmitter number", "transmitter numbers") + " (" + m.text +
                    "), not two; give each QSO its transmitter with the series rule (summary "
                    "dialog, --series)";
+        case MessageKind::ContestRcvdPowerImplausible:
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a received power letter above what a licence allows on the band " +
+                   RecordNumbers(m, m.count) + "; scored as logged: check " +
+                   Utf8String(Of(m.count, "it", "them")) + " in HAMLOG";
+        case MessageKind::ContestSentNumberChanged:
+            return Count(m.count, "QSO has", "QSOs have") +
+                   " a sent number other than the one first sent " + RecordNumbers(m, m.count) +
+                   "; only a single operator may move during the contest, and only within the "
+                   "multiplier he started in";
         case MessageKind::ContestNotFound:
             return "no file of the contest \"" + m.text + "\" is found";
         case MessageKind::ContestFileWrong:
@@ -662,6 +710,23 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::FormatNeedsExtension:
             return "--format " + m.text + " needs an output whose name ends in ." + m.otherText +
                    " (zLog tells the format by the extension): " + m.path;
+        case MessageKind::SummaryOathNotJarls:
+            return "the summary's OATH ([Summary] OATH) differs from JARL's oath; JARL's contests "
+                   "want its text word for word";
+        case MessageKind::SummaryFullWidth:
+            return "the summary's " + Tags(m.names) + (m.names.size() == 1 ? " holds" : " hold") +
+                   " full-width letters, digits or \"<\", \">\", \"/\"; JARL asks for them in "
+                   "half-width";
+        case MessageKind::SummaryNotCp932:
+            return "the summary's " + Tags(m.names) + (m.names.size() == 1 ? " holds" : " hold") +
+                   " characters Shift-JIS (CP932) cannot spell; they are written as \"?\" or as "
+                   "bytes no reader takes";
+        case MessageKind::SummaryPowerOverContest:
+            return "the summary's POWER (" + N(m.count) + " W) is above the contest's most, " +
+                   N(m.other) + " W; JARL's automatic reply points it out too";
+        case MessageKind::SummaryPowerOverCategory:
+            return "the summary's POWER (" + N(m.count) + " W) is above the category " + m.text +
+                   "'s most, " + N(m.other) + " W";
         case MessageKind::SummaryValueMissing:
             return "the JARL e-log needs " + m.text + " in its summary (" + m.otherText +
                    (tense == Tense::Done ? "); nothing was written" : ")");

@@ -41,6 +41,38 @@ Utf8String MixedTimes(const Message& m, Tense tense, std::int64_t named, std::st
            "。zLogでは時刻がそのまま表示されるため、一方のグループは9時間ずれて見えます";
 }
 
+// A text format by its --format word.
+Utf8String FormatName(std::string_view option) {
+    return option == "jarl"       ? Utf8String("JARL電子ログ")
+           : option == "cabrillo" ? Utf8String("Cabrillo")
+           : option == "adif"     ? Utf8String("ADIF")
+                                  : Utf8String(option);
+}
+
+Utf8String ZoneName(std::string_view zone) {
+    return zone == "JST" ? Utf8String("日本時間") : Utf8String(zone);
+}
+
+// The mixed times of a text format: each is written by its own mark.
+Utf8String MixedTimesText(const Message& m, Tense tense, std::int64_t named,
+                          std::string_view group) {
+    return Utf8String(tense == Tense::Done ? "変換した" : "変換される") + "QSOには UTC の時刻が " +
+           N(m.count) + " 件、日本時間の時刻が " + N(m.other) + " 件あります" +
+           RecordNumbers(m, named, group) + "。" + FormatName(m.text) +
+           "にはそれぞれの印のとおりに" + ZoneName(m.otherText) + "に直して" +
+           (tense == Tense::Done ? "書き込みました" : "書き込まれます") +
+           "。印が正しいかHAMLOGで確かめて下さい";
+}
+
+// Tags joined for a summary note.
+Utf8String Tags(const std::vector<Utf8String>& tags) {
+    Utf8String text;
+    for (const Utf8String& tag : tags) {
+        text += (text.empty() ? "" : "、") + tag;
+    }
+    return text;
+}
+
 Utf8String MemoMark(std::string_view mark, std::string_view meaning) {
     return "メモの「" + Utf8String(mark) + "」は、zLogではメモから消え、" + Utf8String(meaning) +
            "の印になります";
@@ -260,6 +292,16 @@ Utf8String Japanese(const Message& m, Tense tense) {
                     : m.other == kZlog2 ? "。zLogはこれらを 10 GHz 以上のバンドとして数えます"
                                         : "。zLog 2 はこれらを 10 GHz 以上、zLog 3 は 10.1 GHz "
                                           "のバンドとして数えます");
+        case MessageKind::MixedTimesTextNamingUtc:
+            return MixedTimesText(m, tense, m.count, "UTC の");
+        case MessageKind::MixedTimesTextNamingJapan:
+            return MixedTimesText(m, tense, m.other, "日本時間の");
+        case MessageKind::BandlessQsosText:
+            return "周波数からバンドが決まらないQSOが " + N(m.count) + " 件あります" +
+                   RecordNumbers(m) + "。" + FormatName(m.text) + "には " + m.otherText +
+                   " のバンドとして" +
+                   (tense == Tense::Done ? "書き込みました" : "書き込まれます") +
+                   "。HAMLOGで周波数を確かめて下さい";
         case MessageKind::CutCalls:
             return "コールサインが " + N(m.other) + " バイトを超えるQSOが " + N(m.count) +
                    " 件あります" + RecordNumbers(m) + "。zLogのコールサインは " + N(m.other) +
@@ -375,6 +417,15 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "2波の参加部門ですが、QSOの送信機番号は " + N(m.count) + " 種類（" + m.text +
                    "）で、2 種類ではありません。送信機番号の切り出し（サマリーの画面、--series）"
                    "で各QSOの送信機を指定してください";
+        case MessageKind::ContestRcvdPowerImplausible:
+            return "受信したパワーコードが、そのバンドで免許される出力を超えるQSOが " + N(m.count) +
+                   " 件あります" + RecordNumbers(m) +
+                   "。得点はそのまま数えます。HAMLOGで確かめて下さい";
+        case MessageKind::ContestSentNumberChanged:
+            return "送信ナンバーが最初に送ったものと違うQSOが " + N(m.count) + " 件あります" +
+                   RecordNumbers(m) +
+                   "。コンテスト中に運用場所を移れるのは、シングルオペが同じマルチの中で"
+                   "移るときだけです";
         case MessageKind::ContestNotFound:
             return "コンテスト「" + m.text + "」のファイルが見つかりません";
         case MessageKind::ContestFileWrong:
@@ -638,6 +689,23 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "--format " + m.text + " には名前が ." + m.otherText +
                    " で終わる出力ファイルを指定して下さい（zLogは拡張子で形式を決めます）: " +
                    m.path;
+        case MessageKind::SummaryOathNotJarls:
+            return "サマリーの OATH（[Summary] OATH）がJARLの宣誓文と違います。"
+                   "JARLのコンテストでは宣誓文を一字一句そのまま書いて下さい";
+        case MessageKind::SummaryFullWidth:
+            return "サマリーの " + Tags(m.names) +
+                   " に全角の英数字か記号（＜＞／）があります。"
+                   "JARLは英数字と < > / を半角で書くよう求めています";
+        case MessageKind::SummaryNotCp932:
+            return "サマリーの " + Tags(m.names) +
+                   " にShift-JIS（CP932）で表せない文字があり、「?」か読めないバイトとして"
+                   "書き込まれます";
+        case MessageKind::SummaryPowerOverContest:
+            return "サマリーの POWER（" + N(m.count) + " W）がこのコンテストの上限 " + N(m.other) +
+                   " W を超えています。JARLの自動返信でも指摘されます";
+        case MessageKind::SummaryPowerOverCategory:
+            return "サマリーの POWER（" + N(m.count) + " W）が参加部門 " + m.text + " の上限 " +
+                   N(m.other) + " W を超えています";
         case MessageKind::SummaryValueMissing:
             return "JARL電子ログのサマリーに " + m.text + " がありません（" + m.otherText +
                    (tense == Tense::Done ? "）。何も書いていません" : "）");

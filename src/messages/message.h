@@ -92,9 +92,14 @@ enum class MessageKind : std::uint8_t {
     MixedTimesNamingUtc,    // count: UTC times, other: Japan times, records: the UTC ones
     MixedTimesNamingJapan,  // the same, records: the Japan time ones
     BandlessQsos,           // other: ZlogVersion (which zLog's band 15 it lands on)
-    CutCalls,               // other: the bytes zLog keeps of a call sign
-    ZloOtherModes,          // count
-    MemoFrequency,          // text: the memo up to ")", otherText: what zLog takes as frequency
+    // The same two for a text format (the JARL e-log, Cabrillo, ADIF): text:
+    // its --format word ("jarl"), otherText: the zone it writes ("JST", "UTC").
+    MixedTimesTextNamingUtc,
+    MixedTimesTextNamingJapan,
+    BandlessQsosText,  // text: the format's --format word, otherText: the band it writes
+    CutCalls,          // other: the bytes zLog keeps of a call sign
+    ZloOtherModes,     // count
+    MemoFrequency,     // text: the memo up to ")", otherText: what zLog takes as frequency
     MemoForced,
     MemoQslWanted,
     MemoNoQsl,
@@ -136,6 +141,8 @@ enum class MessageKind : std::uint8_t {
     // A two-transmitter category whose QSOs hold other than two transmitter
     // numbers: count, the numbers; text: them ("0, 1, 2").
     ContestTwoTransmitters,
+    ContestRcvdPowerImplausible,  // a letter above what a licence allows on the band
+    ContestSentNumberChanged,     // our own number differs from the first one sent
     // A contest or category that cannot be used.
     ContestNotFound,   // text: the contest's name
     ContestFileWrong,  // path: the file, count: its line (0: none), text: what is wrong
@@ -239,12 +246,18 @@ enum class MessageKind : std::uint8_t {
     // The JARL e-log's summary lacks a value it must carry (nothing written):
     // text: its tag, otherText: the setting that gives it ("[Summary] NAME").
     SummaryValueMissing,
-    ElogWritten,         // path: the e-log written, text: the upload page's address
-    ElogHandOff,         // text: the upload page's address (the window's question)
-    ElogCopied,          // the e-log's text is on the clipboard
-    ElogPageNotOpened,   // text: the address, cause
-    SummaryDialogTitle,  // the summary dialog's caption and the entry that opens it
-    SummaryValueAsked,   // text: the tag the e-log lacks (the summary dialog's note)
+    // The e-log's summary as JARL reads it (the file is still written).
+    SummaryOathNotJarls,       // [Summary] OATH given, not JARL's text
+    SummaryFullWidth,          // names: the tags holding full-width letters, digits, < > /
+    SummaryNotCp932,           // names: the tags code page 932 cannot spell as they are
+    SummaryPowerOverContest,   // count: POWER, other: the most the contest allows
+    SummaryPowerOverCategory,  // count: POWER, other: the category's most, text: the category
+    ElogWritten,               // path: the e-log written, text: the upload page's address
+    ElogHandOff,               // text: the upload page's address (the window's question)
+    ElogCopied,                // the e-log's text is on the clipboard
+    ElogPageNotOpened,         // text: the address, cause
+    SummaryDialogTitle,        // the summary dialog's caption and the entry that opens it
+    SummaryValueAsked,         // text: the tag the e-log lacks (the summary dialog's note)
     // A contest's score table.
     ScoreHeading,
     ScoreTotalLabel,

@@ -211,5 +211,73 @@ TEST_F(ContestScoreTest, SettingsSetGivesTheJarlElogOfTheExample) {
     EXPECT_EQ(given.out.find("<NAME>豊島"), std::string::npos) << given.out;
 }
 
+// Notes on the QSOs' times and bands say what the format being written does
+// with them: zLog shows times as HAMLOG has them, a text format converts
+// each by its own mark; a frequency that names no band lands on the band
+// each format names its last one.
+TEST_F(ContestScoreTest, NotesAreWordedForTheFormatWritten) {
+    Table(
+        "JA1AAA\t2026/04/25\t21:05J\t\t599\t599\t7.012\tCW\t\t\t13M\t10M\n"
+        "JA3BBB\t2026/04/25\t12:20U\t\t599\t599\t7.015\tCW\t\t\t25M\t10M\n"
+        "JA8CCC\t2026/04/25\t21:30J\t\t599\t599\t8.5\tCW\t\t\t106M\t10M\n");
+    const std::vector<std::string> elog = {
+        "--rules",         "ALLJA", "--category",          "XAM", "--call",          "7K6ABC",
+        "--summary-name",  "N",     "--summary-address",   "A",   "--summary-email", "e@x",
+        "--summary-power", "50",    "--summary-signature", "S"};
+    const struct {
+        const char* format;
+        std::vector<std::string> options;
+        const char* language;
+        const char* times;
+        const char* band;
+    } cases[] = {
+        {"zlo",
+         {},
+         "C",
+         "; zLog shows the times as they are, so one group looks 9 hours off",
+         "; zLog 2 counts it in its 10 GHz & up band, zLog 3 in its 10.1 GHz band"},
+        {"jarl", elog, "C", "; the JARL e-log gets each in Japan time by its own mark",
+         "; the JARL e-log gets it on the band 10.1G"},
+        {"jarl", elog, "ja_JP.UTF-8",
+         "。JARL電子ログにはそれぞれの印のとおりに日本時間に直して書き込まれます",
+         "。JARL電子ログには 10.1G のバンドとして書き込まれます"},
+        {"cabrillo",
+         {},
+         "C",
+         "; the Cabrillo log gets each in UTC by its own mark",
+         "; the Cabrillo log gets it on the band 10G"},
+        {"cabrillo",
+         {"--cabrillo-time", "jst"},
+         "C",
+         "; the Cabrillo log gets each in Japan time by its own mark",
+         ""},
+        {"adif",
+         {},
+         "C",
+         "; the ADIF file gets each in UTC by its own mark",
+         "; the ADIF file gets it on the band 3cm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.language);
+        std::vector<std::string> options = {"--format", c.format};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        const Outcome listed = List(options, c.language);
+        ASSERT_EQ(listed.code, 0) << listed.err;
+        EXPECT_NE(listed.err.find(c.times), std::string::npos) << listed.err;
+        EXPECT_NE(listed.err.find(c.band), std::string::npos) << listed.err;
+    }
+    // The run says what it wrote in the same words.
+    std::vector<std::string> run = {"--hamlog",    hamlog, "--no-search",      "--sent", "rmks2",
+                                    "--sent-cols", "8",    "--received-cols",  "8",      "--format",
+                                    "jarl",        "-o",   root / "7K6ABC.txt"};
+    run.insert(run.end(), elog.begin(), elog.end());
+    const Outcome written = RunProgram(run, root.path());
+    ASSERT_EQ(written.code, 0) << written.err;
+    EXPECT_NE(written.out.find("the QSOs converted hold 1 time in UTC and 2 in Japan time (UTC "
+                               "record number 2); the JARL e-log got each in Japan time"),
+              std::string::npos)
+        << written.out;
+}
+
 }  // namespace
 }  // namespace vardin::testing

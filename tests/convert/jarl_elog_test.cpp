@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "conversion_fakes.h"
+#include "convert/contest_score.h"
 #include "convert/conversion_run.h"
+#include "convert/log_format.h"
+#include "convert/preview.h"
 #include "formats/hamlog50_library.h"
 #include "hamlog_writer.h"
 #include "support/failing_writes.h"
@@ -294,6 +297,145 @@ TEST_F(JarlElogRun, FailedWriteLeavesTheOldFileAndItsBackup) {
     EXPECT_EQ(ReadBytes(output), "old e-log");
     EXPECT_EQ(ReadBytes(output + ".BAK"), "older e-log");
     EXPECT_EQ(window.errorBoxes.size(), 1u);
+}
+
+// The summary's notes come with the preview of the e-log and with its run.
+TEST_F(JarlElogRun, SummaryNotesComeWithThePreviewAndTheRun) {
+    Table(testing::kAllJaExample);
+    window.settings.ContestRules = "ALLJA";
+    window.settings.ContestCategory = "XAM";
+    window.settings.Summary.Power = "150";
+    const auto noted = [](const std::vector<Message>& notes) {
+        return std::count_if(notes.begin(), notes.end(), [](const Message& note) {
+            return note.kind == MessageKind::SummaryPowerOverCategory;
+        });
+    };
+    Hamlog50Library library;
+    PreviewProgress quiet;
+    const std::optional<Preview> preview =
+        BuildPreview(window.settings, library, quiet, nullptr, &JarlElogFormat());
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(noted(preview->counts.notes), 1);
+    const RunResult result = Run();
+    EXPECT_EQ(result.outcome, RunOutcome::Converted);
+    EXPECT_EQ(noted(result.notes), 1);
+    EXPECT_NE(ReadBytes(output).find("<POWER>150</POWER>"), std::string::npos);
+}
+
+// What JARL's reading of the summary finds fault with, through the e-log's
+// Prepare and notes: the file is still written, so none is a refusal.
+TEST(JarlElogSummary, ChecksTheOathLettersCodePageAndPower) {
+    const std::string oath = Sjis(
+        "私は、JARL制定のコンテスト規約および電波法令にしたがい運用した結果、ここに提出するサ"
+        "マリーシートおよびログシートなどが事実と相違ないものであることを、私の名誉において誓い"
+        "ます。");
+    const auto fullWidth = [](std::vector<Utf8String> tags) {
+        return Message{.kind = MessageKind::SummaryFullWidth, .names = std::move(tags)};
+    };
+    const struct {
+        const char* what;
+        const char* rules;
+        const char* category;
+        std::function<void(ConversionSettings&, ChosenContest&)> change;
+        std::vector<Message> notes;
+    } cases[] = {
+        {"the examples' values", "ALLJA", "XAM", [](ConversionSettings&, ChosenContest&) {}, {}},
+        {"JARL's oath given, with a blank where its example breaks the line",
+         "ALLJA",
+         "XAM",
+         [&](ConversionSettings& s, ChosenContest&) {
+             s.Summary.Oath = oath.substr(0, 30) + " " + oath.substr(30);
+         },
+         {}},
+        {"an organiser's oath",
+         "ALLJA",
+         "XAM",
+         [&](ConversionSettings& s, ChosenContest&) {
+             s.Summary.Oath = Sjis("私は、主催者制定のコンテスト規約にしたがい運用しました。");
+         },
+         {{.kind = MessageKind::SummaryOathNotJarls}}},
+        {"full-width digits, letters and a slash",
+         "ALLJA",
+         "XAM",
+         [](ConversionSettings& s, ChosenContest& c) {
+             s.Summary.Address = Sjis("〒170-0000 東京都豊島区〇〇１－２－３");
+             s.Summary.Email = Sjis("７ｋ６abc@example.jp");
+             s.Summary.Comments = Sjis("ＱＲＰ／");
+             c.rules.title = "第68回 ＡＬＬ ＪＡコンテスト";
+         },
+         {fullWidth({"CONTESTNAME", "ADDRESS", "EMAIL", "COMMENTS"})}},
+        {"bytes code page 932 cannot read, a name it cannot spell",
+         "ALLJA",
+         "XAM",
+         [](ConversionSettings& s, ChosenContest& c) {
+             s.Summary.Name = "\x81";
+             c.rules.title = "第68回 ALL JA \xF0\x9F\x93\xBB";
+         },
+         {{.kind = MessageKind::SummaryNotCp932, .names = {"CONTESTNAME", "NAME"}}}},
+        {"more than Field Day's 50 W",
+         "FD",
+         "XA",
+         [](ConversionSettings& s, ChosenContest&) {
+             s.Summary.Power = "60";
+             s.Summary.FdCoeff = "1";
+             s.Summary.OpPlace = "X";
+             s.Summary.PowerSupply = "X";
+         },
+         {{.kind = MessageKind::SummaryPowerOverContest, .count = 60, .other = 50}}},
+        {"Field Day's 50 W holds an SWL too",
+         "FD",
+         "XSWL",
+         [](ConversionSettings& s, ChosenContest&) {
+             s.Summary.Power = "100";
+             s.Summary.FdCoeff = "1";
+             s.Summary.OpPlace = "X";
+             s.Summary.PowerSupply = "X";
+         },
+         {{.kind = MessageKind::SummaryPowerOverContest, .count = 100, .other = 50}}},
+        {"more than the category's 100 W",
+         "ALLJA",
+         "XAM",
+         [](ConversionSettings& s, ChosenContest&) { s.Summary.Power = "150"; },
+         {{.kind = MessageKind::SummaryPowerOverCategory,
+           .count = 150,
+           .other = 100,
+           .text = "XAM"}}},
+        {"a phone section's 20 W on 50 MHz",
+         "ALLJA",
+         "PA",
+         [](ConversionSettings& s, ChosenContest&) { s.Summary.Power = "20"; },
+         {}},
+        {"more than any band of the phone section allows",
+         "ALLJA",
+         "PA",
+         [](ConversionSettings& s, ChosenContest&) { s.Summary.Power = "25"; },
+         {{.kind = MessageKind::SummaryPowerOverCategory, .count = 25, .other = 20, .text = "PA"}}},
+        {"the licence's own limit",
+         "ALLJA",
+         "XAH",
+         [](ConversionSettings& s, ChosenContest&) { s.Summary.Power = "1000"; },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConversionSettings settings = testing::DesignSettings();
+        settings.MyCall = "7K6ABC";
+        settings.ContestRules = c.rules;
+        settings.ContestCategory = c.category;
+        settings.Summary.Address = Sjis("〒170-0000 東京都豊島区〇〇1-2-3");
+        settings.Summary.Name = Sjis("豊島 一郎");
+        settings.Summary.Email = "7k6abc@example.jp";
+        settings.Summary.Power = "50";
+        settings.Summary.Signature = Sjis("豊島 一郎");
+        std::optional<ChosenContest> chosen = ChooseContest(settings, {VARDIN_CONTEST_DATA});
+        ASSERT_TRUE(chosen);
+        c.change(settings, *chosen);
+        const std::unique_ptr<LogFormat> elog = LogFormatFor(JarlElogFormat());
+        EXPECT_EQ(elog->Prepare({settings, &*chosen, system_clock::now()}), std::nullopt);
+        std::vector<Message> notes;
+        elog->AddNotes(notes, 1, "");
+        EXPECT_EQ(notes, c.notes);
+    }
 }
 
 }  // namespace

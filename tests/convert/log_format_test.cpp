@@ -185,6 +185,28 @@ TEST(IsBandless, OnlyTheTopCodeOutsideZlogsTenGigahertzRange) {
     }
 }
 
+// The contest judges a QSO on JARL's band whichever zLog the file is for:
+// above 10 GHz each band is its own, as zLog 3 names them.
+TEST(ContestQsoOf, BandsAboveTenGigahertzAreTheirOwnForEveryZlog) {
+    const struct {
+        std::uint8_t band;  // the code the run gives the QSO
+        const char* freq;
+        std::int32_t zlog;
+        const char* jarl;
+    } cases[] = {
+        {4, "14.025", kZlog2, "14"},    {15, "10150", kZlog2, "10.1G"},
+        {15, "10450", kZlog2, "10.4G"}, {15, "24048", kZlogUnset, "24G"},
+        {16, "10450", kZlog3, "10.4G"}, {15, "8.5", kZlog2, "10.1G"},
+    };
+    for (const auto& c : cases) {
+        ConvertedQso qso;
+        qso.band = c.band;
+        qso.frequency = c.freq;
+        qso.zlogVersion = c.zlog;
+        EXPECT_EQ(ContestQsoOf(qso).band, c.jarl) << c.freq;
+    }
+}
+
 TEST(LogFormatNamed, ExtendedByTheExtensionInAnyCase) {
     const struct {
         const char* path;
