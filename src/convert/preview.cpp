@@ -169,14 +169,17 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
         preview.contestRefusal = error.message();
     }
     // A file written whole: what the run refuses first, in its order, else
-    // its lines as the run encodes them.
+    // its lines as the run encodes them. Prepared whatever is refused: the
+    // format's own notes (the e-log's summary) come from its inputs.
     if (preview.format->wholeText) {
+        const std::optional<Message> prepared =
+            maker->Prepare({settings, chosen ? &*chosen : nullptr, now});
         preview.fileRefusal = SettingsRefusal(settings);
         if (!preview.fileRefusal) {
             preview.fileRefusal = preview.contestRefusal;
         }
         if (!preview.fileRefusal) {
-            preview.fileRefusal = maker->Prepare({settings, chosen ? &*chosen : nullptr, now});
+            preview.fileRefusal = prepared;
         }
     }
     const bool encode = preview.format->wholeText && !preview.fileRefusal;
