@@ -4,6 +4,7 @@
 // DIGITALVOICE with DSTAR.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "convert/contest_score.h"
 #include "convert/log_format.h"
@@ -96,7 +97,7 @@ public:
         Field(header, "CREATED_TIMESTAMP", created_);
         header.pop_back();
         text += header + std::string(kLineEnd) + "<EOH>" + std::string(kLineEnd);
-        pieces.qsos = qsos_;
+        pieces.qsos = std::move(qsos_);
         return pieces;
     }
 

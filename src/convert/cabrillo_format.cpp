@@ -4,6 +4,7 @@
 // summary page (ConversionSettings::CabrilloJst).
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "convert/contest_score.h"
 #include "convert/log_format.h"
@@ -141,7 +142,7 @@ public:
         }
         tag("CREATED-BY", "VARDIN");
         tag("SOAPBOX", japan_ ? "times are JST (JARL domestic upload)" : "times are UTC");
-        pieces.qsos = qsos_;
+        pieces.qsos = std::move(qsos_);
         pieces.tail = "END-OF-LOG:" + std::string(kLineEnd);
         return pieces;
     }

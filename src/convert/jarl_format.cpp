@@ -23,18 +23,12 @@ constexpr std::string_view kJarlOath =
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// One log-sheet line's fields before the columns are measured.
+// What a log-sheet line takes beside the QSO as it is scored: its minute in
+// Japan and its band in zLog 3's plan (a name of a static table). The rest is
+// the scored QSO's, so a QSO is kept once until the file is made.
 struct LogLine {
-    std::string date;
-    std::string time;
-    std::string band;
-    std::string mode;
-    std::string call;
-    std::string sentRst;
-    std::string sent;
-    std::string rcvdRst;
-    std::string rcvd;
-    std::int32_t transmitter = 0;
+    std::int64_t japanMinute;
+    std::string_view band;
 };
 
 // A summary value as the file holds it: without blanks at its end.
@@ -120,15 +114,8 @@ public:
 
     std::span<const std::uint8_t> Header(const ConversionSettings&) override { return {}; }
     std::span<const std::uint8_t> Encode(const ConvertedQso& qso) override {
-        const CivilTime at = CivilOf(JapanMinute(qso));
-        char date[16];
-        char time[8];
-        std::snprintf(date, sizeof date, "%04d-%02d-%02d", at.year, at.month, at.day);
-        std::snprintf(time, sizeof time, "%02d:%02d", at.hour, at.minute);
-        contest::ContestQso judged = ContestQsoOf(qso);
-        lines_.push_back({date, time, std::string(QsoBand(qso)), judged.mode, judged.call,
-                          judged.sentRst, judged.sent, judged.rcvdRst, judged.rcvd, qso.txNumber});
-        qsos_.push_back(std::move(judged));
+        lines_.push_back({JapanMinute(qso), QsoBand(qso)});
+        qsos_.push_back(ContestQsoOf(qso));
         return {};
     }
     std::optional<std::size_t> CountAt() const override { return std::nullopt; }
@@ -327,13 +314,14 @@ private:
         std::size_t band = 5, mode = 5, call = 11, sent = 9, rcvd = 10, multi = 6;
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const LogLine& line = lines_[i];
+            const contest::ContestQso& qso = qsos_[i];
             const contest::QsoScore& scored = score.qsos[i];
             multis.push_back(scored.multiplier.empty() ? "-" : scored.multiplier);
             band = std::max(band, line.band.size() + 1);
-            mode = std::max(mode, line.mode.size() + 1);
-            call = std::max(call, line.call.size() + 1);
-            sent = std::max(sent, 4 + line.sent.size() + 1);
-            rcvd = std::max(rcvd, 4 + line.rcvd.size() + 1);
+            mode = std::max(mode, qso.mode.size() + 1);
+            call = std::max(call, qso.call.size() + 1);
+            sent = std::max(sent, 4 + qso.sent.size() + 1);
+            rcvd = std::max(rcvd, 4 + qso.rcvd.size() + 1);
             multi = std::max(multi, multis.back().size() + 1);
         }
         pieces.head += Column("DATE(JST)", 11) + Column("TIME", 6) + Column("BAND", band) +
@@ -344,13 +332,19 @@ private:
                             lines_.size());
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const LogLine& line = lines_[i];
-            std::string text =
-                Column(line.date, 11) + Column(line.time, 6) + Column(line.band, band) +
-                Column(line.mode, mode) + Column(line.call, call) +
-                Column(Column(line.sentRst, 4) + line.sent, sent) +
-                Column(Column(line.rcvdRst, 4) + line.rcvd, rcvd) + Column(multis[i], multi);
+            const contest::ContestQso& qso = qsos_[i];
+            const CivilTime at = CivilOf(line.japanMinute);
+            char date[16];
+            char time[8];
+            std::snprintf(date, sizeof date, "%04d-%02d-%02d", at.year, at.month, at.day);
+            std::snprintf(time, sizeof time, "%02d:%02d", at.hour, at.minute);
+            std::string text = Column(date, 11) + Column(time, 6) + Column(line.band, band) +
+                               Column(qso.mode, mode) + Column(qso.call, call) +
+                               Column(Column(qso.sentRst, 4) + qso.sent, sent) +
+                               Column(Column(qso.rcvdRst, 4) + qso.rcvd, rcvd) +
+                               Column(multis[i], multi);
             const std::string points = std::to_string(score.qsos[i].points);
-            text += series ? Column(points, 4) + "TX#" + std::to_string(line.transmitter) : points;
+            text += series ? Column(points, 4) + "TX#" + std::to_string(qso.transmitter) : points;
             text += kLineEnd;
             pieces.qsos.Add(text);
         }

@@ -204,10 +204,11 @@ public:
     virtual std::optional<Message> Prepare(const WholeFileInputs& /*inputs*/) {
         return std::nullopt;
     }
-    // The file of the QSOs encoded so far, in its pieces; empty for a format
-    // written record by record.
+    // The file, in its pieces, once the last QSO is encoded; empty for a
+    // format written record by record. Asked once: the lines it kept of the
+    // QSOs move into it.
     virtual TextPieces Pieces() { return {}; }
-    // The same file whole.
+    // The same file whole, asked in its place.
     std::string Whole() { return Pieces().Whole(); }
 
     // A QSO was kept: what only this format tells of its records is counted

@@ -169,14 +169,17 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
         preview.contestRefusal = error.message();
     }
     // A file written whole: what the run refuses first, in its order, else
-    // its lines as the run encodes them.
+    // its lines as the run encodes them. Prepared whatever is refused: the
+    // format's own notes (the e-log's summary) come from its inputs.
     if (preview.format->wholeText) {
+        const std::optional<Message> prepared =
+            maker->Prepare({settings, chosen ? &*chosen : nullptr, now});
         preview.fileRefusal = SettingsRefusal(settings);
         if (!preview.fileRefusal) {
             preview.fileRefusal = preview.contestRefusal;
         }
         if (!preview.fileRefusal) {
-            preview.fileRefusal = maker->Prepare({settings, chosen ? &*chosen : nullptr, now});
+            preview.fileRefusal = prepared;
         }
     }
     const bool encode = preview.format->wholeText && !preview.fileRefusal;
@@ -195,6 +198,8 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     // A run that stops on a record, or keeps none, writes no such file.
     if (encode && !preview.cancelled && !preview.stopsAt && !preview.qsos.empty()) {
         preview.file = maker->Pieces();
+        // Kept as long as the preview is shown: without the room it grew by.
+        preview.file->qsos.ShrinkToFit();
     }
 
     // Where the database's QSOs begin and end, by record order. Each scan may
