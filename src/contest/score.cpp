@@ -150,9 +150,10 @@ QsoScore Scorer::Add(const ContestQso& qso) {
     const ExchangeParts sent = SplitExchange(qso.sent);
     if (sent.blank || sent.malformed || !list.contains(sent.code)) {
         notes.Add(MessageKind::ContestSentNumberBad, qso.record);
-    } else if (valid) {
+    } else if (valid && !category.checkLog) {
         // One place for the whole contest: the number of each kind stays
-        // what it was first (the letter may change from QSO to QSO).
+        // what it was first (the letter may change from QSO to QSO). A check
+        // log may gather several places.
         std::string& first = s.firstSent[band->exchange == Exchange::Area ? 0 : 1];
         if (first.empty()) {
             first = sent.code;

@@ -75,7 +75,7 @@ bool HasFullWidthAscii(std::string_view sjis) {
                 return true;
             }
         }
-        i += length == 0 ? 1 : length;
+        i += length;
     }
     return false;
 }

@@ -447,8 +447,8 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::ContestSentNumberChanged:
             return Count(m.count, "QSO has", "QSOs have") +
                    " a sent number other than the one first sent " + RecordNumbers(m, m.count) +
-                   "; only a single operator may move during the contest, and only within the "
-                   "multiplier he started in";
+                   "; it may not change during the contest (a single operator may move only "
+                   "within the multiplier he started in, which keeps it)";
         case MessageKind::ContestNotFound:
             return "no file of the contest \"" + m.text + "\" is found";
         case MessageKind::ContestFileWrong:

@@ -426,8 +426,8 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::ContestSentNumberChanged:
             return "送信ナンバーが最初に送ったものと違うQSOが " + N(m.count) + " 件あります" +
                    RecordNumbers(m) +
-                   "。コンテスト中に運用場所を移れるのは、シングルオペが同じマルチの中で"
-                   "移るときだけです";
+                   "。送信ナンバーはコンテスト中に変えられません（シングルオペが移れるのは"
+                   "最初のマルチの中だけで、ナンバーは変わりません）";
         case MessageKind::ContestNotFound:
             return "コンテスト「" + m.text + "」のファイルが見つかりません";
         case MessageKind::ContestFileWrong:
