@@ -544,6 +544,16 @@ TEST_F(PreviewDialogTest, ShowsTheLinesTheFileGetsForTheSelectedRows) {
         EXPECT_EQ(d.fileText->toPlainText().split('\n').size(), head.size());
         form.reset();
     }
+
+    // No summary values: the pane says the file would not be written, and why.
+    WriteAll(SettingsPath(),
+             "[Hamlog]\r\nSearchSel=2\r\n[zLog]\r\nMyCall=7K6ABC\r\nOutputFilename=" +
+                 Path("ALLJA.TXT").toUtf8() + "\r\n[Contest]\r\nRules=ALLJA\r\nCategory=XAM\r\n");
+    PreviewDialog& d = Open(CreateForm());
+    EXPECT_TRUE(d.fileText->isVisible());
+    EXPECT_EQ(d.fileText->toPlainText(),
+              QStringLiteral("このままではファイルは書かれません: JARL電子ログのサマリーに ADDRESS "
+                             "がありません（[Summary] ADDRESS）"));
 }
 
 // One table, one rule: vardin-convert --list over the same database and
