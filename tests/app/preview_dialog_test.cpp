@@ -505,7 +505,7 @@ TEST_F(PreviewDialogTest, ShowsTheLinesTheFileGetsForTheSelectedRows) {
         ASSERT_EQ(file.takeLast(), QString());  // the last line's end
         // Seven QSO lines, then the one that ends the file.
         ASSERT_GT(file.size(), 8);
-        const QStringList head = file.mid(0, file.size() - 8);
+        QStringList head = file.mid(0, file.size() - 8);
         const QStringList lines = file.mid(file.size() - 8, 7);
 
         // Nothing selected: the file's start. The summary's date is the day
@@ -515,8 +515,7 @@ TEST_F(PreviewDialogTest, ShowsTheLinesTheFileGetsForTheSelectedRows) {
         QStringList shownHead = d.fileText->toPlainText().split('\n');
         if (japanDay() != dayBefore) {
             shownHead.replaceInStrings(QRegularExpression("^<DATE>.*"), QString());
-            const_cast<QStringList&>(head).replaceInStrings(QRegularExpression("^<DATE>.*"),
-                                                            QString());
+            head.replaceInStrings(QRegularExpression("^<DATE>.*"), QString());
         }
         EXPECT_EQ(shownHead, head);
 
