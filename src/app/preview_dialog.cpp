@@ -812,7 +812,10 @@ void PreviewDialog::ShowPreview(const MarkedPreview& marked) {
     countsLine->setText(counts);
     // Nothing is written yet: the notes say what the conversion would do.
     QString notes = Qt8(JapaneseLines(c.notes, Tense::Planned));
-    if (const std::optional<Message> dupes = DupeNote(marked.dupes)) {
+    // zLog marks its duplicates when it opens its own files, never a text
+    // format's: the contest's check tells of those.
+    if (const std::optional<Message> dupes = DupeNote(marked.dupes);
+        dupes && !preview.format->wholeText) {
         notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + Qt8(Japanese(*dupes));
     }
     if (preview.contestRefusal) {

@@ -28,14 +28,6 @@
 namespace vardin::cli {
 namespace {
 
-Utf8String LowerCaseAscii(std::string_view text) {
-    Utf8String lower(text);
-    for (char& c : lower) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-    }
-    return lower;
-}
-
 // "/a/./b/." and "/a//b" are "/a/b", as the user would write them; ".."
 // stays, since a link before it decides where it leads.
 Utf8String WithoutDotParts(std::string_view path) {
@@ -362,13 +354,13 @@ RunInputs BuildRunInputs(const CliOptions& options, const Utf8String& workingFol
     const Utf8String output = Absolute(*options.output, workingFolder, language);
     RunInputs inputs{in, PathInSjis(output, RunEnd::OutputFailed, language), format, settingsNote,
                      folderNote};
-    // zLog reads a file by its name's extension: the name must say the
-    // format --format asks for.
+    // A file's format is told by its name's extension (to zLog, and to a
+    // later run): the name must say the format --format asks for.
     if (format != nullptr && &LogFormatNamed(inputs.output) != format) {
         throw CliError(RunEnd::UsageError,
                        InLanguage(language, {.kind = MessageKind::FormatNeedsExtension,
                                              .path = output,
-                                             .text = LowerCaseAscii(format->suffix),
+                                             .text = Utf8String(format->option),
                                              .otherText = Utf8String(format->suffix)}));
     }
     inputs.settings.OutputFilename = inputs.output;

@@ -281,10 +281,16 @@ std::vector<Message> QsoProblems(const Preview& preview, const PreviewQso& qso,
     } else if (mark != nullptr && mark->kind == DupeKind::OtherMode) {
         problems.push_back({.kind = MessageKind::ProblemOtherMode, .count = mark->first});
     }
-    if (qso.CutCall()) {
+    // A text format writes calls whole and names bands its own way.
+    const LogFormatFacts& format = *preview.format;
+    if (qso.CutCall() && !format.wholeText) {
         problems.push_back({.kind = MessageKind::ProblemCutCall, .count = zlo::kCallSignRoom});
     }
-    if (qso.Bandless()) {
+    if (qso.Bandless() && format.wholeText) {
+        problems.push_back({.kind = MessageKind::ProblemNoBandText,
+                            .text = Utf8String(format.option),
+                            .otherText = Utf8String(LogFormatFor(format)->BandlessBand())});
+    } else if (qso.Bandless()) {
         // Unset, the band both zLogs are given is named as each shows it.
         const Utf8String shown = preview.zlogVersion == kZlogUnset
                                      ? "zLog 2: " + Utf8String(BandName(qso.band, kZlog2)) +

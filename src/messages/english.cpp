@@ -373,6 +373,8 @@ Utf8String English(const Message& m, Tense tense) {
             return "call sign cut to " + N(m.count) + " bytes";
         case MessageKind::ProblemNoBand:
             return "no band (zLog shows: " + m.text + ")";
+        case MessageKind::ProblemNoBandText:
+            return "no band (" + FormatName(m.text) + " gets " + m.otherText + ")";
         case MessageKind::ProblemZlogsDiffer:
             return "zLog 3: " + m.text;
         case MessageKind::FolderSearchCut:
@@ -709,7 +711,7 @@ Utf8String English(const Message& m, Tense tense) {
             return "score " + N(m.count);
         case MessageKind::FormatNeedsExtension:
             return "--format " + m.text + " needs an output whose name ends in ." + m.otherText +
-                   " (zLog tells the format by the extension): " + m.path;
+                   " (the name's extension tells the format): " + m.path;
         case MessageKind::SummaryOathNotJarls:
             return "the summary's OATH ([Summary] OATH) differs from JARL's oath; JARL's contests "
                    "want its text word for word";

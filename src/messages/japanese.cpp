@@ -364,6 +364,8 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "コールサインを " + N(m.count) + " バイトに切り詰め";
         case MessageKind::ProblemNoBand:
             return "バンドなし（zLogでの表示: " + m.text + "）";
+        case MessageKind::ProblemNoBandText:
+            return "バンドなし（" + FormatName(m.text) + "では " + m.otherText + "）";
         case MessageKind::ProblemZlogsDiffer:
             return "zLog 3 では " + m.text;
         case MessageKind::FolderSearchCut:
@@ -687,7 +689,7 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "得点 " + N(m.count);
         case MessageKind::FormatNeedsExtension:
             return "--format " + m.text + " には名前が ." + m.otherText +
-                   " で終わる出力ファイルを指定して下さい（zLogは拡張子で形式を決めます）: " +
+                   " で終わる出力ファイルを指定して下さい（形式は名前の拡張子で決まります）: " +
                    m.path;
         case MessageKind::SummaryOathNotJarls:
             return "サマリーの OATH（[Summary] OATH）がJARLの宣誓文と違います。"

@@ -120,6 +120,7 @@ enum class MessageKind : std::uint8_t {
     ProblemOtherMode,    // count: the record number of the first QSO on the band
     ProblemCutCall,      // count: the bytes zLog keeps
     ProblemNoBand,       // text: the band zLog shows it on
+    ProblemNoBandText,   // text: a text format's --format word, otherText: the band it writes
     ProblemZlogsDiffer,  // text: zLog 3's band and mode
     // The search for HAMLOG folders in the Wine prefixes.
     FolderSearchCut,  // path: the prefix, count: the names read; more prefixes: other

@@ -455,6 +455,13 @@ TEST_F(PreviewDialogTest, MarksTheQsosZLogCountsAsDuplicates) {
     // A duplicate outside the period says both.
     d.sinceEdit->setDateTime(QDateTime(QDate(2024, 6, 15), QTime(21, 2), Qt::UTC));
     EXPECT_EQ(d.model->ProblemText(1), QStringLiteral("期間外、重複（最初は番号 1）"));
+    // zLog never opens a text format's file: its notes say nothing of zLog's marks.
+    form.reset();
+    WriteAll(SettingsPath(), "[zLog]\r\nOutputFilename=" + Path("T.cbr").toUtf8() + "\r\n");
+    PreviewDialog& text = Open(CreateForm());
+    ASSERT_EQ(text.model->rowCount(), 8);
+    EXPECT_FALSE(text.notesText->text().contains(QStringLiteral("zLog")))
+        << text.notesText->text().toStdString();
 }
 
 // A text format's file under the rows: the rows selected show the lines it

@@ -219,6 +219,58 @@ TEST(Preview, BadDateStopsWhereTheRunStops) {
     EXPECT_EQ(window.status, "レコード番号 4 で変換を中止しました");
 }
 
+// The problem column speaks of the file being written: zLog's cut call and
+// its band for no band, or a text format's own band and a call kept whole.
+TEST(Preview, ProblemsAreTheFormatsOwn) {
+    Journal journal;
+    FakeHamlogLibrary library(journal);
+    FillLibrary(library);
+    library.records.push_back(Record("JA1ABC/1/QRPQRP", "24/06/16", "00:20J", "1001", "99999", "CW",
+                                     "1001 " SJIS_CONTEST, ""));
+    ConversionSettings s = testing::DesignSettings();
+    s.Power = 0;
+    s.DatabasePath = "/db/Hamlog.hdb";
+    s.ZlogVersion = kZlog2;
+    const struct {
+        const char* output;
+        std::vector<MessageKind> bandless;  // JA0DEF on "99999"
+        std::vector<MessageKind> longCall;  // and a call longer than zLog keeps
+        const char* band;
+    } cases[] = {
+        {"T.ZLO",
+         {MessageKind::ProblemNoBand},
+         {MessageKind::ProblemCutCall, MessageKind::ProblemNoBand},
+         "10G+"},
+        {"T.cbr", {MessageKind::ProblemNoBandText}, {MessageKind::ProblemNoBandText}, "10G"},
+        {"T.adi", {MessageKind::ProblemNoBandText}, {MessageKind::ProblemNoBandText}, "3cm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        PreviewProgress quiet;
+        const std::optional<Preview> preview =
+            BuildPreview(s, library, quiet, nullptr, &LogFormatNamed(c.output));
+        ASSERT_TRUE(preview);
+        const auto kinds = [&](std::int32_t number) {
+            std::vector<MessageKind> found;
+            for (const PreviewQso& qso : preview->qsos) {
+                if (qso.number == number) {
+                    for (const Message& problem : QsoProblems(*preview, qso, nullptr)) {
+                        found.push_back(problem.kind);
+                        if (problem.kind == MessageKind::ProblemNoBand ||
+                            problem.kind == MessageKind::ProblemNoBandText) {
+                            EXPECT_NE(Japanese(problem).find(c.band), std::string::npos)
+                                << Japanese(problem);
+                        }
+                    }
+                }
+            }
+            return found;
+        };
+        EXPECT_EQ(kinds(5), c.bandless);
+        EXPECT_EQ(kinds(8), c.longCall);
+    }
+}
+
 // Counts the events it is asked to process and cancels at a record.
 class CountingProgress : public PreviewProgress {
 public:
