@@ -512,7 +512,7 @@ TEST_F(PreviewDialogTest, ShowsTheLinesTheFileGetsForTheSelectedRows) {
         ASSERT_EQ(file.takeLast(), QString());  // the last line's end
         // Seven QSO lines, then the one that ends the file.
         ASSERT_GT(file.size(), 8);
-        const QStringList head = file.mid(0, file.size() - 8);
+        QStringList head = file.mid(0, file.size() - 8);
         const QStringList lines = file.mid(file.size() - 8, 7);
 
         // Nothing selected: the file's start. The summary's date is the day
@@ -522,8 +522,7 @@ TEST_F(PreviewDialogTest, ShowsTheLinesTheFileGetsForTheSelectedRows) {
         QStringList shownHead = d.fileText->toPlainText().split('\n');
         if (japanDay() != dayBefore) {
             shownHead.replaceInStrings(QRegularExpression("^<DATE>.*"), QString());
-            const_cast<QStringList&>(head).replaceInStrings(QRegularExpression("^<DATE>.*"),
-                                                            QString());
+            head.replaceInStrings(QRegularExpression("^<DATE>.*"), QString());
         }
         EXPECT_EQ(shownHead, head);
 
@@ -551,6 +550,16 @@ TEST_F(PreviewDialogTest, ShowsTheLinesTheFileGetsForTheSelectedRows) {
         EXPECT_EQ(d.fileText->toPlainText().split('\n').size(), head.size());
         form.reset();
     }
+
+    // No summary values: the pane says the file would not be written, and why.
+    WriteAll(SettingsPath(),
+             "[Hamlog]\r\nSearchSel=2\r\n[zLog]\r\nMyCall=7K6ABC\r\nOutputFilename=" +
+                 Path("ALLJA.TXT").toUtf8() + "\r\n[Contest]\r\nRules=ALLJA\r\nCategory=XAM\r\n");
+    PreviewDialog& d = Open(CreateForm());
+    EXPECT_TRUE(d.fileText->isVisible());
+    EXPECT_EQ(d.fileText->toPlainText(),
+              QStringLiteral("このままではファイルは書かれません: JARL電子ログのサマリーに ADDRESS "
+                             "がありません（[Summary] ADDRESS）"));
 }
 
 // One table, one rule: vardin-convert --list over the same database and

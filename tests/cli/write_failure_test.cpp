@@ -108,11 +108,17 @@ TEST_F(WriteFailure, KillNineLeavesTheZloxCountOfTheWholeRecords) {
     ASSERT_TRUE(HoldAfter(run, output, 1000 * kRecord)) << "the run ended before it could be held";
     // A stop can fall between a record's two writes (the record, then its
     // count); such a stop is let go on, so the kill falls where every step
-    // before it is done.
+    // before it is done. It is stopped again only once it has written more:
+    // on a busy machine a run stopped right after SIGCONT may not have run
+    // at all, and the loop would wait on a run that never moves.
     for (ZloxFile file = ReadZlox(output);
          file.count != static_cast<std::int32_t>(file.qsos.size()); file = ReadZlox(output)) {
+        const std::size_t size = fs::file_size(output);
         ::kill(run.pid(), SIGCONT);
-        ASSERT_TRUE(Stop(run));
+        std::error_code ignored;
+        while (run.Running() && fs::file_size(output, ignored) == size) {
+        }
+        ASSERT_TRUE(Stop(run)) << "the run ended before it could be held again";
     }
     const std::size_t held = fs::file_size(output);
     ::kill(run.pid(), SIGKILL);
