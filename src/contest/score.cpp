@@ -135,7 +135,11 @@ QsoScore Scorer::Add(const ContestQso& qso) {
     s.transmitters.insert(qso.transmitter);
     const BandRule* band = contest.Band(qso.band);
     if (band == nullptr || !contest.TakesMode(qso.mode)) {
-        notes.Add(MessageKind::ContestNotInContest, qso.record);
+        // A QSO with no band (its frequency names none) is no QSO on a band
+        // the contest does not take: the conversion names it, with its fix.
+        if (!qso.band.empty()) {
+            notes.Add(MessageKind::ContestNotInContest, qso.record);
+        }
         return result;
     }
     bool valid = true;

@@ -68,7 +68,6 @@ public:
     }
     std::optional<std::size_t> CountAt() const override { return std::nullopt; }
     std::string_view TimesIn(const ConversionSettings&) const override { return "UTC"; }
-    std::string_view BandlessBand() const override { return TopBand().adif; }
 
     std::optional<Message> Prepare(const WholeFileInputs& inputs) override {
         myCall_ = std::string(TrimRightView(inputs.settings.MyCall));

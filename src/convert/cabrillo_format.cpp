@@ -43,7 +43,9 @@ std::string_view CabrilloMode(std::string_view mode) {
     return "DG";
 }
 
-// Below 50 MHz the frequency in whole kHz, else the band's designator.
+// Below 50 MHz, and for a frequency that names no band, the frequency in
+// whole kHz, else the band's designator. A frequency that is no number
+// gives 0: the field must stand there, and no band holds it.
 std::string CabrilloFrequency(const ConvertedQso& qso) {
     const BandNames* band = BandNamesOf(qso);
     if (band != nullptr && !band->cabrillo.empty()) {
@@ -93,7 +95,6 @@ public:
     std::string_view TimesIn(const ConversionSettings& settings) const override {
         return settings.CabrilloJst ? "JST" : "UTC";
     }
-    std::string_view BandlessBand() const override { return TopBand().cabrillo; }
 
     std::optional<Message> Prepare(const WholeFileInputs& inputs) override {
         settings_ = &inputs.settings;

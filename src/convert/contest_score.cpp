@@ -6,6 +6,7 @@
 
 #include "contest/contest_files.h"
 #include "convert/log_format.h"
+#include "convert/text_log.h"
 #include "messages/message.h"
 #include "text/bytes.h"
 #include "text/codepage.h"
@@ -79,9 +80,10 @@ contest::ContestQso ContestQsoOf(const ConvertedQso& converted) {
     qso.minute = converted.Minute();
     qso.utc = converted.zone == QsoZone::Utc;
     // JARL's bands above 10 GHz are bands of their own whichever zLog the
-    // file is for: zLog 3's plan names them.
-    qso.band = std::string(JarlBandName(
-        static_cast<std::uint8_t>(ZlogBand(converted.band, converted.frequency, kZlog3))));
+    // file is for: zLog 3's plan names them. A frequency that names no band
+    // gives none (zLog's band 15 is only for its files): no band the
+    // contest takes, so it scores nothing.
+    qso.band = std::string(QsoBand(converted));
     // HAMLOG's own mode, which a log format may not have (D-STAR's DV).
     qso.mode = Trimmed(converted.mode);
     for (char& c : qso.mode) {

@@ -24,11 +24,12 @@ constexpr std::string_view kJarlOath =
 constexpr std::string_view kLineEnd = "\r\n";
 
 // What a log-sheet line takes beside the QSO as it is scored: its minute in
-// Japan and its band in zLog 3's plan (a name of a static table). The rest is
-// the scored QSO's, so a QSO is kept once until the file is made.
+// Japan and its band in zLog 3's plan, or HAMLOG's frequency where that
+// names no band. The rest is the scored QSO's, so a QSO is kept once until
+// the file is made.
 struct LogLine {
     std::int64_t japanMinute;
-    std::string_view band;
+    std::string band;
 };
 
 // A summary value as the file holds it: without blanks at its end.
@@ -114,13 +115,14 @@ public:
 
     std::span<const std::uint8_t> Header(const ConversionSettings&) override { return {}; }
     std::span<const std::uint8_t> Encode(const ConvertedQso& qso) override {
-        lines_.push_back({JapanMinute(qso), QsoBand(qso)});
+        const std::string_view band = QsoBand(qso);
+        lines_.push_back(
+            {JapanMinute(qso), band.empty() ? FrequencyAsHeld(qso) : std::string(band)});
         qsos_.push_back(ContestQsoOf(qso));
         return {};
     }
     std::optional<std::size_t> CountAt() const override { return std::nullopt; }
     std::string_view TimesIn(const ConversionSettings&) const override { return "JST"; }
-    std::string_view BandlessBand() const override { return TopBand().jarl; }
 
     std::optional<Message> Prepare(const WholeFileInputs& inputs) override {
         settings_ = &inputs.settings;

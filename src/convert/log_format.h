@@ -217,9 +217,6 @@ public:
     // A text format's zone ("JST", "UTC"), each QSO's time converted by its
     // own mark; empty for zLog's, which keep the times as HAMLOG has them.
     virtual std::string_view TimesIn(const ConversionSettings& /*settings*/) const { return {}; }
-    // The band a QSO whose frequency names none gets in a text format
-    // (zLog 3's band 15, as the format names it); empty for zLog's.
-    virtual std::string_view BandlessBand() const { return {}; }
     // The notes only this format gives, after `converted` QSOs with the memo
     // `sjisMemo` (as written).
     virtual void AddNotes(std::vector<Message>& /*notes*/, std::int32_t /*converted*/,

@@ -287,9 +287,8 @@ std::vector<Message> QsoProblems(const Preview& preview, const PreviewQso& qso,
         problems.push_back({.kind = MessageKind::ProblemCutCall, .count = zlo::kCallSignRoom});
     }
     if (qso.Bandless() && format.wholeText) {
-        problems.push_back({.kind = MessageKind::ProblemNoBandText,
-                            .text = Utf8String(format.option),
-                            .otherText = Utf8String(LogFormatFor(format)->BandlessBand())});
+        problems.push_back(
+            {.kind = MessageKind::ProblemNoBandText, .text = Utf8String(format.option)});
     } else if (qso.Bandless()) {
         // Unset, the band both zLogs are given is named as each shows it.
         const Utf8String shown = preview.zlogVersion == kZlogUnset

@@ -122,7 +122,6 @@ std::vector<Message> RunNotes(const RecordCounts& counts, const QsoTally& tally,
         Message note =
             RecordsNote(MessageKind::BandlessQsosText, tally.bandless, tally.firstBandless);
         note.text = textFormat;
-        note.otherText = Utf8String(format.BandlessBand());
         notes.push_back(std::move(note));
     } else if (tally.bandless > 0) {
         Message note = RecordsNote(MessageKind::BandlessQsos, tally.bandless, tally.firstBandless);

@@ -58,10 +58,6 @@ const BandNames* BandNamed(std::string_view band) {
     return nullptr;
 }
 
-const BandNames& TopBand() {
-    return *BandNamed(JarlBandName(15));  // zLog's last band code
-}
-
 std::string_view FrequencyMhz(const ConvertedQso& qso) {
     std::string_view text = qso.frequency;
     while (!text.empty() && text.front() == ' ') {
@@ -81,7 +77,24 @@ std::string_view FrequencyMhz(const ConvertedQso& qso) {
     return dots <= 1 && digits > 0 && text.front() != '.' ? text : std::string_view();
 }
 
+std::string FrequencyAsHeld(const ConvertedQso& qso) {
+    std::string text;
+    for (const char c : qso.frequency) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x7F || (byte < 0x20 && c != '\t')) {
+            return "?";
+        }
+        if (c != ' ' && c != '\t') {
+            text += c;
+        }
+    }
+    return text.empty() ? std::string("?") : text;
+}
+
 std::string_view QsoBand(const ConvertedQso& qso) {
+    if (IsBandless(qso.band, qso.frequency, kZlog3)) {
+        return {};
+    }
     return JarlBandName(static_cast<std::uint8_t>(ZlogBand(qso.band, qso.frequency, kZlog3)));
 }
 

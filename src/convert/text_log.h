@@ -24,7 +24,8 @@ std::string Column(std::string_view text, std::size_t width);
 std::string ModeText(const ConvertedQso& qso);
 
 // The band of the QSO's frequency in zLog 3's plan (each band above 10 GHz
-// its own), as JARL names it ("7", "430", "10.1G"); empty for none.
+// its own), as JARL names it ("7", "430", "10.1G"); empty for a frequency
+// that names none (IsBandless), where zLog's files need their band 15.
 std::string_view QsoBand(const ConvertedQso& qso);
 
 // The names other loggers give a JARL band: Cabrillo's designator (empty
@@ -38,12 +39,14 @@ struct BandNames {
 const BandNames* BandNamesOf(const ConvertedQso& qso);
 const BandNames* BandNamed(std::string_view jarlBand);
 
-// The band zLog 3's code 15 stands for (10.1 GHz), where a QSO whose
-// frequency names no band lands.
-const BandNames& TopBand();
-
 // HAMLOG's frequency text (MHz) when it is a plain decimal number, else empty.
 std::string_view FrequencyMhz(const ConvertedQso& qso);
+
+// HAMLOG's frequency text without its blanks, for a QSO with no band: what
+// the user typed, so JARL's check and the user see it rather than a band it
+// does not name. "?" for an empty text or one with more than ASCII (a log
+// sheet is ASCII): a field must stand there and no band is called so.
+std::string FrequencyAsHeld(const ConvertedQso& qso);
 
 // The mode codes and names the text formats show in the preview.
 inline constexpr ModeRow kTextModeRows[] = {{"CW", 0},   {"SSB", 1}, {"FM", 2},  {"AM", 3},

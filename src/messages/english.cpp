@@ -298,12 +298,23 @@ Utf8String English(const Message& m, Tense tense) {
             return MixedTimesText(m, tense, m.count, "UTC ");
         case MessageKind::MixedTimesTextNamingJapan:
             return MixedTimesText(m, tense, m.other, "Japan time ");
-        case MessageKind::BandlessQsosText:
+        case MessageKind::BandlessQsosText: {
+            // What stands where the band would: the e-log's band column and
+            // Cabrillo's frequency must hold something, ADIF leaves BAND out.
+            const Utf8String written = m.text == "jarl" ? " with the frequency as HAMLOG holds it "
+                                                          "in place of a band"
+                                       : m.text == "cabrillo"
+                                           ? " at the frequency in kHz (0 where it is no number)"
+                                           : " with FREQ where the frequency is a number, no BAND";
             return Count(m.count, "QSO has", "QSOs have") + " a frequency that names no band " +
                    RecordNumbers(m, m.count) + "; " + FormatName(m.text) +
                    (tense == Tense::Done ? " got " : " gets ") +
-                   Utf8String(Of(m.count, "it", "them")) + " on the band " + m.otherText +
+                   Utf8String(Of(m.count, "it", "them")) + written + "; " +
+                   Utf8String(Of(m.count, "it scores", "they score")) + " nothing" +
+                   (m.text == "jarl" ? Utf8String(" and JARL's check refuses a line without a band")
+                                     : Utf8String()) +
                    ": check the frequency in HAMLOG";
+        }
         case MessageKind::CutCalls:
             return Count(m.count, "QSO has", "QSOs have") + " a call sign longer than " +
                    N(m.other) + " bytes " + RecordNumbers(m, m.count) + "; zLog keeps " +
@@ -374,7 +385,7 @@ Utf8String English(const Message& m, Tense tense) {
         case MessageKind::ProblemNoBand:
             return "no band (zLog shows: " + m.text + ")";
         case MessageKind::ProblemNoBandText:
-            return "no band (" + FormatName(m.text) + " gets " + m.otherText + ")";
+            return "no band (" + FormatName(m.text) + " gets HAMLOG's frequency; no points)";
         case MessageKind::ProblemZlogsDiffer:
             return "zLog 3: " + m.text;
         case MessageKind::FolderSearchCut:

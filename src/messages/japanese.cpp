@@ -296,12 +296,22 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return MixedTimesText(m, tense, m.count, "UTC の");
         case MessageKind::MixedTimesTextNamingJapan:
             return MixedTimesText(m, tense, m.other, "日本時間の");
-        case MessageKind::BandlessQsosText:
+        case MessageKind::BandlessQsosText: {
+            // What stands where the band would: the e-log's band column and
+            // Cabrillo's frequency must hold something, ADIF leaves BAND out.
+            const Utf8String written = m.text == "jarl" ? "バンドの欄にHAMLOGの周波数のまま"
+                                       : m.text == "cabrillo"
+                                           ? "バンドを付けず周波数（kHz、数でなければ 0）で"
+                                           : "BANDを付けず周波数（数であればFREQ）だけを";
             return "周波数からバンドが決まらないQSOが " + N(m.count) + " 件あります" +
-                   RecordNumbers(m) + "。" + FormatName(m.text) + "には " + m.otherText +
-                   " のバンドとして" +
+                   RecordNumbers(m) + "。" + FormatName(m.text) + "には" + written +
                    (tense == Tense::Done ? "書き込みました" : "書き込まれます") +
+                   "。得点は 0 です" +
+                   (m.text == "jarl"
+                        ? Utf8String("。JARLのチェックはバンドのない行を受け付けません")
+                        : Utf8String()) +
                    "。HAMLOGで周波数を確かめて下さい";
+        }
         case MessageKind::CutCalls:
             return "コールサインが " + N(m.other) + " バイトを超えるQSOが " + N(m.count) +
                    " 件あります" + RecordNumbers(m) + "。zLogのコールサインは " + N(m.other) +
@@ -365,7 +375,7 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::ProblemNoBand:
             return "バンドなし（zLogでの表示: " + m.text + "）";
         case MessageKind::ProblemNoBandText:
-            return "バンドなし（" + FormatName(m.text) + "では " + m.otherText + "）";
+            return "バンドなし（" + FormatName(m.text) + "にはHAMLOGの周波数のまま、得点 0）";
         case MessageKind::ProblemZlogsDiffer:
             return "zLog 3 では " + m.text;
         case MessageKind::FolderSearchCut:

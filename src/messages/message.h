@@ -96,7 +96,7 @@ enum class MessageKind : std::uint8_t {
     // its --format word ("jarl"), otherText: the zone it writes ("JST", "UTC").
     MixedTimesTextNamingUtc,
     MixedTimesTextNamingJapan,
-    BandlessQsosText,  // text: the format's --format word, otherText: the band it writes
+    BandlessQsosText,  // text: the format's --format word
     CutCalls,          // other: the bytes zLog keeps of a call sign
     ZloOtherModes,     // count
     MemoFrequency,     // text: the memo up to ")", otherText: what zLog takes as frequency
@@ -120,7 +120,7 @@ enum class MessageKind : std::uint8_t {
     ProblemOtherMode,    // count: the record number of the first QSO on the band
     ProblemCutCall,      // count: the bytes zLog keeps
     ProblemNoBand,       // text: the band zLog shows it on
-    ProblemNoBandText,   // text: a text format's --format word, otherText: the band it writes
+    ProblemNoBandText,   // text: a text format's --format word
     ProblemZlogsDiffer,  // text: zLog 3's band and mode
     // The search for HAMLOG folders in the Wine prefixes.
     FolderSearchCut,  // path: the prefix, count: the names read; more prefixes: other

@@ -213,8 +213,8 @@ TEST_F(ContestScoreTest, SettingsSetGivesTheJarlElogOfTheExample) {
 
 // Notes on the QSOs' times and bands say what the format being written does
 // with them: zLog shows times as HAMLOG has them, a text format converts
-// each by its own mark; a frequency that names no band lands on the band
-// each format names its last one.
+// each by its own mark; a frequency that names no band lands on zLog's last
+// band, a text format writes the frequency and no band.
 TEST_F(ContestScoreTest, NotesAreWordedForTheFormatWritten) {
     Table(
         "JA1AAA\t2026/04/25\t21:05J\t\t599\t599\t7.012\tCW\t\t\t13M\t10M\n"
@@ -237,15 +237,19 @@ TEST_F(ContestScoreTest, NotesAreWordedForTheFormatWritten) {
          "; zLog shows the times as they are, so one group looks 9 hours off",
          "; zLog 2 counts it in its 10 GHz & up band, zLog 3 in its 10.1 GHz band"},
         {"jarl", elog, "C", "; the JARL e-log gets each in Japan time by its own mark",
-         "; the JARL e-log gets it on the band 10.1G"},
+         "; the JARL e-log gets it with the frequency as HAMLOG holds it in place of a band; "
+         "it scores nothing and JARL's check refuses a line without a band: check the "
+         "frequency in HAMLOG"},
         {"jarl", elog, "ja_JP.UTF-8",
          "。JARL電子ログにはそれぞれの印のとおりに日本時間に直して書き込まれます",
-         "。JARL電子ログには 10.1G のバンドとして書き込まれます"},
+         "。JARL電子ログにはバンドの欄にHAMLOGの周波数のまま書き込まれます。得点は 0 です。"
+         "JARLのチェックはバンドのない行を受け付けません"},
         {"cabrillo",
          {},
          "C",
          "; the Cabrillo log gets each in UTC by its own mark",
-         "; the Cabrillo log gets it on the band 10G"},
+         "; the Cabrillo log gets it at the frequency in kHz (0 where it is no number); it "
+         "scores nothing: check"},
         {"cabrillo",
          {"--cabrillo-time", "jst"},
          "C",
@@ -255,7 +259,8 @@ TEST_F(ContestScoreTest, NotesAreWordedForTheFormatWritten) {
          {},
          "C",
          "; the ADIF file gets each in UTC by its own mark",
-         "; the ADIF file gets it on the band 3cm"},
+         "; the ADIF file gets it with FREQ where the frequency is a number, no BAND; it "
+         "scores nothing: check"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + c.language);
@@ -277,6 +282,88 @@ TEST_F(ContestScoreTest, NotesAreWordedForTheFormatWritten) {
                                "record number 2); the JARL e-log got each in Japan time"),
               std::string::npos)
         << written.out;
+}
+
+// A frequency that names no band (a typo, or none at all) is written as
+// HAMLOG holds it where a text format has room for it, on no band, and
+// scores nothing: in 6D such a QSO with a city number would otherwise count
+// 2 points and a multiplier on a 10 GHz band never worked.
+TEST_F(ContestScoreTest, BandlessQsosAreWrittenWithTheirFrequencyOnNoBand) {
+    Table(
+        "JA1AAA\t2026/07/04\t21:01J\t\t599\t599\t50.1\tCW\t\t\t13M\t10M\n"
+        "JA1BBB\t2026/07/04\t21:05J\t\t599\t599\t8.5\tCW\t\t\t110101P\t100116P\n"
+        "JA1CCC\t2026/07/04\t21:09J\t\t599\t599\t\tCW\t\t\t110102P\t100116P\n");
+    // The blank-separated fields of the line that names `call`.
+    const auto fields = [](const std::string& out, const std::string& call) {
+        for (const std::string& line : Lines(out)) {
+            if (line.find(call) != std::string::npos) {
+                std::vector<std::string> found;
+                std::istringstream words(line);
+                for (std::string word; words >> word;) {
+                    found.push_back(word);
+                }
+                return found;
+            }
+        }
+        return std::vector<std::string>{};
+    };
+    using Fields = std::vector<std::string>;
+    const struct {
+        const char* format;
+        const char* claimed;  // the score the file claims, if it does
+        Fields first;         // JA1AAA on 50 MHz, as ever
+        Fields typo;          // JA1BBB on 8.5 MHz
+        Fields empty;         // JA1CCC with no frequency
+    } cases[] = {
+        {"jarl",
+         "<TOTALSCORE>1</TOTALSCORE>",
+         {"2026-07-04", "21:01", "50", "CW", "JA1AAA", "599", "10M", "599", "13M", "13", "1"},
+         {"2026-07-04", "21:05", "8.5", "CW", "JA1BBB", "599", "100116P", "599", "110101P", "-",
+          "0"},
+         {"2026-07-04", "21:09", "?", "CW", "JA1CCC", "599", "100116P", "599", "110102P", "-",
+          "0"}},
+        {"cabrillo",
+         "CLAIMED-SCORE: 1",
+         {"QSO:", "50", "CW", "2026-07-04", "1201", "7K6ABC", "599", "10M", "JA1AAA", "599", "13M",
+          "0"},
+         {"QSO:", "8500", "CW", "2026-07-04", "1205", "7K6ABC", "599", "100116P", "JA1BBB", "599",
+          "110101P", "0"},
+         {"QSO:", "0", "CW", "2026-07-04", "1209", "7K6ABC", "599", "100116P", "JA1CCC", "599",
+          "110102P", "0"}},
+        {"adif",
+         nullptr,
+         {"<CALL:6>JA1AAA", "<QSO_DATE:8>20260704", "<TIME_ON:4>1201", "<BAND:2>6m", "<FREQ:4>50.1",
+          "<MODE:2>CW"},
+         {"<CALL:6>JA1BBB", "<QSO_DATE:8>20260704", "<TIME_ON:4>1205", "<FREQ:3>8.5", "<MODE:2>CW"},
+         {"<CALL:6>JA1CCC", "<QSO_DATE:8>20260704", "<TIME_ON:4>1209", "<MODE:2>CW"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const Outcome listed =
+            List({"--format", c.format, "--rules", "6D", "--category", "CA", "--call", "7K6ABC",
+                  "--summary-name", "N", "--summary-address", "A", "--summary-email", "e@x",
+                  "--summary-power", "50", "--summary-signature", "S"});
+        ASSERT_EQ(listed.code, 0) << listed.err;
+        const auto starts = [&](const std::string& call, const Fields& want) {
+            const Fields got = fields(listed.out, call);
+            EXPECT_EQ(Fields(got.begin(), got.begin() + std::min(got.size(), want.size())), want)
+                << listed.out;
+        };
+        starts("JA1AAA", c.first);
+        starts("JA1BBB", c.typo);
+        starts("JA1CCC", c.empty);
+        if (c.claimed != nullptr) {
+            EXPECT_NE(listed.out.find(c.claimed), std::string::npos) << listed.out;
+        }
+        EXPECT_EQ(Lines(listed.err).back(), "score 1") << listed.err;
+        EXPECT_EQ(listed.err.find("10.1G"), std::string::npos) << listed.err;
+        // Named once, by the note that says what to mend.
+        EXPECT_NE(listed.err.find("2 QSOs have a frequency that names no band (record numbers 2, "
+                                  "3)"),
+                  std::string::npos)
+            << listed.err;
+        EXPECT_EQ(listed.err.find("does not take"), std::string::npos) << listed.err;
+    }
 }
 
 }  // namespace

@@ -186,7 +186,8 @@ TEST(IsBandless, OnlyTheTopCodeOutsideZlogsTenGigahertzRange) {
 }
 
 // The contest judges a QSO on JARL's band whichever zLog the file is for:
-// above 10 GHz each band is its own, as zLog 3 names them.
+// above 10 GHz each band is its own, as zLog 3 names them; a frequency that
+// names no band is on none, though zLog's files give it their band 15.
 TEST(ContestQsoOf, BandsAboveTenGigahertzAreTheirOwnForEveryZlog) {
     const struct {
         std::uint8_t band;  // the code the run gives the QSO
@@ -196,7 +197,8 @@ TEST(ContestQsoOf, BandsAboveTenGigahertzAreTheirOwnForEveryZlog) {
     } cases[] = {
         {4, "14.025", kZlog2, "14"},    {15, "10150", kZlog2, "10.1G"},
         {15, "10450", kZlog2, "10.4G"}, {15, "24048", kZlogUnset, "24G"},
-        {16, "10450", kZlog3, "10.4G"}, {15, "8.5", kZlog2, "10.1G"},
+        {16, "10450", kZlog3, "10.4G"}, {15, "8.5", kZlog2, ""},
+        {15, "", kZlog3, ""},
     };
     for (const auto& c : cases) {
         ConvertedQso qso;

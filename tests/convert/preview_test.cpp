@@ -241,8 +241,14 @@ TEST(Preview, ProblemsAreTheFormatsOwn) {
          {MessageKind::ProblemNoBand},
          {MessageKind::ProblemCutCall, MessageKind::ProblemNoBand},
          "10G+"},
-        {"T.cbr", {MessageKind::ProblemNoBandText}, {MessageKind::ProblemNoBandText}, "10G"},
-        {"T.adi", {MessageKind::ProblemNoBandText}, {MessageKind::ProblemNoBandText}, "3cm"},
+        {"T.cbr",
+         {MessageKind::ProblemNoBandText},
+         {MessageKind::ProblemNoBandText},
+         "HAMLOGの周波数のまま"},
+        {"T.adi",
+         {MessageKind::ProblemNoBandText},
+         {MessageKind::ProblemNoBandText},
+         "HAMLOGの周波数のまま"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
