@@ -147,6 +147,7 @@ std::vector<Message> RunNotes(const RecordCounts& counts, const QsoTally& tally,
     }
     format.AddNotes(notes, counts.converted, sjisMemo);
     if (std::optional<Message> note = PlaceholderCallNote(counts.converted, settings.MyCall)) {
+        note->text = textFormat;
         notes.push_back(std::move(*note));
     }
     if (std::optional<Message> note = CutFixedSentNote(counts.converted, settings); cuts && note) {

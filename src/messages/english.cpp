@@ -329,8 +329,8 @@ Utf8String English(const Message& m, Tense tense) {
             return MemoMark("-DUPE-", "duplicate (DUPE)");
         case MessageKind::PlaceholderCall:
             return Utf8String("your own call sign is still the first-start \"MY CALL\"; it ") +
-                   (tense == Tense::Done ? "went into the header as it is"
-                                         : "would go into the header as it is");
+                   (tense == Tense::Done ? "went into " : "would go into ") +
+                   (m.text.empty() ? Utf8String("the header") : FormatName(m.text)) + " as it is";
         case MessageKind::CutFixedSent:
             return "the fixed sent number \"" + m.text + "\" " +
                    (tense == Tense::Done ? "was" : "would be") + " written as \"" + m.otherText +

@@ -323,8 +323,8 @@ Utf8String Japanese(const Message& m, Tense tense) {
         case MessageKind::MemoDupe:
             return MemoMark("-DUPE-", "重複 (DUPE)");
         case MessageKind::PlaceholderCall:
-            return Utf8String(
-                       "自コールサインが初期値の「MY CALL」のままです。ヘッダーにはそのまま") +
+            return Utf8String("自コールサインが初期値の「MY CALL」のままです。") +
+                   (m.text.empty() ? Utf8String("ヘッダー") : FormatName(m.text)) + "にはそのまま" +
                    (tense == Tense::Done ? "書き込みました" : "書き込まれます");
         case MessageKind::CutFixedSent:
             return "④ 送信ナンバーの固定「" + m.text + "」は、先頭と桁数により「" + m.otherText +

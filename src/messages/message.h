@@ -104,8 +104,8 @@ enum class MessageKind : std::uint8_t {
     MemoQslWanted,
     MemoNoQsl,
     MemoDupe,
-    PlaceholderCall,
-    CutFixedSent,  // text: the fixed sent number typed, otherText: the part written
+    PlaceholderCall,  // text: a text format's --format word; empty: zLog's header
+    CutFixedSent,     // text: the fixed sent number typed, otherText: the part written
     // The series rule's cut is no transmitter number: count, records; other:
     // the run's TxNumber they keep.
     BadSeries,

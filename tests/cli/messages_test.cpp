@@ -177,6 +177,24 @@ TEST(Messages, ValuesGoInPlaceInBothLanguages) {
          "自コールサインが初期値の「MY CALL」のままです。ヘッダーにはそのまま書き込まれます",
          "your own call sign is still the first-start \"MY CALL\"; it would go into the header as "
          "it is"},
+        // A text format's notes name the format and what it does.
+        {{.kind = MessageKind::PlaceholderCall, .text = "adif"},
+         Tense::Planned,
+         "自コールサインが初期値の「MY CALL」のままです。ADIFにはそのまま書き込まれます",
+         "your own call sign is still the first-start \"MY CALL\"; it would go into the ADIF file "
+         "as it is"},
+        {{.kind = MessageKind::MixedTimesTextNamingJapan,
+          .count = 3,
+          .other = 1,
+          .records = {7},
+          .text = "cabrillo",
+          .otherText = "UTC"},
+         Tense::Done,
+         "変換したQSOには UTC の時刻が 3 件、日本時間の時刻が 1 件あります（日本時間のレコード番号 "
+         "7）。Cabrilloにはそれぞれの印のとおりにUTCに直して書き込みました。印が正しいかHAMLOGで確"
+         "かめて下さい",
+         "the QSOs converted hold 3 times in UTC and 1 in Japan time (Japan time record number 7); "
+         "the Cabrillo log got each in UTC by its own mark: check the marks in HAMLOG"},
         // Lists join their names: two with the last word alone, more with commas.
         {{.kind = MessageKind::OptionTakesChoice,
           .text = "--in",
