@@ -10,6 +10,9 @@ namespace {
 // How many record numbers a note names.
 constexpr std::size_t kNamed = 5;
 
+// How long a two-transmitter entry's transmitter stays on a band it came to.
+constexpr std::int64_t kStayMinutes = 10;
+
 // The notes of one log, each kind counted with its first records.
 class Notes {
 public:
@@ -116,6 +119,13 @@ struct Scorer::State {
     std::string firstSent[2];  // the first area and city numbers sent
     bool phoneCounted = false;
     std::set<std::int32_t> transmitters;  // of every QSO, in or out of the contest
+    // A two-transmitter entry's transmitters: the band each is on and the
+    // minute of its first QSO there.
+    struct Stay {
+        std::string band;
+        std::int64_t since = 0;
+    };
+    std::map<std::int32_t, Stay> stays;
 };
 
 Scorer::Scorer(const Contest& contest, const Category& category, int coefficient)
@@ -147,6 +157,27 @@ QsoScore Scorer::Add(const ContestQso& qso) {
     if (minute < contest.start || minute >= contest.end) {
         notes.Add(MessageKind::ContestOutsidePeriod, qso.record);
         valid = false;
+    }
+    // The ten-minute rule, as JARL judges it from the QSO times in the log's
+    // order: a transmitter comes to a band with its first QSO there (the
+    // contest's first QSO too) and stays at least 10 minutes, receiving
+    // included; 10 minutes later it may change. A QSO on another band
+    // sooner counts as never made, for points, multipliers and duplicates
+    // alike, and so does its change: the transmitter stays on its band and
+    // its clock runs on. Every QSO of the period on the contest's bands
+    // moves it, a duplicate or one outside the category too: it was sent.
+    bool tooSoon = false;
+    if (category.twoTransmitters && valid) {
+        const auto [stay, first] =
+            s.stays.try_emplace(qso.transmitter, State::Stay{qso.band, minute});
+        if (!first && stay->second.band != qso.band) {
+            if (minute - stay->second.since >= kStayMinutes) {
+                stay->second = State::Stay{qso.band, minute};
+            } else {
+                tooSoon = true;
+                notes.Add(MessageKind::ContestTenMinuteRule, qso.record);
+            }
+        }
     }
     const std::set<std::string>& list = ListFor(contest, band->exchange);
 
@@ -194,7 +225,7 @@ QsoScore Scorer::Add(const ContestQso& qso) {
         notes.Add(MessageKind::ContestCrossMode, qso.record);
         valid = false;
     }
-    if (!valid) {
+    if (!valid || tooSoon) {
         return result;
     }
     if (category.checkLog || !InCategory(contest, category, qso, minute)) {

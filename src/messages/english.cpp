@@ -450,6 +450,13 @@ Utf8String English(const Message& m, Tense tense) {
                    Count(m.count, "transmitter number", "transmitter numbers") + " (" + m.text +
                    "), not two; give each QSO its transmitter with the series rule (summary "
                    "dialog, --series)";
+        case MessageKind::ContestTenMinuteRule:
+            return Count(m.count, "QSO breaks", "QSOs break") +
+                   " the two-transmitter ten-minute rule (on another band less than 10 minutes "
+                   "after its transmitter came to its band) " +
+                   RecordNumbers(m, m.count) +
+                   "; kept in the log with no points and no multiplier, the transmitter counted "
+                   "as staying on its band";
         case MessageKind::ContestRcvdPowerImplausible:
             return Count(m.count, "QSO has", "QSOs have") +
                    " a received power letter above what a licence allows on the band " +

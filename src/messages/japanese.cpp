@@ -429,6 +429,12 @@ Utf8String Japanese(const Message& m, Tense tense) {
             return "2波の参加部門ですが、QSOの送信機番号は " + N(m.count) + " 種類（" + m.text +
                    "）で、2 種類ではありません。送信機番号の切り出し（サマリーの画面、--series）"
                    "で各QSOの送信機を指定してください";
+        case MessageKind::ContestTenMinuteRule:
+            return "2波の10分間ルールに反するQSO（送信機がバンドを変えて10分たたないうちに"
+                   "別のバンドで交信）が " +
+                   N(m.count) + " 件あります" + RecordNumbers(m) +
+                   "。ログに残し、得点もマルチも 0 です。その送信機は元のバンドにいるものとして"
+                   "数えます";
         case MessageKind::ContestRcvdPowerImplausible:
             return "受信したパワーコードが、そのバンドで免許される出力を超えるQSOが " + N(m.count) +
                    " 件あります" + RecordNumbers(m) +

@@ -142,6 +142,9 @@ enum class MessageKind : std::uint8_t {
     // A two-transmitter category whose QSOs hold other than two transmitter
     // numbers: count, the numbers; text: them ("0, 1, 2").
     ContestTwoTransmitters,
+    // A two-transmitter entry's QSOs on another band less than 10 minutes
+    // after their transmitter came to its band: count, records.
+    ContestTenMinuteRule,
     ContestRcvdPowerImplausible,  // a letter above what a licence allows on the band
     ContestSentNumberChanged,     // our own number differs from the first one sent
     // A contest or category that cannot be used.

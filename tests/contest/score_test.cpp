@@ -355,11 +355,12 @@ TEST(ScoreTest, CoefficientAndCheckLog) {
 // numbers; any other category takes whatever numbers they carry.
 TEST(ScoreTest, TwoTransmitterCategoryNeedsTwoSeries) {
     const Contest& allja = Shipped("ALLJA");
+    // Twenty minutes on each band: the ten-minute rule holds on any series.
     const auto log = [](std::vector<std::int32_t> transmitters) {
         std::vector<ContestQso> qsos = {
             Qso(1, "2026-04-25 21:00", 'J', "7", "CW", "JA1AAA", "599 10M", "599 13M"),
-            Qso(2, "2026-04-25 21:01", 'J', "21", "SSB", "JA3BBB", "59 10M", "59 25H"),
-            Qso(3, "2026-04-25 21:02", 'J', "14", "CW", "JA8CCC", "599 10M", "599 106M")};
+            Qso(2, "2026-04-25 21:20", 'J', "21", "SSB", "JA3BBB", "59 10M", "59 25H"),
+            Qso(3, "2026-04-25 21:40", 'J', "14", "CW", "JA8CCC", "599 10M", "599 106M")};
         for (std::size_t i = 0; i < qsos.size(); ++i) {
             qsos[i].transmitter = transmitters[i];
         }
@@ -390,6 +391,123 @@ TEST(ScoreTest, TwoTransmitterCategoryNeedsTwoSeries) {
         // The series says nothing of the score.
         EXPECT_EQ(score.total,
                   ScoreLog(allja, *allja.FindCategory(c.category), log({0, 1, 0})).total);
+    }
+}
+
+// The ten-minute rule of the two-transmitter categories, per transmitter:
+// what each QSO scores and the records the note names. Another category
+// scores the same logs as if there were no rule.
+TEST(ScoreTest, TwoTransmittersStayTenMinutesOnABand) {
+    struct Row {
+        std::int32_t transmitter;
+        const char* time;  // on 2026-04-25, with the record's zone mark
+        const char* band;
+        const char* mode;
+        const char* call;
+        const char* rcvd;  // the area received, letter M
+        int points;        // under the rule
+        const char* multi;
+    };
+    struct Case {
+        const char* what;
+        const char* category;
+        std::vector<Row> rows;
+        std::vector<std::int32_t> noted;  // the ten-minute note's records
+        std::int64_t otherPoints;         // in the multi-op category without the rule
+    };
+    const std::vector<Case> cases = {
+        {"10 minutes after the first QSO, fine; 9, never made; a UTC record read as UTC",
+         "XM2M",
+         {{0, "21:00J", "7", "CW", "JA1AAA", "13", 1, "13"},
+          {0, "21:09J", "21", "CW", "JA3BBB", "25", 0, "-"},
+          {0, "12:09U", "14", "CW", "JA8CCC", "106", 0, "-"},
+          {0, "21:10J", "21", "CW", "JA6DDD", "40", 1, "40"},
+          {0, "12:25U", "7", "CW", "JA7EEE", "02", 1, "02"}},
+         {2, 3},
+         5},
+        // JARL's own example: the change that broke the rule is no change,
+        // the transmitter stays on 14 MHz and its clock runs from 21:20.
+        {"a broken change does not restart the clock",
+         "XM2M",
+         {{0, "21:10J", "7", "CW", "JA1ABC", "13", 1, "13"},
+          {0, "21:20J", "14", "CW", "JA1RL", "10", 1, "10"},
+          {0, "21:21J", "14", "CW", "JA2RL", "20", 1, "20"},
+          {0, "21:22J", "21", "CW", "JA3ABC", "25", 0, "-"},
+          {0, "21:29J", "14", "CW", "JA4RL", "31", 1, "31"},
+          {0, "21:33J", "21", "CW", "JA5YRL", "36", 1, "36"}},
+         {4},
+         6},
+        {"a QSO never made leaves no duplicate and no multiplier behind",
+         "XM2M",
+         {{0, "21:00J", "7", "CW", "JA1AAA", "13", 1, "13"},
+          {0, "21:05J", "21", "CW", "JA3BBB", "25", 0, "-"},
+          {0, "21:10J", "21", "CW", "JA3BBB", "25", 1, "25"}},
+         {2},
+         2},
+        {"a duplicate and a QSO outside the category still move the transmitter",
+         "CM2H",
+         {{0, "21:00J", "7", "CW", "JA1AAA", "13", 1, "13"},
+          {0, "21:10J", "21", "CW", "JA3BBB", "25", 1, "25"},
+          {0, "21:20J", "7", "CW", "JA1AAA", "13", 0, "-"},
+          {0, "21:25J", "21", "CW", "JA8CCC", "106", 0, "-"},
+          {0, "21:30J", "14", "SSB", "JA6DDD", "40", 0, "-"},
+          {0, "21:35J", "7", "CW", "JA7EEE", "02", 0, "-"}},
+         {4, 6},
+         4},
+        {"each transmitter keeps its own clock",
+         "XM2M",
+         {{0, "21:00J", "7", "CW", "JA1AAA", "13", 1, "13"},
+          {1, "21:02J", "21", "CW", "JA3BBB", "25", 1, "25"},
+          {0, "21:10J", "14", "CW", "JA8CCC", "106", 1, "106"},
+          {1, "21:11J", "28", "CW", "JA6DDD", "40", 0, "-"},
+          {0, "21:11J", "14", "CW", "JA7EEE", "02", 1, "02"},
+          {1, "21:12J", "28", "CW", "JA6DDD", "40", 1, "40"}},
+         {4},
+         5},
+        {"the same QSOs on one transmitter",
+         "XM2M",
+         {{0, "21:00J", "7", "CW", "JA1AAA", "13", 1, "13"},
+          {0, "21:02J", "21", "CW", "JA3BBB", "25", 0, "-"},
+          {0, "21:10J", "14", "CW", "JA8CCC", "106", 1, "106"},
+          {0, "21:11J", "28", "CW", "JA6DDD", "40", 0, "-"},
+          {0, "21:11J", "14", "CW", "JA7EEE", "02", 1, "02"},
+          {0, "21:12J", "28", "CW", "JA6DDD", "40", 0, "-"}},
+         {2, 4, 6},
+         5},
+    };
+    const Contest& allja = Shipped("ALLJA");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ContestQso> log;
+        std::vector<Expected> expected;
+        std::int64_t points = 0;
+        for (const Row& row : c.rows) {
+            const std::string time(row.time);
+            const std::string rst = std::string_view(row.mode) == "CW" ? "599 " : "59 ";
+            log.push_back(Qso(static_cast<std::int32_t>(log.size() + 1),
+                              "2026-04-25 " + time.substr(0, 5), time.back(), row.band, row.mode,
+                              row.call, rst + "10M", rst + row.rcvd + "M"));
+            log.back().transmitter = row.transmitter;
+            expected.push_back({row.multi, row.points});
+            points += row.points;
+        }
+        const Score score = ScoreLog(allja, *allja.FindCategory(c.category), log);
+        ExpectScore(score, expected);
+        EXPECT_EQ(score.points, points);
+        const auto note = std::find_if(
+            score.notes.begin(), score.notes.end(),
+            [](const Message& m) { return m.kind == MessageKind::ContestTenMinuteRule; });
+        ASSERT_NE(note, score.notes.end());
+        EXPECT_EQ(note->records, c.noted);
+        EXPECT_EQ(note->count, static_cast<std::int64_t>(c.noted.size()));
+
+        // A multi-op category of no two-transmitter kind has no such rule.
+        const Score other =
+            ScoreLog(allja, *allja.FindCategory(c.category[0] == 'C' ? "CMAH" : "XMAM"), log);
+        EXPECT_EQ(other.points, c.otherPoints);
+        EXPECT_TRUE(std::none_of(other.notes.begin(), other.notes.end(), [](const Message& m) {
+            return m.kind == MessageKind::ContestTenMinuteRule;
+        }));
     }
 }
 

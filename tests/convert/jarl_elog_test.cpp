@@ -148,8 +148,10 @@ constexpr const char* kTwoTransmitterAllJa =
 
 class TwoTransmitterRun : public JarlElogRun {
 protected:
-    void SetUp() override {
-        Table(kTwoTransmitterAllJa);
+    void SetUp() override { Series(kTwoTransmitterAllJa); }
+    // A table of `qsos` with their series after the sent number in Rmks2.
+    void Series(const char* qsos) {
+        Table(qsos);
         ConversionSettings& s = window.settings;
         s.SendCols = "3";
         s.SeriesStrSel = 1;
@@ -244,6 +246,36 @@ TEST_F(TwoTransmitterRun, OneSeriesAndUnreadableCutsAreNoted) {
     EXPECT_TRUE(Noted(MessageKind::ContestTwoTransmitters));
     EXPECT_NE(elog.find("106   1   TX#0\r\n"), std::string::npos);
     EXPECT_EQ(elog.find("TX#1"), std::string::npos);
+}
+
+// A change of band 4 minutes after the transmitter came to its band: the
+// line stays, at 0 points and no multiplier, and the station it worked
+// counts when worked again 10 minutes after.
+TEST_F(TwoTransmitterRun, TenMinuteRuleKeepsTheLineAtNoPoints) {
+    fs::remove_all(folder.path());
+    fs::create_directories(folder.path());
+    Series(
+        "JA1AAA\t2026/04/25\t21:01J\t\t599\t599\t7.012\tCW\t\t\t13M\t10M TX#0\n"
+        "JA3BBB\t2026/04/25\t21:05J\t\t599\t599\t21.05\tCW\t\t\t25H\t10M TX#0\n"
+        "JA8CCC\t2026/04/25\t21:06J\t\t59\t59\t14.25\tSSB\t\t\t106M\t10M TX#1\n"
+        "JA3BBB\t2026/04/25\t21:11J\t\t599\t599\t21.05\tCW\t\t\t25H\t10M TX#0\n");
+    const std::string elog = Written("XM2M", "7K6ABC.TXT");
+    EXPECT_NE(elog.find("<TOTALSCORE>9</TOTALSCORE>\r\n"), std::string::npos);
+    const std::size_t sheet = elog.find("<LOGSHEET TYPE=VARDIN>\r\n");
+    ASSERT_NE(sheet, std::string::npos);
+    EXPECT_EQ(elog.substr(sheet),
+              "<LOGSHEET TYPE=VARDIN>\r\n"
+              "DATE(JST)  TIME  BAND MODE CALLSIGN   SENTNo   RCVDNo    Multi PTS TX#\r\n"
+              "2026-04-25 21:01 7    CW   JA1AAA     599 10M  599 13M   13    1   TX#0\r\n"
+              "2026-04-25 21:05 21   CW   JA3BBB     599 10M  599 25H   -     0   TX#0\r\n"
+              "2026-04-25 21:06 14   SSB  JA8CCC     59  10M  59  106M  106   1   TX#1\r\n"
+              "2026-04-25 21:11 21   CW   JA3BBB     599 10M  599 25H   25    1   TX#0\r\n"
+              "</LOGSHEET>\r\n");
+    const auto rule = std::find_if(notes.begin(), notes.end(), [](const Message& note) {
+        return note.kind == MessageKind::ContestTenMinuteRule;
+    });
+    ASSERT_NE(rule, notes.end());
+    EXPECT_EQ(rule->records, std::vector<std::int32_t>{2});
 }
 
 // Each value the summary must carry, taken away: the run says which and
