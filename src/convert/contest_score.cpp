@@ -82,8 +82,13 @@ contest::ContestQso ContestQsoOf(const ConvertedQso& converted) {
     // JARL's bands above 10 GHz are bands of their own whichever zLog the
     // file is for: zLog 3's plan names them. A frequency that names no band
     // gives none (zLog's band 15 is only for its files): no band the
-    // contest takes, so it scores nothing.
+    // contest takes, so it scores nothing. One that zLog 2's "10 GHz & up"
+    // takes (11 GHz) is no QSO without a band, which the conversion names,
+    // but one on a band no JARL contest has: named as such by its frequency.
     qso.band = std::string(QsoBand(converted));
+    if (qso.band.empty() && !converted.bandless) {
+        qso.band = Trimmed(converted.frequency);
+    }
     // HAMLOG's own mode, which a log format may not have (D-STAR's DV).
     qso.mode = Trimmed(converted.mode);
     for (char& c : qso.mode) {

@@ -195,16 +195,24 @@ TEST(ContestQsoOf, BandsAboveTenGigahertzAreTheirOwnForEveryZlog) {
         std::int32_t zlog;
         const char* jarl;
     } cases[] = {
-        {4, "14.025", kZlog2, "14"},    {15, "10150", kZlog2, "10.1G"},
-        {15, "10450", kZlog2, "10.4G"}, {15, "24048", kZlogUnset, "24G"},
-        {16, "10450", kZlog3, "10.4G"}, {15, "8.5", kZlog2, ""},
+        {4, "14.025", kZlog2, "14"},
+        {15, "10150", kZlog2, "10.1G"},
+        {15, "10450", kZlog2, "10.4G"},
+        {15, "24048", kZlogUnset, "24G"},
+        {16, "10450", kZlog3, "10.4G"},
+        {15, "8.5", kZlog2, ""},
         {15, "", kZlog3, ""},
+        // In zLog 2's top band but on no band of JARL's: by its frequency,
+        // so the score names it as a band the contest does not take.
+        {15, "11000", kZlog2, "11000"},
     };
     for (const auto& c : cases) {
         ConvertedQso qso;
         qso.band = c.band;
         qso.frequency = c.freq;
         qso.zlogVersion = c.zlog;
+        // As the conversion marks it for a zLog file.
+        qso.bandless = IsBandless(c.band, c.freq, c.zlog == kZlog3 ? kZlog3 : kZlog2);
         EXPECT_EQ(ContestQsoOf(qso).band, c.jarl) << c.freq;
     }
 }
