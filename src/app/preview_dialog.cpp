@@ -197,9 +197,9 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         case kCall:
             return FromSjis(t.call);
         case kBand:
-            return Qt8(BandName(qso.band, preview_->zlogVersion));
+            return Qt8(BandShown(*preview_, qso));
         case kMode:
-            return Qt8(preview_->format->ModeName(qso.mode));
+            return Qt8(ModeShown(*preview_, qso));
         case kFreq:
             return FromSjis(t.freq);
         case kSent:

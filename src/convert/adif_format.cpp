@@ -25,6 +25,29 @@ void Field(std::string& record, std::string_view name, std::string_view value) {
               std::string(value) + " ";
 }
 
+// BAND: none for a frequency that names no band.
+std::string AdifBand(const ConvertedQso& qso) {
+    const BandNames* band = BandNamesOf(qso);
+    return band != nullptr ? std::string(band->adif) : std::string();
+}
+
+// MODE and SUBMODE.
+std::pair<std::string, std::string> AdifMode(std::string_view mode) {
+    if (mode == "FT4") {
+        return {"MFSK", "FT4"};
+    }
+    if (mode == "DV") {
+        return {"DIGITALVOICE", "DSTAR"};
+    }
+    return {std::string(mode), {}};
+}
+
+// Both, as the preview shows them: the submode after a blank.
+std::string AdifModeFields(std::string_view mode) {
+    const auto [written, submode] = AdifMode(mode);
+    return submode.empty() ? written : written + " " + submode;
+}
+
 class AdifFormat final : public LogFormat {
 public:
     AdifFormat();
@@ -37,21 +60,12 @@ public:
         char time[8];
         std::snprintf(date, sizeof date, "%04d%02d%02d", at.year, at.month, at.day);
         std::snprintf(time, sizeof time, "%02d%02d", at.hour, at.minute);
-        const BandNames* band = BandNamesOf(qso);
-        std::string mode = judged.mode;
-        std::string submode;
-        if (mode == "FT4") {
-            mode = "MFSK";
-            submode = "FT4";
-        } else if (mode == "DV") {
-            mode = "DIGITALVOICE";
-            submode = "DSTAR";
-        }
+        const auto [mode, submode] = AdifMode(judged.mode);
         std::string record;
         Field(record, "CALL", judged.call);
         Field(record, "QSO_DATE", date);
         Field(record, "TIME_ON", time);
-        Field(record, "BAND", band != nullptr ? band->adif : std::string_view());
+        Field(record, "BAND", AdifBand(qso));
         Field(record, "FREQ", FrequencyMhz(qso));
         Field(record, "MODE", mode);
         Field(record, "SUBMODE", submode);
@@ -117,8 +131,8 @@ std::unique_ptr<LogFormat> MakeAdifFormat(QsoIdStart) {
 // Its row in the format table (log_format.cpp).
 extern const LogFormatFacts kAdifFormat;
 constexpr LogFormatFacts kAdifFormat{
-    "ADIF",     "ADI",          "ADIF 3.1 (*.adi)", 0,    64,    32, kTextModes,
-    kTextModes, kTextModeNames, MakeAdifFormat,     true, "adif"};
+    "ADIF",     "ADI",          "ADIF 3.1 (*.adi)", 0,    64,     32,       kTextModes,
+    kTextModes, kTextModeNames, MakeAdifFormat,     true, "adif", AdifBand, AdifModeFields};
 
 namespace {
 AdifFormat::AdifFormat() : LogFormat(kAdifFormat) {}

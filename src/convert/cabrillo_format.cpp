@@ -27,9 +27,9 @@ bool Ascii(std::string_view text) {
 
 // Cabrillo's mode: phone is PH; D-STAR has no code of its own and gets DV,
 // as zLog 3 writes it; any other digital mode DG.
-std::string_view CabrilloMode(std::string_view mode) {
+std::string CabrilloMode(std::string_view mode) {
     if (mode == "CW" || mode == "FM") {
-        return mode;
+        return std::string(mode);
     }
     if (mode == "SSB" || mode == "AM") {
         return "PH";
@@ -51,7 +51,7 @@ std::string CabrilloFrequency(const ConvertedQso& qso) {
     if (band != nullptr && !band->cabrillo.empty()) {
         return std::string(band->cabrillo);
     }
-    const std::string khz = FrequencyKhzText(qso.frequency, 16);
+    const std::string khz = FrequencyKhzText(qso.frequency, kTextKhzRoom);
     return khz.empty() ? std::string("0") : khz.substr(0, khz.find('.'));
 }
 
@@ -80,9 +80,8 @@ public:
         char line[256];
         std::snprintf(line, sizeof line,
                       "QSO: %5s %-2s %04d-%02d-%02d %02d%02d %-13s %3s %-6s %-13s %3s %-6s %d",
-                      CabrilloFrequency(qso).c_str(),
-                      std::string(CabrilloMode(judged.mode)).c_str(), at.year, at.month, at.day,
-                      at.hour, at.minute, myCall_.c_str(), judged.sentRst.c_str(),
+                      CabrilloFrequency(qso).c_str(), CabrilloMode(judged.mode).c_str(), at.year,
+                      at.month, at.day, at.hour, at.minute, myCall_.c_str(), judged.sentRst.c_str(),
                       judged.sent.c_str(), judged.call.c_str(), judged.rcvdRst.c_str(),
                       judged.rcvd.c_str(), twoTransmitters_ ? qso.txNumber : runTxNumber_);
         qsos_.Add(std::string(line) + std::string(kLineEnd));
@@ -167,9 +166,20 @@ std::unique_ptr<LogFormat> MakeCabrilloFormat(QsoIdStart) {
 
 // Its row in the format table (log_format.cpp).
 extern const LogFormatFacts kCabrilloFormat;
-constexpr LogFormatFacts kCabrilloFormat{
-    "Cabrillo", "CBR",          "Cabrillo 3.0 (*.cbr)", 0,    64,        32, kTextModes,
-    kTextModes, kTextModeNames, MakeCabrilloFormat,     true, "cabrillo"};
+constexpr LogFormatFacts kCabrilloFormat{"Cabrillo",
+                                         "CBR",
+                                         "Cabrillo 3.0 (*.cbr)",
+                                         0,
+                                         64,
+                                         32,
+                                         kTextModes,
+                                         kTextModes,
+                                         kTextModeNames,
+                                         MakeCabrilloFormat,
+                                         true,
+                                         "cabrillo",
+                                         CabrilloFrequency,
+                                         CabrilloMode};
 
 namespace {
 CabrilloFormat::CabrilloFormat() : LogFormat(kCabrilloFormat) {}

@@ -109,15 +109,25 @@ int CategoryMost(const contest::Contest& rules, const contest::Category& categor
     return most;
 }
 
+// The log sheet's band: the QSO's band in zLog 3's plan, or HAMLOG's
+// frequency where that names none.
+std::string JarlBandField(const ConvertedQso& qso) {
+    const std::string_view band = QsoBand(qso);
+    return band.empty() ? FrequencyAsHeld(qso) : std::string(band);
+}
+
+// Its mode: HAMLOG's, whatever it is.
+std::string JarlModeField(std::string_view mode) {
+    return std::string(mode);
+}
+
 class JarlFormat final : public LogFormat {
 public:
     JarlFormat();
 
     std::span<const std::uint8_t> Header(const ConversionSettings&) override { return {}; }
     std::span<const std::uint8_t> Encode(const ConvertedQso& qso) override {
-        const std::string_view band = QsoBand(qso);
-        lines_.push_back(
-            {JapanMinute(qso), band.empty() ? FrequencyAsHeld(qso) : std::string(band)});
+        lines_.push_back({JapanMinute(qso), JarlBandField(qso)});
         qsos_.push_back(ContestQsoOf(qso));
         return {};
     }
@@ -341,7 +351,7 @@ private:
             std::snprintf(date, sizeof date, "%04d-%02d-%02d", at.year, at.month, at.day);
             std::snprintf(time, sizeof time, "%02d:%02d", at.hour, at.minute);
             std::string text = Column(date, 11) + Column(time, 6) + Column(line.band, band) +
-                               Column(qso.mode, mode) + Column(qso.call, call) +
+                               Column(JarlModeField(qso.mode), mode) + Column(qso.call, call) +
                                Column(Column(qso.sentRst, 4) + qso.sent, sent) +
                                Column(Column(qso.rcvdRst, 4) + qso.rcvd, rcvd) +
                                Column(multis[i], multi);
@@ -379,7 +389,9 @@ constexpr LogFormatFacts kJarlFormat{"JARL電子ログ",
                                      kTextModeNames,
                                      MakeJarlFormat,
                                      true,
-                                     "jarl"};
+                                     "jarl",
+                                     JarlBandField,
+                                     JarlModeField};
 
 namespace {
 JarlFormat::JarlFormat() : LogFormat(kJarlFormat) {}

@@ -55,6 +55,11 @@ struct LogFormatFacts {
     bool wholeText = false;
     // The word vardin-convert's --format takes for it.
     std::string_view option = {};
+    // A text format's band field and mode fields for a QSO, as it writes
+    // them (the mode from HAMLOG's mode text as ModeText gives it), which its
+    // preview shows; null for zLog's, whose records hold codes.
+    std::string (*bandField)(const ConvertedQso& qso) = nullptr;
+    std::string (*modeField)(std::string_view mode) = nullptr;
 
     // The mode codes a file for that zLog (ConversionSettings::ZlogVersion)
     // gets: unset, those both read alike.

@@ -9,6 +9,7 @@
 #include "convert/record_walk.h"
 #include "convert/run_notes.h"
 #include "convert/run_pacer.h"
+#include "convert/text_log.h"
 #include "formats/hamlog_reader.h"
 #include "formats/zlo_record.h"
 #include "places/hamlog_database.h"
@@ -34,9 +35,12 @@ public:
         qso.callLength = Put(CutAtCharBoundaryView(converted.call, format.callRoom));
         qso.sentLength = Put(CutAtCharBoundaryView(converted.sentNumber, format.numberRoom));
         qso.rcvdLength = Put(CutAtCharBoundaryView(converted.rcvdNumber, format.numberRoom));
-        // The extended log's own frequency text, made as its writer makes it.
-        qso.freqLength = Put(FrequencyKhzText(converted.frequency));
+        // The extended log's own frequency text, made as its writer makes it;
+        // a text format's in the same way, not cut to that record's room.
+        qso.freqLength = Put(FrequencyKhzText(converted.frequency,
+                                              format.wholeText ? kTextKhzRoom : zlox::kFreqRoom));
         qso.modeLength = Put(converted.mode);
+        qso.bandLength = format.bandField != nullptr ? Put(format.bandField(converted)) : 0;
         qso.band = converted.band;
         qso.mode = format.ModesFor(converted.zlogVersion).Code(converted.mode);
         qso.marks = PreviewQso::Marks(converted);
@@ -138,6 +142,7 @@ PreviewTexts Preview::Texts(const PreviewQso& qso) const {
     texts.rcvd = next(qso.rcvdLength);
     texts.freq = next(qso.freqLength);
     texts.mode = next(qso.modeLength);
+    texts.band = next(qso.bandLength);
     return texts;
 }
 
@@ -156,7 +161,9 @@ std::optional<Preview> BuildPreview(const ConversionSettings& settings, HamlogAc
     Preview preview;
     preview.format = format != nullptr ? format : &PreviewFormat(settings);
     preview.zlogVersion = settings.ZlogVersion;
-    preview.memo = SjisString(WrittenMemo(settings.Memo));
+    if (!preview.format->wholeText) {
+        preview.memo = SjisString(WrittenMemo(settings.Memo));
+    }
     const std::int32_t total = reader->RecordCount();
     preview.recordCount = total;
 
@@ -246,6 +253,20 @@ std::optional<RecordNumbers> RecordsInPeriod(const SjisString& databasePath, Ham
         }
     }
     return found;
+}
+
+Utf8String BandShown(const Preview& preview, const PreviewQso& qso) {
+    if (preview.format->bandField != nullptr) {
+        return SjisToUtf8Lossy(preview.Texts(qso).band);
+    }
+    return Utf8String(BandName(qso.band, preview.zlogVersion));
+}
+
+Utf8String ModeShown(const Preview& preview, const PreviewQso& qso) {
+    if (preview.format->modeField != nullptr) {
+        return SjisToUtf8Lossy(preview.format->modeField(ModeText(preview.Texts(qso).mode)));
+    }
+    return Utf8String(preview.format->ModeName(qso.mode));
 }
 
 Utf8String QsoTimeText(const QsoTime& time) {
@@ -346,10 +367,9 @@ Utf8String PreviewTsvLine(const Preview& preview, const PreviewQso& qso,
                           const Utf8String& problem) {
     const PreviewTexts t = preview.Texts(qso);
     return std::to_string(qso.number) + "\t" + SjisCell(t.date) + "\t" + SjisCell(t.time) + "\t" +
-           SjisCell(t.call) + "\t" + Utf8String(BandName(qso.band, preview.zlogVersion)) + "\t" +
-           Utf8String(preview.format->ModeName(qso.mode)) + "\t" + SjisCell(t.freq) + "\t" +
-           SjisCell(t.sent) + "\t" + SjisCell(t.rcvd) + "\t" + SjisCell(preview.memo) + "\t" +
-           Cell(problem);
+           SjisCell(t.call) + "\t" + Cell(BandShown(preview, qso)) + "\t" +
+           Cell(ModeShown(preview, qso)) + "\t" + SjisCell(t.freq) + "\t" + SjisCell(t.sent) +
+           "\t" + SjisCell(t.rcvd) + "\t" + SjisCell(preview.memo) + "\t" + Cell(problem);
 }
 
 Utf8String PreviewTsvLine(const Preview& preview, const PreviewSkip& skip,

@@ -49,10 +49,11 @@ struct PreviewQso {
     std::uint8_t rcvdLength;
     std::uint8_t freqLength;
     std::uint8_t modeLength;
-    std::uint8_t points;  // with a contest chosen: its points
-    bool newMultiplier;   // and whether its received number is a new multiplier
-    std::uint8_t band;    // zLog's band code as written
-    std::uint8_t mode;    // zLog's mode code as written, in the log's format
+    std::uint8_t bandLength;  // a text format's band field; none for zLog's
+    std::uint8_t points;      // with a contest chosen: its points
+    bool newMultiplier;       // and whether its received number is a new multiplier
+    std::uint8_t band;        // zLog's band code as written
+    std::uint8_t mode;        // zLog's mode code as written, in the log's format
     bool utc;
     // What the conversion noted (ConvertedQso), in one byte: bit 0 bandless,
     // 1 the call cut, 2 zLog 3 would get other codes, 3 to 7 zLog 3's band.
@@ -79,6 +80,7 @@ struct PreviewTexts {
     std::string_view rcvd;
     std::string_view freq;  // the extended log's kHz text
     std::string_view mode;  // HAMLOG's mode text
+    std::string_view band;  // a text format's band field (LogFormatFacts::bandField)
 };
 
 struct Preview {
@@ -92,7 +94,7 @@ struct Preview {
     WalkReport counts;
     std::vector<PreviewQso> qsos;
     std::vector<PreviewSkip> skipped;
-    SjisString memo;  // as every QSO gets it
+    SjisString memo;  // as every QSO gets it; none in a text format's file
     // The record the run would stop on (its reason is the last skip), with
     // the error it would show.
     std::optional<std::int32_t> stopsAt;
@@ -180,6 +182,11 @@ std::optional<Message> DupeNote(const DupeFindings& dupes);
 // record's problem is its SkipReason.
 std::vector<Message> QsoProblems(const Preview& preview, const PreviewQso& qso,
                                  const DupeMark* mark);
+
+// The band and mode columns of a QSO: what its format writes for it, in
+// UTF-8; for zLog's formats, zLog's names of its codes.
+Utf8String BandShown(const Preview& preview, const PreviewQso& qso);
+Utf8String ModeShown(const Preview& preview, const PreviewQso& qso);
 
 // A QSO time in HAMLOG's own way of showing it, e.g. "2024/06/15 21:00J".
 Utf8String QsoTimeText(const QsoTime& time);

@@ -21,7 +21,11 @@ std::string Column(std::string_view text, std::size_t width) {
 }
 
 std::string ModeText(const ConvertedQso& qso) {
-    std::string mode(TrimRightView(qso.mode));
+    return ModeText(std::string_view(qso.mode));
+}
+
+std::string ModeText(std::string_view sjisMode) {
+    std::string mode(TrimRightView(sjisMode));
     mode.erase(0, mode.find_first_not_of(' ') == std::string::npos ? mode.size()
                                                                    : mode.find_first_not_of(' '));
     for (char& c : mode) {

@@ -22,6 +22,7 @@ std::string Column(std::string_view text, std::size_t width);
 
 // HAMLOG's mode text without blanks around it, in capitals.
 std::string ModeText(const ConvertedQso& qso);
+std::string ModeText(std::string_view sjisMode);
 
 // The band of the QSO's frequency in zLog 3's plan (each band above 10 GHz
 // its own), as JARL names it ("7", "430", "10.1G"); empty for a frequency
@@ -38,6 +39,10 @@ struct BandNames {
 // The row of the QSO's band (QsoBand), of a JARL band name; nullptr for none.
 const BandNames* BandNamesOf(const ConvertedQso& qso);
 const BandNames* BandNamed(std::string_view jarlBand);
+
+// The most bytes a frequency in kHz takes in a text format's field
+// (FrequencyKhzText): any frequency HAMLOG holds.
+inline constexpr std::size_t kTextKhzRoom = 16;
 
 // HAMLOG's frequency text (MHz) when it is a plain decimal number, else empty.
 std::string_view FrequencyMhz(const ConvertedQso& qso);
