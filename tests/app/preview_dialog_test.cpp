@@ -626,5 +626,72 @@ TEST_F(PreviewDialogTest, ListGivesThePreviewsRowsProblemsAndNotes) {
         << d.notesText->text().toStdString();
 }
 
+// A text format's rows name the band and mode as its file writes them,
+// give the frequency whole and no memo (none of them writes one), in the
+// preview and in vardin-convert --list alike; zLog's own formats keep zLog's.
+TEST_F(PreviewDialogTest, TextFormatsRowsNameTheirOwnBandsAndModes) {
+    using testing::TableQso;
+    const std::string table = hamlog_writer::BuildHdb({
+        TableQso("JA1AAA", 2024, 6, 15, 21, 0, "24G", "SSB", "1"),
+        TableQso("JA1BBB", 2024, 6, 15, 21, 1, "430.1", "FM", "2"),
+        TableQso("JA1CCC", 2024, 6, 15, 21, 2, "7.074", "FT4", "3"),
+        TableQso("JA1DDD", 2024, 6, 15, 21, 3, "1295", "DV", "4"),
+        TableQso("JA1EEE", 2024, 6, 15, 21, 4, "135G", "CW", "5"),
+        TableQso("JA1FFF", 2024, 6, 15, 21, 5, "4,36", "ssb", "6"),  // no band
+    });
+    QFile::remove(Path("Hamlog.hdb"));
+    WriteAll(Path("Hamlog.hdb"), QByteArray(table.data(), static_cast<qsizetype>(table.size())));
+    // Each row: band, mode, frequency in kHz, memo.
+    const struct {
+        const char* output;
+        QStringList rows;
+    } cases[] = {
+        {"T.TXT",
+         {"24G|SSB|24000000.0|", "430|FM|430100.0|", "7|FT4|7074.0|", "1200|DV|1295000.0|",
+          "135G|CW|135000000.0|", "4,36|SSB|4360.0|"}},
+        {"T.CBR",
+         {"24G|PH|24000000.0|", "432|FM|430100.0|", "7074|DG|7074.0|", "1.2G|DV|1295000.0|",
+          "134G|CW|135000000.0|", "4360|PH|4360.0|"}},
+        {"T.ADI",
+         {"1.25cm|SSB|24000000.0|", "70cm|FM|430100.0|", "40m|MFSK FT4|7074.0|",
+          "23cm|DIGITALVOICE DSTAR|1295000.0|", "2mm|CW|135000000.0|", "|SSB|4360.0|"}},
+        {"T.ZLOX",
+         {"24G|SSB|24000000.0|M", "430M|FM|430100.0|M", "7M|FT4|7074.0|M", "1200M|DV|1295000.0|M",
+          "135G|CW||M", "10.1G|SSB|4360.0|M"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        WriteAll(SettingsPath(), "[zLog]\r\nZlogVersion=3\r\nMemo=M\r\nOutputFilename=" +
+                                     Path(c.output).toUtf8() + "\r\n");
+        PreviewDialog& d = Open(CreateForm());
+        QStringList shown;
+        for (int row = 0; row < d.model->rowCount(); ++row) {
+            shown << QStringList{Cell(d, row, PreviewModel::kBand),
+                                 Cell(d, row, PreviewModel::kMode),
+                                 Cell(d, row, PreviewModel::kFreq),
+                                 Cell(d, row, PreviewModel::kMemo)}
+                         .join('|');
+        }
+        EXPECT_EQ(shown.join('\n').toStdString(), c.rows.join('\n').toStdString());
+        form.reset();
+
+        QProcess list;
+        list.start(QStringLiteral(VARDIN_CONVERT), {"--hamlog", Folder(), "--no-search", "--list"});
+        ASSERT_TRUE(list.waitForFinished(30000));
+        ASSERT_EQ(list.exitCode(), 0) << list.readAllStandardError().toStdString();
+        QStringList out =
+            QString::fromUtf8(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(out.isEmpty());
+        out.removeFirst();
+        QStringList listed;
+        for (const QString& line : out) {
+            const QStringList cells = line.split('\t');
+            ASSERT_EQ(cells.size(), 11) << line.toStdString();
+            listed << QStringList{cells[4], cells[5], cells[6], cells[9]}.join('|');
+        }
+        EXPECT_EQ(listed.join('\n').toStdString(), c.rows.join('\n').toStdString());
+    }
+}
+
 }  // namespace
 }  // namespace vardin::testing
