@@ -54,16 +54,8 @@ protected:
         ASSERT_TRUE(
             hamlog_writer::WriteFile(folder / "Hamlog.hdb", hamlog_writer::BuildHdb(*parsed)));
         ConversionSettings& s = window.settings;
-        s = testing::DesignSettings();
-        s.RecordStart = "1";
-        s.RecordEnd = "9999";
-        s.SearchSel = 2;
-        s.RecvCols = "8";
-        s.SendStrSel = 1;
-        s.SendCols = "8";
-        s.MyCall = "7K6ABC";
+        s = testing::RemarksNumberSettings(folder / "Hamlog.hdb");
         s.Summary.Power = "50";
-        s.DatabasePath = folder / "Hamlog.hdb";
         window.now = sys_days{2026y / April / 27} + hours{1};
     }
     std::vector<std::string> Written(const std::string& name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -177,6 +178,22 @@ inline ConversionSettings DesignSettings() {
     ConversionSettings settings = DesignValues(SjisString()).inputs;
     settings.ZlogVersion = kZlog2;
     return settings;
+}
+
+// A run over every QSO of the table `database` for the station 7K6ABC, the
+// received number in Rmks1 and the sent one in Rmks2, eight columns each.
+inline ConversionSettings RemarksNumberSettings(const std::filesystem::path& database) {
+    ConversionSettings s = DesignSettings();
+    s.RecordStart = "1";
+    s.RecordEnd = "9999";
+    s.SearchSel = 2;
+    s.RecvStrSel = 0;
+    s.RecvCols = "8";
+    s.SendStrSel = 1;
+    s.SendCols = "8";
+    s.MyCall = "7K6ABC";
+    s.DatabasePath = database;
+    return s;
 }
 
 }  // namespace vardin::testing

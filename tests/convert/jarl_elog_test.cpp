@@ -59,16 +59,7 @@ protected:
             fs::copy_file(fs::path(VARDIN_CONTEST_DATA) / file, folder / file);
         }
         ConversionSettings& s = window.settings;
-        s = testing::DesignSettings();
-        s.RecordStart = "1";
-        s.RecordEnd = "9999";
-        s.SearchSel = 2;
-        s.RecvStrSel = 0;
-        s.RecvCols = "8";
-        s.SendStrSel = 1;
-        s.SendCols = "8";
-        s.MyCall = "7K6ABC";
-        s.DatabasePath = folder / "Hamlog.hdb";
+        s = testing::RemarksNumberSettings(folder / "Hamlog.hdb");
         s.Summary.Address = Sjis("〒170-0000 東京都豊島区〇〇1-2-3");
         s.Summary.Name = Sjis("豊島 一郎");
         s.Summary.Email = "7k6abc@example.jp";

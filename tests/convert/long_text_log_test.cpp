@@ -79,16 +79,7 @@ TEST(LongTextLog, CabrilloAndAdifHoldEveryQsoOneALine) {
 
     Journal journal;
     FakeConversionWindow window{journal};
-    ConversionSettings& s = window.settings;
-    s = testing::DesignSettings();
-    s.RecordStart = "1";
-    s.RecordEnd = "99999";
-    s.SearchSel = 2;
-    s.RecvCols = "8";
-    s.SendStrSel = 1;
-    s.SendCols = "8";
-    s.MyCall = "7K6ABC";
-    s.DatabasePath = folder / "Hamlog.hdb";
+    window.settings = testing::RemarksNumberSettings(folder / "Hamlog.hdb");
     window.now = sys_days{2026y / May / 1};
 
     const struct {
