@@ -41,9 +41,7 @@ protected:
             qsos[i].mode = "CW";
             qsos[i].rmk1 = "100";
         }
-        const std::string table = hamlog_writer::BuildHdb(qsos);
-        WriteAll(Path("Hamlog.hdb"),
-                 QByteArray(table.data(), static_cast<qsizetype>(table.size())));
+        WriteDatabase(qsos);
         output = Path("TEST.ZLO");
         CloseOnSignals::Catch();
     }

@@ -18,12 +18,7 @@ class ContestWindowTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        std::string error;
-        const auto qsos = hamlog_writer::ParseQsoText(kAllJaExample, error);
-        ASSERT_TRUE(qsos) << error;
-        const std::string table = hamlog_writer::BuildHdb(*qsos);
-        WriteAll(Path("Hamlog.hdb"),
-                 QByteArray(table.data(), static_cast<qsizetype>(table.size())));
+        WriteDatabase(kAllJaExample);
         // Received in Rmks1, sent in Rmks2, every record.
         WriteAll(SettingsPath(),
                  "[Hamlog]\r\nSearchSel=2\r\nRecvCols=8\r\nSendStrSel=1\r\nSendCols=8\r\n"

@@ -16,6 +16,7 @@
 #include "app/dialogs.h"
 #include "app/form1.h"
 #include "formats/hamlog50_library.h"
+#include "hamlog_writer.h"
 #include "support/failing_writes.h"
 #include "support/temp_folder.h"
 #include "text/codepage.h"
@@ -169,6 +170,19 @@ protected:
     QString Folder() const { return QString::fromStdString(folder.path().string()); }
     QString Path(const QString& name) const { return Folder() + "/" + name; }
     QString SettingsPath() const { return Path("VARDIN.ini"); }
+
+    // Hamlog.hdb in the folder, holding `qsos`, or the QSOs of a table text.
+    void WriteDatabase(const std::vector<hamlog_writer::Qso>& qsos) {
+        const std::string table = hamlog_writer::BuildHdb(qsos);
+        WriteAll(Path("Hamlog.hdb"),
+                 QByteArray(table.data(), static_cast<qsizetype>(table.size())));
+    }
+    void WriteDatabase(const char* qsoText) {
+        std::string error;
+        const auto qsos = hamlog_writer::ParseQsoText(qsoText, error);
+        ASSERT_TRUE(qsos) << error;
+        WriteDatabase(*qsos);
+    }
 
     // Builds the window and runs its creation handler, as start-up does.
     TForm1& CreateForm() {

@@ -39,12 +39,6 @@ protected:
         output = Path("out/TEST.ZLO");
     }
 
-    void WriteDatabase(const std::vector<Qso>& qsos) {
-        const std::string table = hamlog_writer::BuildHdb(qsos);
-        WriteAll(Path("Hamlog.hdb"),
-                 QByteArray(table.data(), static_cast<qsizetype>(table.size())));
-    }
-
     QString output;
 };
 

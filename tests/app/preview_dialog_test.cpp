@@ -426,9 +426,8 @@ TEST_F(PreviewDialogTest, MarksTheQsosZLogCountsAsDuplicates) {
         TableQso("KH6/JE3HHX", 2024, 6, 15, 21, 6, "14.03", "CW", "7"),
         TableQso("JA1ABC", 2024, 6, 15, 21, 7, "3.5", "CW", "8"),  // another band
     };
-    const std::string table = hamlog_writer::BuildHdb(qsos);
     QFile::remove(Path("Hamlog.hdb"));
-    WriteAll(Path("Hamlog.hdb"), QByteArray(table.data(), static_cast<qsizetype>(table.size())));
+    WriteDatabase(qsos);
     TForm1& f = CreateForm();
     PreviewDialog& d = Open(f);
     ASSERT_EQ(d.model->rowCount(), 8);
@@ -469,12 +468,8 @@ TEST_F(PreviewDialogTest, MarksTheQsosZLogCountsAsDuplicates) {
 // none selected its start, each as vardin-convert --list --format prints
 // the file for the same settings; zLog's own formats have no such pane.
 TEST_F(PreviewDialogTest, ShowsTheLinesTheFileGetsForTheSelectedRows) {
-    std::string error;
-    const auto qsos = hamlog_writer::ParseQsoText(kAllJaExample, error);
-    ASSERT_TRUE(qsos) << error;
-    const std::string table = hamlog_writer::BuildHdb(*qsos);
     QFile::remove(Path("Hamlog.hdb"));
-    WriteAll(Path("Hamlog.hdb"), QByteArray(table.data(), static_cast<qsizetype>(table.size())));
+    WriteDatabase(kAllJaExample);
     // The day the e-log's summary is dated, in Japan.
     const auto japanDay = [] { return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).date(); };
     const struct {
@@ -576,9 +571,8 @@ TEST_F(PreviewDialogTest, ListGivesThePreviewsRowsProblemsAndNotes) {
         TableQso("JA1DDD", 2024, 6, 15, 21, 6, "4,36", "CW", "7"),            // no band
         TableQso("JA1EEE", 2024, 6, 15, 21, 7, "24G", "SSB", "8"),            // zLog 3: 24G
     };
-    const std::string table = hamlog_writer::BuildHdb(qsos);
     QFile::remove(Path("Hamlog.hdb"));
-    WriteAll(Path("Hamlog.hdb"), QByteArray(table.data(), static_cast<qsizetype>(table.size())));
+    WriteDatabase(qsos);
     TForm1& f = CreateForm();
     PreviewDialog& d = Open(f);
     QStringList shown;
@@ -631,7 +625,8 @@ TEST_F(PreviewDialogTest, ListGivesThePreviewsRowsProblemsAndNotes) {
 // preview and in vardin-convert --list alike; zLog's own formats keep zLog's.
 TEST_F(PreviewDialogTest, TextFormatsRowsNameTheirOwnBandsAndModes) {
     using testing::TableQso;
-    const std::string table = hamlog_writer::BuildHdb({
+    QFile::remove(Path("Hamlog.hdb"));
+    WriteDatabase({
         TableQso("JA1AAA", 2024, 6, 15, 21, 0, "24G", "SSB", "1"),
         TableQso("JA1BBB", 2024, 6, 15, 21, 1, "430.1", "FM", "2"),
         TableQso("JA1CCC", 2024, 6, 15, 21, 2, "7.074", "FT4", "3"),
@@ -639,8 +634,6 @@ TEST_F(PreviewDialogTest, TextFormatsRowsNameTheirOwnBandsAndModes) {
         TableQso("JA1EEE", 2024, 6, 15, 21, 4, "135G", "CW", "5"),
         TableQso("JA1FFF", 2024, 6, 15, 21, 5, "4,36", "ssb", "6"),  // no band
     });
-    QFile::remove(Path("Hamlog.hdb"));
-    WriteAll(Path("Hamlog.hdb"), QByteArray(table.data(), static_cast<qsizetype>(table.size())));
     // Each row: band, mode, frequency in kHz, memo.
     const struct {
         const char* output;
